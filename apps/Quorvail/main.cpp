@@ -1,0 +1,6 @@
+#include "Core/ApplicationRunner.h"
+
+int main(int argc, char** argv)
+{
+    return runApplication(Edition::A, argc, argv);
+}

@@ -1,0 +1,83 @@
+#include "AT_Sublayer/Utilities/AtUtilityBase.h"
+
+#include "AT_Sublayer/AtResultCodes.h"
+
+#include <array>
+#include <vector>
+
+namespace {
+
+struct CmeErrorRow {
+    int code;
+    std::string_view text;
+};
+
+// Verbose texts, as the modem sends them after "AT+CMEE=2".
+constexpr std::array<CmeErrorRow, 20> v_tCMEErrorMap { {
+    { 5, "PH-SIM PIN required" },
+    { 6, "PH-FSIM PIN required" },
+    { 7, "PH-FSIM PUK required" },
+    { 8, "SIM not inserted" },
+    { 9, "SIM PIN required" },
+    { 10, "SIM PUK required" },
+    { 11, "SIM failure" },
+    { 12, "SIM busy" },
+    { 13, "SIM wrong" },
+    { 14, "incorrect password" },
+    { 15, "SIM PIN2 required" },
+    { 16, "SIM PUK2 required" },
+    { 17, "network personalization PIN required" },
+    { 18, "network personalization PUK required" },
+    { 19, "network subset personalization PIN required" },
+    { 20, "network subset personalization PUK required" },
+    { 21, "service provider personalization PIN required" },
+    { 22, "service provider personalization PUK required" },
+    { 23, "corporate personalization PIN required" },
+    { 24, "corporate personalization PUK required" },
+} };
+
+} // namespace
+
+int CAtUtilityBase::RegisterExecAT(ExecATFn fn)
+{
+    m_execAT = std::move(fn);
+    return AtResult::Success;
+}
+
+int CAtUtilityBase::WriteComm(std::string& reply, const char* cmd, const char* expect, int timeoutMs,
+                              std::initializer_list<const char*> terminators)
+{
+    if (!m_execAT)
+        return AtResult::Failure;
+    std::vector<std::string> list;
+    list.reserve(terminators.size());
+    for (const char* t : terminators)
+        list.emplace_back(t ? t : "");
+
+    int result = m_execAT(cmd, expect, timeoutMs, list, reply);
+    if (result != AtResult::Success)
+        return result;
+
+    if (cmd && *cmd) {
+        std::size_t echo = reply.find(cmd);
+        if (echo != std::string::npos) {
+            std::size_t crlf = reply.find("\r\n", echo + std::char_traits<char>::length(cmd));
+            if (crlf != std::string::npos)
+                reply.erase(0, crlf);
+        }
+    }
+    return AtResult::Success;
+}
+
+int CAtUtilityBase::GetErrorCode(std::string_view reply)
+{
+    constexpr std::string_view marker = "+CME ERROR: ";
+    std::size_t at = reply.find(marker);
+    if (at == std::string_view::npos)
+        return reply.empty() ? AtResult::Timeout : AtResult::Failure;
+    std::string_view text = reply.substr(at + marker.size());
+    for (const auto& row : v_tCMEErrorMap)
+        if (text.substr(0, row.text.size()) == row.text)
+            return row.code;
+    return AtResult::Failure;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "AT_Sublayer/AtSublayerTypes.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// What every domain utility shares: the registered command executor and the command routine.
+// The utilities never touch the port themselves.
+class CAtUtilityBase {
+public:
+    virtual ~CAtUtilityBase() = default;
+
+    int RegisterExecAT(ExecATFn fn);
+
+    // Sends one command and returns the executor's result; on 0 the command's echo is dropped
+    // from the reply. `terminators` are the final results the caller expects.
+    int WriteComm(std::string& reply, const char* cmd, const char* expect, int timeoutMs,
+                  std::initializer_list<const char*> terminators = {});
+
+    // Result code of a reply that lacks the expected "OK": a known "+CME ERROR:" text gives its
+    // code (5 to 24), any other non-empty reply 1, an empty reply 2.
+    static int GetErrorCode(std::string_view reply);
+
+protected:
+    ExecATFn m_execAT;
+};

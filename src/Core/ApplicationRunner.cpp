@@ -1,0 +1,91 @@
+#include "Core/ApplicationRunner.h"
+
+#include "AT_Sublayer/ATSublayer.h"
+#include "AT_Sublayer/SecretMask.h"
+#include "Core/ComExecutor.h"
+#include "Core/ComOperation.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTimer>
+#include <QtDebug>
+
+#include <csignal>
+
+namespace {
+
+QString printable(const std::string& text)
+{
+    QString out = QString::fromStdString(maskSecrets(text));
+    out.replace("\r", "\\r").replace("\n", "\\n");
+    return out;
+}
+
+void quitOnSignal(int)
+{
+    QCoreApplication::quit();
+}
+
+} // namespace
+
+int runApplication(Edition edition, int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(editionProgramName(edition));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    QCommandLineOption portOption("port", "Serial data port of the modem.", "path");
+    parser.addOption(portOption);
+    parser.process(app);
+
+    std::signal(SIGINT, quitOnSignal);
+    std::signal(SIGTERM, quitOnSignal);
+
+    ComOperation* port = ComOperation::GetInstance();
+    port->setEdition(edition);
+    const QByteArray path = parser.value(portOption).toLocal8Bit();
+    if (path.isEmpty()) {
+        qWarning().noquote() << "no modem port given (--port)";
+        return 2;
+    }
+    if (port->openCom(path.constData()) != ComOperation::Ok) {
+        qWarning().noquote() << "cannot open the modem port" << path;
+        return 1;
+    }
+    qInfo().noquote() << editionProgramName(edition) << "opened" << path;
+
+    TInterfaceAtSublayer* layer = nullptr;
+    ATSubLayer_CreateInstance(layer, edition);
+    TInterfaceAtSublayerLower lower;
+    const bool editionC = edition == Edition::C;
+    lower.ExecAT = [port, editionC](const char* cmd, const char* expect, int ms,
+                                    const std::vector<std::string>& terminators, std::string& reply) {
+        qInfo().noquote() << "SEND: >>" << printable(cmd);
+        int result = execATOnPort(*port, cmd, expect, ms, terminators, reply, editionC);
+        qInfo().noquote() << "RECEIVE: <<" << printable(reply) << "result" << result;
+        return result;
+    };
+    layer->RegisterLowerCBs(lower);
+
+    std::string reply;
+    lower.ExecAT("AT\r", nullptr, 1000, {}, reply);
+
+    // Like the worker's detect timer: pull pending input and hand out one queued report a tick.
+    QTimer detect;
+    QObject::connect(&detect, &QTimer::timeout, [&] {
+        std::string ignored;
+        port->writeCom("at\r", nullptr, 1, ignored);
+        auto& reports = port->getUnsoliciteReportList();
+        if (!reports.empty()) {
+            qInfo().noquote() << "report type" << reports.front().type << printable(reports.front().line);
+            reports.pop_front();
+        }
+    });
+    detect.start(1000);
+
+    int status = app.exec();
+    port->reset();
+    ATSubLayer_DestroyInstance(layer);
+    return status;
+}

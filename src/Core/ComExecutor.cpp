@@ -1,0 +1,27 @@
+#include "Core/ComExecutor.h"
+
+#include "AT_Sublayer/AtResultCodes.h"
+#include "Core/ComOperation.h"
+
+int comTimeoutSeconds(int timeoutMs)
+{
+    int seconds = timeoutMs / 1000;
+    return seconds > 0 ? seconds : 1;
+}
+
+int comResultToAtResult(int portResult, bool editionC)
+{
+    switch (portResult) {
+    case ComOperation::Ok: return AtResult::Success;
+    case ComOperation::TimedOut: return AtResult::Timeout;
+    case ComOperation::Cancelled: return editionC ? AtResult::NoCarrier : AtResult::Cancelled;
+    default: return AtResult::Failure;
+    }
+}
+
+int execATOnPort(ComOperation& port, const char* cmd, const char* expect, int timeoutMs,
+                 const std::vector<std::string>& /*terminators*/, std::string& reply, bool editionC)
+{
+    int result = port.writeCom(cmd, expect, comTimeoutSeconds(timeoutMs), reply);
+    return comResultToAtResult(result, editionC);
+}

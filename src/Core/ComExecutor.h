@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class ComOperation;
+
+// The command path between the AT layer and the port: the time-out in whole seconds (at least 1),
+// and the port's results as the layer's codes (time-out 2, cancelled 30, or 25 in edition C).
+int comTimeoutSeconds(int timeoutMs);
+int comResultToAtResult(int portResult, bool editionC = false);
+int execATOnPort(ComOperation& port, const char* cmd, const char* expect, int timeoutMs,
+                 const std::vector<std::string>& terminators, std::string& reply, bool editionC = false);

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "AT_Sublayer/Edition.h"
+#include "Core/ComClock.h"
+#include "Core/ComPort.h"
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Row index of the unsolicited-report table of the running edition.
+using unsolicited_report_e_type = int;
+
+struct UnsolicitedReportDataType {
+    UnsolicitedReportDataType(unsolicited_report_e_type t, std::string l) : type(t), line(std::move(l)) {}
+    unsolicited_report_e_type type;
+    std::string line; // the report line with a CRLF before and after it
+};
+
+// The only code that touches the modem's serial data port. One command at a time: write it, then
+// poll the port until a final result, the input prompt, a time-out or a cancel. Unsolicited lines
+// met on the way are cut out of the reply and queued for the worker's detect timer.
+//
+// Threads: everything but cancel() and setCopsCancel() runs on the worker thread that owns the
+// port. Other threads set a cancel flag and post the rest (reset, close) to the worker.
+class ComOperation {
+public:
+    // Results of writeCom, openCom and closeCom.
+    enum Result {
+        Ok = 0,
+        NoPort = 1,
+        OpenFailed = 4,
+        CloseFailed = 5,
+        WriteFailed = 6,
+        TimedOut = 8,
+        Cancelled = 9,
+    };
+
+    static constexpr std::size_t kMaxDevicePath = 512;
+    static constexpr std::size_t kReadChunk = 5120;
+
+    // What differs between the editions.
+    struct Profile {
+        std::vector<std::string> reportTable;
+        int reopenAtTimeout;       // the n-th time-out since the last re-open closes and re-opens
+        bool honoursExpect;        // the expected prefix keeps its first report line in the reply
+        bool copsAbort;            // "AT+COPS=?" can be aborted with ESC
+        bool openEmptiesQueue;
+        bool traceSend;            // "Send: ..." on the console
+        static Profile forEdition(Edition edition);
+    };
+
+    using Trace = std::function<void(const std::string&)>;
+
+    explicit ComOperation(std::unique_ptr<ComPort> port, ComClock clock = ComClock::system(),
+                          Edition edition = Edition::A);
+    ~ComOperation();
+    ComOperation(const ComOperation&) = delete;
+    ComOperation& operator=(const ComOperation&) = delete;
+
+    // The process-wide port on the real device, created on first use and never destroyed.
+    static ComOperation* GetInstance();
+    // Called once by main() before the worker starts.
+    void setEdition(Edition edition);
+    // Console traces; the default prints to standard output.
+    void setTrace(Trace trace);
+
+    int openCom(const char* path);
+    int closeCom();
+    int writeCom(const char* cmd, const char* expect, int timeoutSeconds, std::string& reply);
+    void checkUnsolicitedReport(std::string& data, const char* expect);
+    std::deque<UnsolicitedReportDataType>& getUnsoliciteReportList() { return m_reports; }
+    void cancel() { m_cancel.store(true); }
+    void setCopsCancel() { m_copsCancel.store(true); }
+    void reset();
+
+    bool isOpen() const { return m_port->isOpen(); }
+    const std::string& devicePath() const { return m_devicePath; }
+    int timeoutCount() const { return m_timeOutCount; }
+    const Profile& profile() const { return m_profile; }
+
+    // A final result is a whole line: "OK", "ERROR", or one beginning "+CME ERROR:" / "+CMS ERROR:".
+    static bool containsFinalResult(std::string_view text);
+    // The input prompt "> " (or ">") at the end of what was read, at the start of a line.
+    static bool endsWithPrompt(std::string_view text);
+
+private:
+    int openPort(const char* path, bool keepQueue);
+    bool writeAll(std::string_view data, std::uint64_t start, std::uint64_t limit);
+    void trace(const std::string& text) const;
+
+    std::unique_ptr<ComPort> m_port;
+    ComClock m_clock;
+    Profile m_profile;
+    Trace m_trace;
+    std::string m_devicePath;
+    std::deque<UnsolicitedReportDataType> m_reports;
+    std::atomic<bool> m_cancel { false };
+    std::atomic<bool> m_copsCancel { false };
+    int m_timeOutCount = 0;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// The byte stream under ComOperation: the modem's serial device on Linux, a scripted fake in tests.
+class ComPort {
+public:
+    virtual ~ComPort() = default;
+
+    // Opens the device for exclusive use in raw mode. False when it cannot be opened.
+    virtual bool open(const std::string& path) = 0;
+    // False when closing failed; the port then stays open.
+    virtual bool close() = 0;
+    virtual bool isOpen() const = 0;
+
+    // Bytes read (> 0), 0 when nothing is waiting, -1 on an error of the device.
+    virtual long read(char* buffer, std::size_t size) = 0;
+    // Bytes the device took (may be fewer than asked), 0 when it would block, -1 on an error.
+    virtual long write(const char* data, std::size_t size) = 0;
+};

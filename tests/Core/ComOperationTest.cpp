@@ -1,0 +1,358 @@
+#include "Core/ComOperation.h"
+#include "support/FakeComPort.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Report {
+    int type;
+    std::string line;
+    bool operator==(const Report&) const = default;
+};
+
+void PrintTo(const Report& r, std::ostream* os)
+{
+    *os << "{" << r.type << ", \"" << r.line << "\"}";
+}
+
+class ComOperationTest : public ::testing::Test {
+protected:
+    void SetUp() override { rebuild(Edition::A); }
+
+    void rebuild(Edition edition)
+    {
+        state = std::make_shared<FakeComPort::State>();
+        ticks = std::make_shared<std::uint64_t>(1000);
+        com = std::make_unique<ComOperation>(std::make_unique<FakeComPort>(state), ComClock::virtualTicks(ticks),
+                                             edition);
+        com->setTrace([this](const std::string& t) { traces.push_back(t); });
+        ASSERT_EQ(com->openCom("/dev/ttyFAKE0"), ComOperation::Ok);
+    }
+
+    // The modem answers the next command with these chunks, one per read.
+    void answer(std::vector<std::string> chunks)
+    {
+        state->onWrite = [chunks](FakeComPort::State& s, const std::string&) {
+            s.chunks.insert(s.chunks.end(), chunks.begin(), chunks.end());
+            s.onWrite = nullptr;
+        };
+    }
+
+    std::vector<Report> drainReports()
+    {
+        std::vector<Report> out;
+        for (auto& r : com->getUnsoliciteReportList())
+            out.push_back({ r.type, r.line });
+        com->getUnsoliciteReportList().clear();
+        return out;
+    }
+
+    std::shared_ptr<FakeComPort::State> state;
+    std::shared_ptr<std::uint64_t> ticks;
+    std::unique_ptr<ComOperation> com;
+    std::vector<std::string> traces;
+};
+
+struct CutCase {
+    const char* name;
+    std::vector<std::string> chunks;
+    const char* expect;
+    std::string reply;
+    std::vector<Report> reports;
+};
+
+class ReplyCutting : public ComOperationTest, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(ReplyCutting, SeparatesReplyFromReports)
+{
+    const CutCase& c = GetParam();
+    answer(c.chunks);
+    std::string reply = "stale";
+    ASSERT_EQ(com->writeCom("AT+X\r", c.expect, 5, reply), ComOperation::Ok);
+    EXPECT_EQ(reply, c.reply);
+    EXPECT_EQ(drainReports(), c.reports);
+}
+
+const std::string CMTI = "+CMTI: \"SM\",3";
+const std::string CMTI2 = "+CMTI: \"SM\",4";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplyCutting,
+    ::testing::Values(
+        CutCase { "ReportBetweenFramedLines",
+                  { "\r\n+CSQ: 20,99\r\n\r\n" + CMTI + "\r\n\r\nOK\r\n" }, nullptr,
+                  "\r\n+CSQ: 20,99\r\n\r\nOK\r\n", { { 0, "\r\n" + CMTI + "\r\n" } } },
+        CutCase { "TwoReportsBackToBackKeepOrder",
+                  { "\r\n" + CMTI + "\r\n\r\n" + CMTI2 + "\r\n\r\nOK\r\n" }, nullptr, "\r\nOK\r\n",
+                  { { 0, "\r\n" + CMTI + "\r\n" }, { 0, "\r\n" + CMTI2 + "\r\n" } } },
+        CutCase { "ReportsQueuedByTableRowThenArrival",
+                  { "\r\n+CUSD: 0,\"a\",15\r\n\r\n" + CMTI + "\r\n\r\nRING\r\n\r\nOK\r\n" }, nullptr, "\r\nOK\r\n",
+                  { { 0, "\r\n" + CMTI + "\r\n" }, { 2, "\r\n+CUSD: 0,\"a\",15\r\n" }, { 3, "\r\nRING\r\n" } } },
+        CutCase { "ExpectKeepsFirstUssdLine",
+                  { "\r\n+CUSD: 1,\"first\",15\r\n\r\n+CUSD: 0,\"second\",15\r\n\r\nOK\r\n" }, "+CUSD: ",
+                  "\r\n+CUSD: 1,\"first\",15\r\n\r\nOK\r\n", { { 2, "\r\n+CUSD: 0,\"second\",15\r\n" } } },
+        CutCase { "WithoutExpectBothUssdLinesQueued",
+                  { "\r\n+CUSD: 1,\"first\",15\r\n\r\n+CUSD: 0,\"second\",15\r\n\r\nOK\r\n" }, nullptr, "\r\nOK\r\n",
+                  { { 2, "\r\n+CUSD: 1,\"first\",15\r\n" }, { 2, "\r\n+CUSD: 0,\"second\",15\r\n" } } },
+        CutCase { "ReportWordInsideALineIsData",
+                  { "\r\n+COPS: 0,0,\"RING TEL\",2\r\n\r\nRING\r\n\r\nOK\r\n" }, nullptr,
+                  "\r\n+COPS: 0,0,\"RING TEL\",2\r\n\r\nOK\r\n", { { 3, "\r\nRING\r\n" } } },
+        CutCase { "ReportGluedToFinalResult",
+                  { "\r\n+CSQ: 5,99\r\n\r\n" + CMTI + "\r\nOK\r\n" }, nullptr, "\r\n+CSQ: 5,99\r\nOK\r\n",
+                  { { 0, "\r\n" + CMTI + "\r\n" } } },
+        CutCase { "ReportWithoutBlankLinesKeepsNeighboursApart",
+                  { "\r\nA\r\n" + CMTI + "\r\nB\r\n\r\nOK\r\n" }, nullptr, "\r\nA\r\nB\r\n\r\nOK\r\n",
+                  { { 0, "\r\n" + CMTI + "\r\n" } } },
+        CutCase { "LaterOccurrenceInsideALineLosesNothing",
+                  { "\r\n" + CMTI + "\r\n\r\nxx" + CMTI2 + "\r\n\r\nOK\r\n" }, nullptr,
+                  "\r\nxx" + CMTI2 + "\r\n\r\nOK\r\n", { { 0, "\r\n" + CMTI + "\r\n" } } },
+        CutCase { "ReportAfterEcho",
+                  { "AT+X\r\r\n" + CMTI + "\r\n\r\nOK\r\n" }, nullptr, "AT+X\r\r\n\r\nOK\r\n",
+                  { { 0, "\r\n" + CMTI + "\r\n" } } },
+        CutCase { "ReportSplitAcrossReads",
+                  { "\r\n+CSQ: 1,99\r\n\r\n+CM", "TI: \"SM\",3\r", "\n\r\nOK\r\n" }, nullptr,
+                  "\r\n+CSQ: 1,99\r\n\r\nOK\r\n", { { 0, "\r\n" + CMTI + "\r\n" } } },
+        CutCase { "InformationLineHoldingOkDoesNotEndTheWait",
+                  { "\r\n+CGMM: OK BOOK\r\n", "", "\r\nOK\r\n" }, nullptr, "\r\n+CGMM: OK BOOK\r\n\r\nOK\r\n", {} },
+        CutCase { "ErrorInsideAQuotedFieldIsData",
+                  { "\r\n+CPBR: 1,\"123\",129,\"ERROR\"\r\n", "\r\nOK\r\n" }, nullptr,
+                  "\r\n+CPBR: 1,\"123\",129,\"ERROR\"\r\n\r\nOK\r\n", {} },
+        CutCase { "UnfinishedFinalLineWaits", { "\r\nOK", "", "\r\n" }, nullptr, "\r\nOK\r\n", {} },
+        CutCase { "CmeErrorIsFinal", { "\r\n+CME ERROR: SIM PUK required\r\n" }, nullptr,
+                  "\r\n+CME ERROR: SIM PUK required\r\n", {} },
+        CutCase { "CmsErrorIsFinal", { "\r\n+CMS ERROR: 500\r\n" }, nullptr, "\r\n+CMS ERROR: 500\r\n", {} },
+        CutCase { "PlainErrorIsFinal", { "\r\nERROR\r\n" }, nullptr, "\r\nERROR\r\n", {} },
+        CutCase { "PromptAlone", { "> " }, nullptr, "> ", {} },
+        CutCase { "PromptAfterEcho", { "AT+X\r\r\n> " }, nullptr, "AT+X\r\r\n> ", {} },
+        CutCase { "GreaterThanInsideTextIsNoPrompt", { "\r\n+X: a>", "b\r\n\r\nOK\r\n" }, nullptr,
+                  "\r\n+X: a>b\r\n\r\nOK\r\n", {} }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ComOperationTest, SendsTheWholeCommandAndReturnsTheRawReply)
+{
+    answer({ "AT+CSQ\r\r\n+CSQ: 20,99\r\n\r\nOK\r\n" });
+    std::string reply;
+    EXPECT_EQ(com->writeCom("AT+CSQ\r", "+CSQ: ", 1, reply), ComOperation::Ok);
+    EXPECT_EQ(state->written, "AT+CSQ\r");
+    EXPECT_EQ(reply, "AT+CSQ\r\r\n+CSQ: 20,99\r\n\r\nOK\r\n");
+}
+
+TEST_F(ComOperationTest, RefusesWithoutPortOrCommand)
+{
+    std::string reply = "kept";
+    EXPECT_EQ(com->writeCom("", nullptr, 1, reply), ComOperation::WriteFailed);
+    EXPECT_EQ(com->writeCom(nullptr, nullptr, 1, reply), ComOperation::WriteFailed);
+    EXPECT_EQ(reply, "kept");
+    EXPECT_EQ(com->closeCom(), ComOperation::Ok);
+    EXPECT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::NoPort);
+    EXPECT_EQ(com->closeCom(), ComOperation::NoPort);
+    EXPECT_EQ(reply, "kept");
+}
+
+TEST_F(ComOperationTest, FinishesAWriteThePortTakesInParts)
+{
+    state->maxWrite = 3;
+    state->writesThatBlock = 2;
+    answer({ "\r\nOK\r\n" });
+    std::string reply;
+    EXPECT_EQ(com->writeCom("AT+CMGF=0\r", nullptr, 1, reply), ComOperation::Ok);
+    EXPECT_EQ(state->written, "AT+CMGF=0\r");
+}
+
+TEST_F(ComOperationTest, AFailedOrStuckWriteIsReportedAsFailure)
+{
+    std::string reply;
+    state->writeFails = true;
+    EXPECT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::WriteFailed);
+    state->writeFails = false;
+    state->writesThatBlock = 1000;
+    EXPECT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::WriteFailed);
+    EXPECT_EQ(traces.back(), "Write Failed in write com");
+}
+
+TEST_F(ComOperationTest, TimeOutComesJustAfterTheLimitInTicks)
+{
+    std::string reply = "kept";
+    const std::uint64_t start = *ticks;
+    EXPECT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::TimedOut);
+    EXPECT_EQ(*ticks - start, 61u); // strictly more than 60 ticks
+    EXPECT_EQ(reply, "kept");
+    EXPECT_EQ(com->timeoutCount(), 1);
+}
+
+TEST_F(ComOperationTest, FortyFirstTimeOutReopensTheSamePortAndKeepsTheReports)
+{
+    answer({ "\r\n" + CMTI + "\r\n\r\nOK\r\n" });
+    std::string reply;
+    ASSERT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::Ok);
+    ASSERT_EQ(com->getUnsoliciteReportList().size(), 1u);
+
+    for (int i = 1; i <= 40; ++i)
+        ASSERT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::TimedOut);
+    EXPECT_EQ(state->opened.size(), 1u);
+    EXPECT_EQ(com->timeoutCount(), 40);
+
+    EXPECT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::TimedOut);
+    ASSERT_EQ(state->opened.size(), 2u);
+    EXPECT_EQ(state->opened[1], "/dev/ttyFAKE0");
+    EXPECT_TRUE(com->isOpen());
+    EXPECT_EQ(com->timeoutCount(), 0);
+    EXPECT_EQ(com->getUnsoliciteReportList().size(), 1u);
+
+    for (int i = 1; i <= 40; ++i)
+        ASSERT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::TimedOut);
+    EXPECT_EQ(state->opened.size(), 2u);
+}
+
+TEST_F(ComOperationTest, SuccessDoesNotResetTheTimeOutCount)
+{
+    std::string reply;
+    ASSERT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::TimedOut);
+    answer({ "\r\nOK\r\n" });
+    ASSERT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::Ok);
+    EXPECT_EQ(com->timeoutCount(), 1);
+}
+
+TEST_F(ComOperationTest, CancelEndsTheCommandInFlightOnly)
+{
+    // The cancel arrives while the worker polls, as it would from the main thread.
+    int polls = 0;
+    auto clock = ComClock::virtualTicks(ticks);
+    auto wait = clock.pollWait;
+    ComOperation* target = com.get();
+    clock.pollWait = [&, wait] {
+        if (++polls == 5)
+            target->cancel();
+        wait();
+    };
+    com = std::make_unique<ComOperation>(std::make_unique<FakeComPort>(state), clock);
+    com->setTrace([this](const std::string& t) { traces.push_back(t); });
+    target = com.get();
+    ASSERT_EQ(com->openCom("/dev/ttyFAKE0"), ComOperation::Ok);
+
+    std::string reply;
+    EXPECT_EQ(com->writeCom("AT+CPBR=1,250\r", nullptr, 60, reply), ComOperation::Cancelled);
+    EXPECT_EQ(traces.back(), "---canceled---!!");
+    answer({ "\r\nOK\r\n" });
+    EXPECT_EQ(com->writeCom("AT\r", nullptr, 60, reply), ComOperation::Ok);
+}
+
+TEST_F(ComOperationTest, OperatorScanCancelSendsEscape)
+{
+    com->setCopsCancel();
+    std::string reply;
+    EXPECT_EQ(com->writeCom("AT+COPS=?\r", "+COPS: ", 180, reply), ComOperation::Cancelled);
+    EXPECT_EQ(state->written, "AT+COPS=?\r\x1b");
+    // Cleared: the next scan runs.
+    answer({ "\r\n+COPS: (2,\"Net\",\"N\",\"00101\",2)\r\n\r\nOK\r\n" });
+    EXPECT_EQ(com->writeCom("AT+COPS=?\r", "+COPS: ", 180, reply), ComOperation::Ok);
+}
+
+TEST_F(ComOperationTest, OperatorScanCancelWaitsForAScanOrIsClearedBySuccess)
+{
+    com->setCopsCancel();
+    answer({ "\r\nOK\r\n" });
+    std::string reply;
+    // Not a scan: the flag stays set through the command, then success clears it.
+    EXPECT_EQ(com->writeCom("AT+CSQ\r", nullptr, 1, reply), ComOperation::Ok);
+    answer({ "\r\n+COPS: (2,\"Net\",\"N\",\"00101\",2)\r\n\r\nOK\r\n" });
+    EXPECT_EQ(com->writeCom("AT+COPS=?\r", "+COPS: ", 180, reply), ComOperation::Ok);
+
+    // Set while a plain command times out: still set for the next scan.
+    com->setCopsCancel();
+    EXPECT_EQ(com->writeCom("AT+CSQ\r", nullptr, 1, reply), ComOperation::TimedOut);
+    EXPECT_EQ(com->writeCom("AT+COPS=?\r", "+COPS: ", 180, reply), ComOperation::Cancelled);
+}
+
+TEST_F(ComOperationTest, OpenFailureClearsFlagsAndQueue)
+{
+    answer({ "\r\n" + CMTI + "\r\n\r\nOK\r\n" });
+    std::string reply;
+    ASSERT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::Ok);
+    com->cancel();
+    state->openFails = true;
+    EXPECT_EQ(com->openCom("/dev/ttyGONE"), ComOperation::OpenFailed);
+    EXPECT_FALSE(com->isOpen());
+    EXPECT_TRUE(com->getUnsoliciteReportList().empty());
+    state->openFails = false;
+    ASSERT_EQ(com->openCom("/dev/ttyFAKE0"), ComOperation::Ok);
+    answer({ "\r\nOK\r\n" });
+    EXPECT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::Ok); // cancel was cleared
+}
+
+TEST_F(ComOperationTest, RejectsOverlongDevicePath)
+{
+    std::string path = "/dev/" + std::string(ComOperation::kMaxDevicePath, 'x');
+    EXPECT_EQ(com->openCom(path.c_str()), ComOperation::OpenFailed);
+}
+
+TEST_F(ComOperationTest, CloseFailureKeepsThePort)
+{
+    state->closeFails = true;
+    EXPECT_EQ(com->closeCom(), ComOperation::CloseFailed);
+    EXPECT_TRUE(com->isOpen());
+}
+
+TEST_F(ComOperationTest, ResetClosesAndDropsEveryReport)
+{
+    std::string burst;
+    for (int i = 1; i <= 5; ++i)
+        burst += "\r\n+CMTI: \"SM\"," + std::to_string(i) + "\r\n";
+    answer({ burst + "\r\nOK\r\n" });
+    std::string reply;
+    ASSERT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::Ok);
+    ASSERT_EQ(com->getUnsoliciteReportList().size(), 5u);
+    com->reset();
+    EXPECT_TRUE(com->getUnsoliciteReportList().empty());
+    EXPECT_FALSE(com->isOpen());
+}
+
+TEST_F(ComOperationTest, TraceMasksCodes)
+{
+    answer({ "\r\nOK\r\n" });
+    std::string reply;
+    ASSERT_EQ(com->writeCom("AT+CPIN=\"12345678\",\"1234\"\r", nullptr, 1, reply), ComOperation::Ok);
+    ASSERT_FALSE(traces.empty());
+    EXPECT_EQ(traces.front(), "Send: AT+CPIN=\"********\",\"****\"\r");
+}
+
+TEST_F(ComOperationTest, EditionCProfile)
+{
+    rebuild(Edition::C);
+    // Two report rows; "DIAL CONNECT REQUEST" is type 1 there, and no expected prefix is kept.
+    answer({ "\r\n+CUSD: 0,\"x\",15\r\n\r\nDIAL CONNECT REQUEST\r\n\r\n" + CMTI + "\r\n\r\nOK\r\n" });
+    std::string reply;
+    ASSERT_EQ(com->writeCom("AT\r", "+CMTI", 1, reply), ComOperation::Ok);
+    EXPECT_EQ(reply, "\r\n+CUSD: 0,\"x\",15\r\n\r\nOK\r\n");
+    EXPECT_EQ(drainReports(),
+              (std::vector<Report> { { 0, "\r\n" + CMTI + "\r\n" }, { 1, "\r\nDIAL CONNECT REQUEST\r\n" } }));
+    EXPECT_TRUE(traces.empty()); // no "Send:" trace
+
+    for (int i = 1; i <= 4; ++i)
+        ASSERT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::TimedOut);
+    EXPECT_EQ(state->opened.size(), 1u);
+    ASSERT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::TimedOut);
+    EXPECT_EQ(state->opened.size(), 2u);
+
+    com->setCopsCancel(); // no scan abort in this edition
+    answer({ "\r\nOK\r\n" });
+    EXPECT_EQ(com->writeCom("AT+COPS=?\r", nullptr, 1, reply), ComOperation::Ok);
+}
+
+TEST(ComOperationFinalResult, IsAWholeLine)
+{
+    EXPECT_TRUE(ComOperation::containsFinalResult("\r\nOK\r\n"));
+    EXPECT_TRUE(ComOperation::containsFinalResult("\r\n+CME ERROR: 10\r\n"));
+    EXPECT_FALSE(ComOperation::containsFinalResult("\r\nOK"));
+    EXPECT_FALSE(ComOperation::containsFinalResult("\r\nNOT OK\r\n"));
+    EXPECT_FALSE(ComOperation::containsFinalResult("\r\nOKAY\r\n"));
+    EXPECT_FALSE(ComOperation::containsFinalResult("\r\nTHE ERROR\r\n"));
+    EXPECT_FALSE(ComOperation::containsFinalResult("\r\n x+CMS ERROR: 1\r\n"));
+}
+
+} // namespace
