@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace modemsim {
+
+// What a handler answers: information lines plus one final result.
+struct AtReply {
+    enum class Final {
+        Ok,
+        Error,
+        CmeError,  // +CME ERROR, shaped by AT+CMEE
+        CmsError,  // +CMS ERROR, always numeric
+        Prompt,    // "> ", then the body goes to onBody
+        None,      // no final result at all
+    };
+    using BodyHandler = std::function<AtReply(const std::string& body)>;
+
+    std::vector<std::string> lines;
+    Final final = Final::Ok;
+    int code = 0;        // CmeError / CmsError
+    BodyHandler onBody;  // Prompt: called with the text before Ctrl-Z; not called on ESC
+
+    static AtReply ok(std::vector<std::string> lines = {});
+    static AtReply error();
+    static AtReply cmeError(int code);
+    static AtReply cmsError(int code);
+    static AtReply prompt(BodyHandler onBody);
+    static AtReply silence(std::vector<std::string> lines = {});
+};
+
+} // namespace modemsim

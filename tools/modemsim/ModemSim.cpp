@@ -1,0 +1,199 @@
+#include "modemsim/ModemSim.h"
+
+#include "modemsim/BasicCommands.h"
+#include "modemsim/CommandLog.h"
+#include "modemsim/CommandProcessor.h"
+#include "modemsim/ErrorReportCommands.h"
+#include "modemsim/FaultPlan.h"
+#include "modemsim/ModemState.h"
+#include "modemsim/OutputQueue.h"
+#include "modemsim/PtyPair.h"
+#include "modemsim/ReplyFramer.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <mutex>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+
+namespace modemsim {
+
+struct ModemSim::Impl {
+    PtyPair pty;
+    ModemState state;  // serving thread only, through the handlers
+    CommandDispatcher dispatcher;
+    FaultPlan faults;
+    CommandLog log;
+
+    int wakeFd = -1;
+    std::atomic<bool> stopping{false};
+    std::mutex urgentMutex;
+    std::vector<std::string> urgent;
+
+    std::mutex linksMutex;
+    std::vector<std::string> links;
+
+    std::thread thread;
+
+    Impl()
+    {
+        wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (wakeFd < 0)
+            throw std::system_error(errno, std::generic_category(), "eventfd");
+        registerBasicCommands(dispatcher, state);
+        registerErrorReportCommands(dispatcher, state);
+    }
+
+    ~Impl()
+    {
+        ::close(wakeFd);
+        for (const std::string& link : links) {
+            char target[4096];
+            const ssize_t n = ::readlink(link.c_str(), target, sizeof target);
+            if (n > 0 && std::string(target, static_cast<size_t>(n)) == pty.slavePath())
+                ::unlink(link.c_str());
+        }
+    }
+
+    void wake()
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(wakeFd, &one, sizeof one);
+    }
+
+    void queueUrgent(std::string bytes)
+    {
+        {
+            std::lock_guard lock(urgentMutex);
+            urgent.push_back(std::move(bytes));
+        }
+        wake();
+    }
+
+    void serve()
+    {
+        OutputQueue out;
+        CommandProcessor processor(state, dispatcher, faults, log);
+        const int master = pty.masterFd();
+        char buffer[4096];
+
+        while (!stopping.load()) {
+            const OutputQueue::Progress progress = out.writeDue(master);
+            int timeoutMs = -1;
+            if (progress.nextDueIn) {
+                const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*progress.nextDueIn).count();
+                timeoutMs = static_cast<int>(ms > 0 ? ms : 1);
+            }
+            pollfd fds[2] = {
+                {master, static_cast<short>(POLLIN | (progress.blocked ? POLLOUT : 0)), 0},
+                {wakeFd, POLLIN, 0},
+            };
+            if (::poll(fds, 2, timeoutMs) < 0) {
+                if (errno == EINTR)
+                    continue;
+                break;
+            }
+            // Wake-ups first, so an unsolicited line sent before the client wrote goes out first.
+            if (fds[1].revents & POLLIN) {
+                std::uint64_t count = 0;
+                [[maybe_unused]] const ssize_t n = ::read(wakeFd, &count, sizeof count);
+                std::vector<std::string> pending;
+                {
+                    std::lock_guard lock(urgentMutex);
+                    pending.swap(urgent);
+                }
+                for (std::string& bytes : pending)
+                    out.pushUrgent(std::move(bytes));
+            }
+            if (fds[0].revents & POLLIN) {
+                const ssize_t n = ::read(master, buffer, sizeof buffer);
+                if (n > 0)
+                    processor.feed(std::string_view(buffer, static_cast<size_t>(n)), out);
+            }
+        }
+    }
+};
+
+ModemSim::ModemSim() : impl_(std::make_unique<Impl>())
+{
+    impl_->thread = std::thread([this] { impl_->serve(); });
+}
+
+ModemSim::~ModemSim()
+{
+    impl_->stopping.store(true);
+    impl_->wake();
+    impl_->thread.join();
+}
+
+const std::string& ModemSim::devicePath() const
+{
+    return impl_->pty.slavePath();
+}
+
+void ModemSim::createLink(const std::string& path)
+{
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (!S_ISLNK(st.st_mode))
+            throw std::system_error(EEXIST, std::generic_category(), "modemsim link " + path);
+        ::unlink(path.c_str());  // a stale link of an earlier run
+    }
+    if (::symlink(devicePath().c_str(), path.c_str()) != 0)
+        throw std::system_error(errno, std::generic_category(), "symlink " + path);
+    std::lock_guard lock(impl_->linksMutex);
+    impl_->links.push_back(path);
+}
+
+void ModemSim::setHandler(const std::string& name, CommandHandler handler)
+{
+    impl_->dispatcher.setHandler(name, std::move(handler));
+}
+
+void ModemSim::sendUnsolicited(const std::string& text)
+{
+    impl_->queueUrgent(ReplyFramer::line(text));
+}
+
+void ModemSim::sendRaw(const std::string& bytes)
+{
+    impl_->queueUrgent(bytes);
+}
+
+void ModemSim::injectIntoNextReply(Injection injection)
+{
+    impl_->faults.addInjection(std::move(injection));
+}
+
+void ModemSim::splitNextReply(std::vector<std::size_t> offsets, std::chrono::milliseconds gap)
+{
+    impl_->faults.setSplit(std::move(offsets), gap);
+}
+
+void ModemSim::delayNextReply(std::chrono::milliseconds delay)
+{
+    impl_->faults.setDelay(delay);
+}
+
+void ModemSim::silenceNextCommands(int count)
+{
+    impl_->faults.setSilence(count);
+}
+
+std::vector<std::string> ModemSim::commandLog() const
+{
+    return impl_->log.entries();
+}
+
+bool ModemSim::waitForLogSize(std::size_t count, std::chrono::milliseconds timeout) const
+{
+    return impl_->log.waitForSize(count, timeout);
+}
+
+} // namespace modemsim

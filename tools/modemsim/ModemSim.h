@@ -1,0 +1,61 @@
+#pragma once
+
+#include "modemsim/AtCommand.h"
+#include "modemsim/AtReply.h"
+#include "modemsim/CommandDispatcher.h"
+#include "modemsim/Injection.h"
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace modemsim {
+
+// A simulated USB modem data port on a pseudo-terminal, served on its own thread.
+// Every public member is thread-safe. Handlers run on the serving thread.
+class ModemSim {
+public:
+    ModemSim();  // opens the pty and starts serving; throws std::system_error
+    ~ModemSim(); // stops the thread, closes the pty, removes the links it made
+    ModemSim(const ModemSim&) = delete;
+    ModemSim& operator=(const ModemSim&) = delete;
+
+    // The slave side the client opens, e.g. "/dev/pts/7".
+    const std::string& devicePath() const;
+    // A symlink at path to devicePath(); replaces an existing symlink. Throws std::system_error.
+    void createLink(const std::string& path);
+
+    // name: "+CSQ", "+CMGS", "^SYSINFO", or a basic command: "I", "&C", "S0", "D". Replaces
+    // any handler of that name, the built-in ones included; an empty handler removes it.
+    void setHandler(const std::string& name, CommandHandler handler);
+
+    // Sent at once, alone: "\r\n<text>\r\n" (after a reply already being written, before one
+    // still waiting for its delay).
+    void sendUnsolicited(const std::string& text);
+    // Sent at once, as is.
+    void sendRaw(const std::string& bytes);
+
+    // Each applies to the next reply that has any bytes; a silenced command does not use them.
+    void injectIntoNextReply(Injection injection);  // several may be armed at once
+    // offsets count bytes of the reply as framed (injections included, echo not).
+    void splitNextReply(std::vector<std::size_t> offsets,
+                        std::chrono::milliseconds gap = std::chrono::milliseconds(5));
+    void delayNextReply(std::chrono::milliseconds delay);
+    // The next count command lines are logged but neither run nor answered (echo still
+    // happens); replaces any count still pending.
+    void silenceNextCommands(int count);
+
+    // Command lines as received without their CR ("AT+CMGS=21"), bodies as "<text><CTRL-Z>" or
+    // "<text><ESC>", an ESC in command mode as "<ESC>".
+    std::vector<std::string> commandLog() const;
+    // Bounded wait until commandLog() holds at least count entries.
+    bool waitForLogSize(std::size_t count, std::chrono::milliseconds timeout) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace modemsim

@@ -1,0 +1,70 @@
+#include "modemsim/OutputQueue.h"
+
+#include <cerrno>
+#include <unistd.h>
+#include <utility>
+
+namespace modemsim {
+
+void OutputQueue::push(std::vector<Chunk> item)
+{
+    Item entry;
+    for (Chunk& chunk : item) {
+        if (!chunk.bytes.empty())
+            entry.chunks.push_back(std::move(chunk));
+    }
+    if (!entry.chunks.empty())
+        items_.push_back(std::move(entry));
+}
+
+void OutputQueue::pushUrgent(std::string bytes)
+{
+    if (bytes.empty())
+        return;
+    Item entry;
+    entry.chunks.push_back({std::move(bytes), std::chrono::milliseconds(0)});
+    auto at = items_.begin();
+    if (at != items_.end() && at->begun)
+        ++at;
+    items_.insert(at, std::move(entry));
+}
+
+OutputQueue::Progress OutputQueue::writeDue(int fd)
+{
+    Progress progress;
+    while (!items_.empty()) {
+        Item& item = items_.front();
+        Chunk& chunk = item.chunks.front();
+        const auto now = Clock::now();
+        if (!item.due)
+            item.due = now + chunk.delayBefore;
+        if (now < *item.due) {
+            progress.nextDueIn = *item.due - now;
+            return progress;
+        }
+        const ssize_t n = ::write(fd, chunk.bytes.data() + item.written, chunk.bytes.size() - item.written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                progress.blocked = true;
+                return progress;
+            }
+            // Nobody can read it: drop the item rather than spin.
+            items_.pop_front();
+            continue;
+        }
+        item.begun = true;
+        item.written += static_cast<std::size_t>(n);
+        if (item.written < chunk.bytes.size())
+            continue;
+        item.chunks.pop_front();
+        item.written = 0;
+        item.due.reset();
+        if (item.chunks.empty())
+            items_.pop_front();
+    }
+    return progress;
+}
+
+} // namespace modemsim

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace modemsim {
+
+// Bytes waiting to go to the pty master, in order, each chunk after its own delay.
+// An item (a reply, an echo) is never cut by another once its first byte is out.
+// Serving thread only.
+class OutputQueue {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    struct Chunk {
+        std::string bytes;
+        std::chrono::milliseconds delayBefore{0};
+    };
+
+    void push(std::vector<Chunk> item);
+    // Ahead of every item not yet begun: "now" for unsolicited lines and garbage.
+    void pushUrgent(std::string bytes);
+
+    struct Progress {
+        bool blocked = false;                        // the pty is full: wait for POLLOUT
+        std::optional<Clock::duration> nextDueIn;    // a chunk waits for its delay
+    };
+    // Writes everything that is due to the non-blocking fd.
+    Progress writeDue(int fd);
+
+    bool empty() const { return items_.empty(); }
+
+private:
+    struct Item {
+        std::deque<Chunk> chunks;
+        bool begun = false;
+        std::size_t written = 0;                     // of the front chunk
+        std::optional<Clock::time_point> due;        // of the front chunk
+    };
+    std::deque<Item> items_;
+};
+
+} // namespace modemsim

@@ -1,0 +1,49 @@
+// modemsim: a simulated USB modem data port on a pseudo-terminal, for `make run` and by-hand tests.
+
+#include "modemsim/ModemSim.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <csignal>
+#include <exception>
+#include <iostream>
+#include <pthread.h>
+
+int main(int argc, char* argv[])
+{
+    // Blocked before the serving thread starts, so only sigwait below sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("modemsim"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Simulated USB modem on a pseudo-terminal."));
+    parser.addHelpOption();
+    const QCommandLineOption linkOption(QStringLiteral("link"),
+                                        QStringLiteral("Also reach the data port through a symlink at <path>."),
+                                        QStringLiteral("path"));
+    parser.addOption(linkOption);
+    parser.process(app);
+
+    try {
+        modemsim::ModemSim sim;
+        std::cout << "modemsim: data port " << sim.devicePath() << std::endl;
+        if (parser.isSet(linkOption)) {
+            const std::string link = parser.value(linkOption).toStdString();
+            sim.createLink(link);
+            std::cout << "modemsim: link " << link << " -> " << sim.devicePath() << std::endl;
+        }
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+    } catch (const std::exception& e) {
+        std::cerr << "modemsim: " << e.what() << std::endl;
+        return 1;
+    }
+    return 0;
+}
