@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +24,17 @@ struct AtReply {
     Final final = Final::Ok;
     int code = 0;        // CmeError / CmsError
     BodyHandler onBody;  // Prompt: called with the text before Ctrl-Z; not called on ESC
+    // A slow command (a network scan): the reply leaves after this delay. When abortable, an ESC
+    // that arrives first drops the reply unsent, as a modem aborts a running command.
+    std::chrono::milliseconds delay{0};
+    bool abortable = false;
+
+    AtReply&& after(std::chrono::milliseconds d, bool canAbort = false) &&
+    {
+        delay = d;
+        abortable = canAbort;
+        return std::move(*this);
+    }
 
     static AtReply ok(std::vector<std::string> lines = {});
     static AtReply error();

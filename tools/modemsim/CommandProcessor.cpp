@@ -43,6 +43,7 @@ void CommandProcessor::commandByte(char c, OutputQueue& out)
     if (c == kEsc) {
         // Clients send ESC to leave a prompt they think is open; here it just drops the partial line.
         log_.append("<ESC>");
+        out.dropAbortable();
         line_.clear();
         lastBeforePrefix_ = '\0';
         return;
@@ -111,6 +112,8 @@ AtReply CommandProcessor::execute(const std::string& line)
         AtReply reply = dispatcher_.dispatch(command);
         total.lines.insert(total.lines.end(), std::make_move_iterator(reply.lines.begin()),
                            std::make_move_iterator(reply.lines.end()));
+        total.delay = std::max(total.delay, reply.delay);
+        total.abortable = total.abortable || reply.abortable;
         if (reply.final != AtReply::Final::Ok) {
             total.final = reply.final;
             total.code = reply.code;
@@ -138,16 +141,17 @@ void CommandProcessor::emit(AtReply reply, OutputQueue& out)
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
 
+    const std::chrono::milliseconds firstDelay = faults.delay + reply.delay;
     std::vector<OutputQueue::Chunk> chunks;
     std::size_t from = 0;
     for (std::size_t cut : cuts) {
         if (cut <= from || cut >= bytes.size())
             continue;
-        chunks.push_back({bytes.substr(from, cut - from), chunks.empty() ? faults.delay : faults.splitGap});
+        chunks.push_back({bytes.substr(from, cut - from), chunks.empty() ? firstDelay : faults.splitGap});
         from = cut;
     }
-    chunks.push_back({bytes.substr(from), chunks.empty() ? faults.delay : faults.splitGap});
-    out.push(std::move(chunks));
+    chunks.push_back({bytes.substr(from), chunks.empty() ? firstDelay : faults.splitGap});
+    out.push(std::move(chunks), reply.abortable);
 }
 
 } // namespace modemsim

@@ -9,11 +9,14 @@
 #include "modemsim/OutputQueue.h"
 #include "modemsim/PtyPair.h"
 #include "modemsim/ReplyFramer.h"
+#include "modemsim/SimContext.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <algorithm>
 #include <mutex>
+#include <optional>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/stat.h>
@@ -24,9 +27,12 @@
 
 namespace modemsim {
 
-struct ModemSim::Impl {
+struct ModemSim::Impl : SimContext {
     PtyPair pty;
-    ModemState state;  // serving thread only, through the handlers
+    // Handlers and scheduled events hold stateMutex on the serving thread; tests take it through
+    // withState.
+    std::mutex stateMutex;
+    ModemState modemState;
     CommandDispatcher dispatcher;
     FaultPlan faults;
     CommandLog log;
@@ -35,6 +41,13 @@ struct ModemSim::Impl {
     std::atomic<bool> stopping{false};
     std::mutex urgentMutex;
     std::vector<std::string> urgent;
+
+    struct Timer {
+        std::chrono::steady_clock::time_point due;
+        std::function<void()> fn;
+    };
+    std::mutex timersMutex;
+    std::vector<Timer> timers;
 
     std::mutex linksMutex;
     std::vector<std::string> links;
@@ -46,8 +59,8 @@ struct ModemSim::Impl {
         wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         if (wakeFd < 0)
             throw std::system_error(errno, std::generic_category(), "eventfd");
-        registerBasicCommands(dispatcher, state);
-        registerErrorReportCommands(dispatcher, state);
+        registerBasicCommands(dispatcher, modemState);
+        registerErrorReportCommands(dispatcher, modemState);
     }
 
     ~Impl()
@@ -58,6 +71,40 @@ struct ModemSim::Impl {
             const ssize_t n = ::readlink(link.c_str(), target, sizeof target);
             if (n > 0 && std::string(target, static_cast<size_t>(n)) == pty.slavePath())
                 ::unlink(link.c_str());
+        }
+    }
+
+    ModemState& state() override { return modemState; }
+    void sendUnsolicited(const std::string& text) override { queueUrgent(ReplyFramer::line(text)); }
+    void schedule(std::chrono::milliseconds delay, std::function<void()> fn) override
+    {
+        {
+            std::lock_guard lock(timersMutex);
+            timers.push_back({std::chrono::steady_clock::now() + delay, std::move(fn)});
+        }
+        wake();
+    }
+
+    // Runs the due timers; returns the time until the next one.
+    std::optional<std::chrono::steady_clock::duration> runDueTimers()
+    {
+        for (;;) {
+            std::function<void()> fn;
+            std::optional<std::chrono::steady_clock::duration> next;
+            {
+                std::lock_guard lock(timersMutex);
+                const auto now = std::chrono::steady_clock::now();
+                auto due = std::min_element(timers.begin(), timers.end(),
+                                            [](const Timer& a, const Timer& b) { return a.due < b.due; });
+                if (due == timers.end())
+                    return std::nullopt;
+                if (due->due > now)
+                    return due->due - now;
+                fn = std::move(due->fn);
+                timers.erase(due);
+            }
+            std::lock_guard stateLock(stateMutex);
+            fn();
         }
     }
 
@@ -79,16 +126,20 @@ struct ModemSim::Impl {
     void serve()
     {
         OutputQueue out;
-        CommandProcessor processor(state, dispatcher, faults, log);
+        CommandProcessor processor(modemState, dispatcher, faults, log);
         const int master = pty.masterFd();
         char buffer[4096];
 
         while (!stopping.load()) {
+            const auto nextTimer = runDueTimers();
             const OutputQueue::Progress progress = out.writeDue(master);
             int timeoutMs = -1;
-            if (progress.nextDueIn) {
-                const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*progress.nextDueIn).count();
-                timeoutMs = static_cast<int>(ms > 0 ? ms : 1);
+            for (const auto& dueIn : { progress.nextDueIn, nextTimer }) {
+                if (!dueIn)
+                    continue;
+                const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*dueIn).count();
+                const int wait = static_cast<int>(ms > 0 ? ms : 1);
+                timeoutMs = timeoutMs < 0 ? wait : std::min(timeoutMs, wait);
             }
             pollfd fds[2] = {
                 {master, static_cast<short>(POLLIN | (progress.blocked ? POLLOUT : 0)), 0},
@@ -113,8 +164,10 @@ struct ModemSim::Impl {
             }
             if (fds[0].revents & POLLIN) {
                 const ssize_t n = ::read(master, buffer, sizeof buffer);
-                if (n > 0)
+                if (n > 0) {
+                    std::lock_guard stateLock(stateMutex);
                     processor.feed(std::string_view(buffer, static_cast<size_t>(n)), out);
+                }
             }
         }
     }
@@ -149,6 +202,22 @@ void ModemSim::createLink(const std::string& path)
         throw std::system_error(errno, std::generic_category(), "symlink " + path);
     std::lock_guard lock(impl_->linksMutex);
     impl_->links.push_back(path);
+}
+
+void ModemSim::withState(const std::function<void(ModemState&)>& fn)
+{
+    std::lock_guard lock(impl_->stateMutex);
+    fn(impl_->modemState);
+}
+
+void ModemSim::schedule(std::chrono::milliseconds delay, std::function<void()> fn)
+{
+    impl_->schedule(delay, std::move(fn));
+}
+
+SimContext& ModemSim::context()
+{
+    return *impl_;
 }
 
 void ModemSim::setHandler(const std::string& name, CommandHandler handler)

@@ -7,11 +7,15 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace modemsim {
+
+struct ModemState;
+class SimContext;
 
 // A simulated USB modem data port on a pseudo-terminal, served on its own thread.
 // Every public member is thread-safe. Handlers run on the serving thread.
@@ -26,6 +30,14 @@ public:
     const std::string& devicePath() const;
     // A symlink at path to devicePath(); replaces an existing symlink. Throws std::system_error.
     void createLink(const std::string& path);
+
+    // Reads or changes the modem's state from a test's thread, between two commands. Not from a
+    // handler or scheduled event: those already hold the state.
+    void withState(const std::function<void(ModemState&)>& fn);
+    // Runs fn on the serving thread after delay, with the state held.
+    void schedule(std::chrono::milliseconds delay, std::function<void()> fn);
+    // What command families are registered with.
+    SimContext& context();
 
     // name: "+CSQ", "+CMGS", "^SYSINFO", or a basic command: "I", "&C", "S0", "D". Replaces
     // any handler of that name, the built-in ones included; an empty handler removes it.

@@ -6,15 +6,23 @@
 
 namespace modemsim {
 
-void OutputQueue::push(std::vector<Chunk> item)
+void OutputQueue::push(std::vector<Chunk> item, bool abortable)
 {
     Item entry;
+    entry.abortable = abortable;
     for (Chunk& chunk : item) {
         if (!chunk.bytes.empty())
             entry.chunks.push_back(std::move(chunk));
     }
     if (!entry.chunks.empty())
         items_.push_back(std::move(entry));
+}
+
+bool OutputQueue::dropAbortable()
+{
+    const auto before = items_.size();
+    std::erase_if(items_, [](const Item& item) { return item.abortable && !item.begun; });
+    return items_.size() != before;
 }
 
 void OutputQueue::pushUrgent(std::string bytes)

@@ -20,7 +20,9 @@ public:
         std::chrono::milliseconds delayBefore{0};
     };
 
-    void push(std::vector<Chunk> item);
+    void push(std::vector<Chunk> item, bool abortable = false);
+    // Drops the abortable items not yet begun; true when there was one.
+    bool dropAbortable();
     // Ahead of every item not yet begun: "now" for unsolicited lines and garbage.
     void pushUrgent(std::string bytes);
 
@@ -37,6 +39,7 @@ private:
     struct Item {
         std::deque<Chunk> chunks;
         bool begun = false;
+        bool abortable = false;
         std::size_t written = 0;                     // of the front chunk
         std::optional<Clock::time_point> due;        // of the front chunk
     };
