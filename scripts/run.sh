@@ -8,7 +8,7 @@ mkdir -p "$rundir"
 link="$rundir/modem"
 rm -f "$link"
 
-"$build/bin/modemsim" --link "$link" &
+"$build/bin/modemsim" --link "$link" --scenario "$here/tools/modemsim/scenarios/default.json" &
 sim=$!
 trap 'kill $sim 2>/dev/null; wait $sim 2>/dev/null || true' EXIT
 

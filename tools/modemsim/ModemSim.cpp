@@ -14,7 +14,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <poll.h>
@@ -48,6 +53,9 @@ struct ModemSim::Impl : SimContext {
     };
     std::mutex timersMutex;
     std::vector<Timer> timers;
+
+    std::mutex scenarioMutex;
+    std::map<std::string, ScenarioLoader> scenarioSections;
 
     std::mutex linksMutex;
     std::vector<std::string> links;
@@ -83,6 +91,12 @@ struct ModemSim::Impl : SimContext {
             timers.push_back({std::chrono::steady_clock::now() + delay, std::move(fn)});
         }
         wake();
+    }
+
+    void addScenarioSection(const std::string& name, ScenarioLoader loader) override
+    {
+        std::lock_guard lock(scenarioMutex);
+        scenarioSections[name] = std::move(loader);
     }
 
     // Runs the due timers; returns the time until the next one.
@@ -213,6 +227,29 @@ void ModemSim::withState(const std::function<void(ModemState&)>& fn)
 void ModemSim::schedule(std::chrono::milliseconds delay, std::function<void()> fn)
 {
     impl_->schedule(delay, std::move(fn));
+}
+
+std::string ModemSim::loadScenario(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return "cannot read scenario " + path;
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (!doc.isObject())
+        return "scenario " + path + ": " + parseError.errorString().toStdString();
+    const QJsonObject root = doc.object();
+    std::lock_guard scenarioLock(impl_->scenarioMutex);
+    std::lock_guard stateLock(impl_->stateMutex);
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        const auto section = impl_->scenarioSections.find(it.key().toStdString());
+        if (section == impl_->scenarioSections.end())
+            return "scenario " + path + ": unknown section \"" + it.key().toStdString() + "\"";
+        const std::string error = section->second(it.value(), impl_->modemState);
+        if (!error.empty())
+            return "scenario " + path + ", section \"" + it.key().toStdString() + "\": " + error;
+    }
+    return {};
 }
 
 SimContext& ModemSim::context()

@@ -36,6 +36,8 @@ public:
     void withState(const std::function<void(ModemState&)>& fn);
     // Runs fn on the serving thread after delay, with the state held.
     void schedule(std::chrono::milliseconds delay, std::function<void()> fn);
+    // Sets the modem's initial state from a JSON scenario file; an error text, or empty.
+    std::string loadScenario(const std::string& path);
     // What command families are registered with.
     SimContext& context();
 

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+class QJsonValue;
+
 namespace modemsim {
 
 struct ModemState;
@@ -20,6 +22,11 @@ public:
     virtual void sendUnsolicited(const std::string& text) = 0;
     // Runs fn on the serving thread after delay (0: as soon as the current command is done).
     virtual void schedule(std::chrono::milliseconds delay, std::function<void()> fn) = 0;
+
+    // A scenario file is a JSON object; each top-level key is one family's section. The loader
+    // sets the state from its section and returns an error text, or an empty one.
+    using ScenarioLoader = std::function<std::string(const QJsonValue& section, ModemState& state)>;
+    virtual void addScenarioSection(const std::string& name, ScenarioLoader loader) = 0;
 };
 
 } // namespace modemsim

@@ -29,10 +29,21 @@ int main(int argc, char* argv[])
                                         QStringLiteral("Also reach the data port through a symlink at <path>."),
                                         QStringLiteral("path"));
     parser.addOption(linkOption);
+    const QCommandLineOption scenarioOption(QStringLiteral("scenario"),
+                                            QStringLiteral("Start from the modem state in the JSON file <path>."),
+                                            QStringLiteral("path"));
+    parser.addOption(scenarioOption);
     parser.process(app);
 
     try {
         modemsim::ModemSim sim;
+        if (parser.isSet(scenarioOption)) {
+            const std::string error = sim.loadScenario(parser.value(scenarioOption).toStdString());
+            if (!error.empty()) {
+                std::cerr << "modemsim: " << error << std::endl;
+                return 1;
+            }
+        }
         std::cout << "modemsim: data port " << sim.devicePath() << std::endl;
         if (parser.isSet(linkOption)) {
             const std::string link = parser.value(linkOption).toStdString();
