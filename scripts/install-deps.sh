@@ -6,8 +6,12 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev
+  libudev-dev usb-modeswitch
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  python3-gammu
+  libplist-dev libsecret-1-dev gnome-keyring dbus
+  libtinyxml-dev mobile-broadband-provider-info
 )
 
 missing=()

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-CAtSublayer::CAtSublayer(Edition edition) : m_edition(edition) {}
+CAtSublayer::CAtSublayer(Edition edition) : m_edition(edition), m_sms(edition) {}
 
 int CAtSublayer::StartCommunication(const void* param)
 {
@@ -65,7 +65,8 @@ int CAtSublayer::RegisterExecAT(const ExecATFn& fn)
 
 int CAtSublayer::PBGetConstraint(TPbConstraint& constraint, bool useME)
 {
-    if (m_edition == Edition::C)
+    // Editions B and C have no flag: both phonebooks are always read.
+    if (m_edition != Edition::A)
         return m_pb.GetConstraint(constraint);
     return m_pb.GetConstraintEx(constraint, useME);
 }

@@ -134,12 +134,12 @@ public:
 
 private:
     Edition m_edition;
-    CSystemUtility m_system;
+    CSystemUtility m_system { m_edition };
     CSmsUtility m_sms;
-    CPinUtility m_pin;
-    CPbUtility m_pb;
-    CNetworkUtility m_network;
-    CUssdUility m_ussd;
+    CPinUtility m_pin { m_edition };
+    CPbUtility m_pb { m_edition };
+    CNetworkUtility m_network { m_edition };
+    CUssdUility m_ussd { m_edition };
     CCallUtility m_call;
     CGPSUtility m_gps;
     CSTKUtility m_stk;

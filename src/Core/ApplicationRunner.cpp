@@ -10,7 +10,11 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <QSocketNotifier>
+
 #include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,9 +25,13 @@ QString printable(const std::string& text)
     return out;
 }
 
+// A signal handler may only write to a descriptor; the event loop reads it and quits normally.
+int g_signalPipe[2] = { -1, -1 };
+
 void quitOnSignal(int)
 {
-    QCoreApplication::quit();
+    const char byte = 1;
+    [[maybe_unused]] ssize_t n = ::write(g_signalPipe[1], &byte, 1);
 }
 
 } // namespace
@@ -39,6 +47,9 @@ int runApplication(Edition edition, int argc, char** argv)
     parser.addOption(portOption);
     parser.process(app);
 
+    ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe);
+    QSocketNotifier signalNotifier(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
     std::signal(SIGINT, quitOnSignal);
     std::signal(SIGTERM, quitOnSignal);
 

@@ -20,8 +20,8 @@ int comResultToAtResult(int portResult, bool editionC)
 }
 
 int execATOnPort(ComOperation& port, const char* cmd, const char* expect, int timeoutMs,
-                 const std::vector<std::string>& /*terminators*/, std::string& reply, bool editionC)
+                 const std::vector<std::string>& terminators, std::string& reply, bool editionC)
 {
-    int result = port.writeCom(cmd, expect, comTimeoutSeconds(timeoutMs), reply);
+    int result = port.writeCom(cmd, expect, comTimeoutSeconds(timeoutMs), reply, terminators);
     return comResultToAtResult(result, editionC);
 }

@@ -21,6 +21,37 @@ bool isLineStart(std::string_view text, std::size_t pos)
     return pos == 0 || text[pos - 1] == '\n' || text[pos - 1] == '\r';
 }
 
+bool lineMatches(std::string_view line, std::string_view result)
+{
+    if (result.empty())
+        return false;
+    return result.back() == ':' ? line.substr(0, result.size()) == result : line == result;
+}
+
+bool lineMatchesAny(std::string_view line, const std::vector<std::string>& results)
+{
+    for (const std::string& r : results)
+        if (lineMatches(line, r))
+            return true;
+    return false;
+}
+
+// Calls fn with each complete line of text; stops early when fn returns true.
+template <typename Fn>
+bool anyCompleteLine(std::string_view text, Fn fn)
+{
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find(kCrLf, begin);
+        if (end == std::string_view::npos)
+            break; // an unfinished line decides nothing yet
+        if (fn(text.substr(begin, end - begin)))
+            return true;
+        begin = end + kCrLf.size();
+    }
+    return false;
+}
+
 } // namespace
 
 ComOperation::Profile ComOperation::Profile::forEdition(Edition edition)
@@ -121,7 +152,8 @@ bool ComOperation::writeAll(std::string_view data, std::uint64_t start, std::uin
     return true;
 }
 
-int ComOperation::writeCom(const char* cmd, const char* expect, int timeoutSeconds, std::string& reply)
+int ComOperation::writeCom(const char* cmd, const char* expect, int timeoutSeconds, std::string& reply,
+                           const std::vector<std::string>& terminators)
 {
     const bool operatorScan = m_profile.copsAbort && cmd && std::strstr(cmd, "AT+COPS=?");
     const std::uint64_t limit = static_cast<std::uint64_t>(timeoutSeconds > 0 ? timeoutSeconds : 0) * 60;
@@ -174,8 +206,8 @@ int ComOperation::writeCom(const char* cmd, const char* expect, int timeoutSecon
         collected.append(buffer, static_cast<std::size_t>(n));
 
         if (collected.size() >= 3 && endsWith(collected, kCrLf)) {
-            checkUnsolicitedReport(collected, keep);
-            if (containsFinalResult(collected)) {
+            checkUnsolicitedReport(collected, keep, terminators);
+            if (containsFinalResult(collected) || containsTerminator(collected, terminators)) {
                 reply = collected;
                 m_copsCancel.store(false);
                 return Ok;
@@ -191,21 +223,19 @@ int ComOperation::writeCom(const char* cmd, const char* expect, int timeoutSecon
 
 bool ComOperation::containsFinalResult(std::string_view text)
 {
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        std::size_t end = text.find(kCrLf, begin);
-        if (end == std::string_view::npos)
-            break; // an unfinished line decides nothing yet
-        std::string_view line = text.substr(begin, end - begin);
-        for (const char* result : kFinalResults) {
-            std::string_view r(result);
-            bool prefixResult = r.back() == ':';
-            if (prefixResult ? line.substr(0, r.size()) == r : line == r)
+    return anyCompleteLine(text, [](std::string_view line) {
+        for (const char* result : kFinalResults)
+            if (lineMatches(line, result))
                 return true;
-        }
-        begin = end + kCrLf.size();
-    }
-    return false;
+        return false;
+    });
+}
+
+bool ComOperation::containsTerminator(std::string_view text, const std::vector<std::string>& terminators)
+{
+    if (terminators.empty())
+        return false;
+    return anyCompleteLine(text, [&terminators](std::string_view line) { return lineMatchesAny(line, terminators); });
 }
 
 bool ComOperation::endsWithPrompt(std::string_view text)
@@ -219,7 +249,8 @@ bool ComOperation::endsWithPrompt(std::string_view text)
     return text.empty() || text.back() == '\n' || text.back() == '\r';
 }
 
-void ComOperation::checkUnsolicitedReport(std::string& data, const char* expect)
+void ComOperation::checkUnsolicitedReport(std::string& data, const char* expect,
+                                          const std::vector<std::string>& terminators)
 {
     for (std::size_t type = 0; type < m_profile.reportTable.size(); ++type) {
         const std::string& row = m_profile.reportTable[type];
@@ -243,6 +274,10 @@ void ComOperation::checkUnsolicitedReport(std::string& data, const char* expect)
                 continue;
             }
             std::string line = data.substr(pos, end - pos);
+            if (lineMatchesAny(line, terminators)) {
+                pos = end; // a result the running command waits for, not a report
+                continue;
+            }
             // Cut the line with its CRLF, and the CRLF before it when that one only framed the
             // report (a blank line before it), so the neighbours stay one line each.
             std::size_t begin = pos;

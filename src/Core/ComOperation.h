@@ -71,8 +71,12 @@ public:
 
     int openCom(const char* path);
     int closeCom();
-    int writeCom(const char* cmd, const char* expect, int timeoutSeconds, std::string& reply);
-    void checkUnsolicitedReport(std::string& data, const char* expect);
+    // `terminators` are further final results the caller expects ("BUSY", "NO CARRIER"): a line
+    // that matches one ends the wait and stays in the reply instead of being queued as a report.
+    int writeCom(const char* cmd, const char* expect, int timeoutSeconds, std::string& reply,
+                 const std::vector<std::string>& terminators = {});
+    void checkUnsolicitedReport(std::string& data, const char* expect,
+                                const std::vector<std::string>& terminators = {});
     std::deque<UnsolicitedReportDataType>& getUnsoliciteReportList() { return m_reports; }
     void cancel() { m_cancel.store(true); }
     void setCopsCancel() { m_copsCancel.store(true); }
@@ -85,6 +89,8 @@ public:
 
     // A final result is a whole line: "OK", "ERROR", or one beginning "+CME ERROR:" / "+CMS ERROR:".
     static bool containsFinalResult(std::string_view text);
+    // A whole line equal to one of `terminators`; one ending in ':' matches as a line prefix.
+    static bool containsTerminator(std::string_view text, const std::vector<std::string>& terminators);
     // The input prompt "> " (or ">") at the end of what was read, at the start of a line.
     static bool endsWithPrompt(std::string_view text);
 

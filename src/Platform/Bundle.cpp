@@ -56,6 +56,20 @@ QString Bundle::defaultResourcesPath(const QString& programDir)
     return QDir::cleanPath(dir.filePath(QStringLiteral("resources")));
 }
 
+QString Bundle::pathForResource(const QString& name, const QString& type, const QString& directory) const
+{
+    const auto plainPart = [](const QString& part) {
+        return !part.contains(QLatin1Char('/')) && !part.contains(QChar(0)) && part != QLatin1String(".")
+               && part != QLatin1String("..");
+    };
+    if (name.isEmpty() || !plainPart(name) || !plainPart(type))
+        return QString();
+    const QString fileName = type.isEmpty() ? name : name + QLatin1Char('.') + type;
+    const QDir folder(directory.isEmpty() ? m_resourcesPath : QDir(m_resourcesPath).filePath(directory));
+    const QString path = QDir::cleanPath(folder.filePath(fileName));
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
 QString Bundle::localizedString(const QString& key, const QString& fallback) const
 {
     const auto& table = stringTable();

@@ -24,6 +24,13 @@ public:
 
     const QString& resourcesPath() const { return m_resourcesPath; }
 
+    // Full path of the resource "<name>.<type>" (just name when type is empty) in the resources
+    // folder or in its folder directory (relative to it, given by the program); empty when there
+    // is no such file. The name may come from outside (an operator code): a name or type that
+    // holds a path separator or is a dot folder finds nothing.
+    QString pathForResource(const QString& name, const QString& type = QString(),
+                            const QString& directory = QString()) const;
+
     // The text of key in Localizable.strings (read once), or fallback when the key is not there.
     QString localizedString(const QString& key, const QString& fallback = QString()) const;
 

@@ -356,3 +356,55 @@ TEST(ComOperationFinalResult, IsAWholeLine)
 }
 
 } // namespace
+
+namespace {
+
+// Call results ("BUSY", "NO CARRIER") end a command only when its caller passes them.
+TEST_F(ComOperationTest, TerminatorsTheCallerPassesEndTheWaitAndStayInTheReply)
+{
+    const std::vector<std::string> dial = { "OK", "ERROR", "+CME ERROR:", "NO CARRIER", "BUSY", "NO ANSWER",
+                                            "NO DIALTONE" };
+    struct Case {
+        const char* name;
+        std::vector<std::string> chunks;
+        std::string reply;
+        std::vector<Report> reports;
+    } cases[] = {
+        { "Busy", { "ATD123;\r\r\nBUSY\r\n" }, "ATD123;\r\r\nBUSY\r\n", {} },
+        { "NoCarrierIsKeptNotQueued", { "\r\nNO CARRIER\r\n" }, "\r\nNO CARRIER\r\n", {} },
+        { "OtherReportsStillCut", { "\r\n" + CMTI + "\r\n\r\nNO ANSWER\r\n" }, "\r\nNO ANSWER\r\n",
+          { { 0, "\r\n" + CMTI + "\r\n" } } },
+        { "UnfinishedLineWaits", { "\r\nNO DIAL", "TONE\r\n" }, "\r\nNO DIALTONE\r\n", {} },
+        { "WordInsideALineIsData", { "\r\n+COLP: \"BUSY\",129\r\n", "\r\nOK\r\n" },
+          "\r\n+COLP: \"BUSY\",129\r\n\r\nOK\r\n", {} },
+        { "PrefixTerminator", { "\r\n+CME ERROR: 30\r\n" }, "\r\n+CME ERROR: 30\r\n", {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer(c.chunks);
+        std::string reply;
+        ASSERT_EQ(com->writeCom("ATD123;\r", nullptr, 60, reply, dial), ComOperation::Ok);
+        EXPECT_EQ(reply, c.reply);
+        EXPECT_EQ(drainReports(), c.reports);
+    }
+}
+
+TEST_F(ComOperationTest, WithoutTerminatorsCallResultsAreNoFinalResult)
+{
+    // "NO CARRIER" is a report and "BUSY" an ordinary line: the command waits out its limit.
+    answer({ "\r\nNO CARRIER\r\n\r\nBUSY\r\n" });
+    std::string reply = "kept";
+    EXPECT_EQ(com->writeCom("ATA\r", nullptr, 1, reply), ComOperation::TimedOut);
+    EXPECT_EQ(reply, "kept");
+    EXPECT_EQ(drainReports(), (std::vector<Report> { { 4, "\r\nNO CARRIER\r\n" } }));
+
+    // The next command without terminators is not affected by an earlier one's list.
+    answer({ "\r\nNO CARRIER\r\n\r\nOK\r\n" });
+    ASSERT_EQ(com->writeCom("ATA\r", nullptr, 1, reply, { "NO CARRIER" }), ComOperation::Ok);
+    EXPECT_EQ(reply, "\r\nNO CARRIER\r\n\r\nOK\r\n");
+    answer({ "\r\nNO CARRIER\r\n\r\nOK\r\n" });
+    ASSERT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::Ok);
+    EXPECT_EQ(reply, "\r\nOK\r\n");
+}
+
+} // namespace

@@ -28,6 +28,9 @@ struct AtReply {
     // that arrives first drops the reply unsent, as a modem aborts a running command.
     std::chrono::milliseconds delay{0};
     bool abortable = false;
+    // Held back until the client sends ESC, then sent before the ESC is handled: a reply that
+    // comes only after the client gave up waiting, whatever the timing.
+    bool heldUntilEscape = false;
 
     AtReply&& after(std::chrono::milliseconds d, bool canAbort = false) &&
     {

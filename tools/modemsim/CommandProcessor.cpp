@@ -43,6 +43,7 @@ void CommandProcessor::commandByte(char c, OutputQueue& out)
     if (c == kEsc) {
         // Clients send ESC to leave a prompt they think is open; here it just drops the partial line.
         log_.append("<ESC>");
+        out.releaseHeld();
         out.dropAbortable();
         line_.clear();
         lastBeforePrefix_ = '\0';
@@ -80,6 +81,7 @@ void CommandProcessor::bodyByte(char c, OutputQueue& out)
         return;
     }
     if (c == kEsc) {
+        out.releaseHeld();
         inBody_ = false;
         log_.append(std::exchange(body_, {}) + "<ESC>");
         bodyHandler_ = {};
@@ -114,6 +116,7 @@ AtReply CommandProcessor::execute(const std::string& line)
                            std::make_move_iterator(reply.lines.end()));
         total.delay = std::max(total.delay, reply.delay);
         total.abortable = total.abortable || reply.abortable;
+        total.heldUntilEscape = total.heldUntilEscape || reply.heldUntilEscape;
         if (reply.final != AtReply::Final::Ok) {
             total.final = reply.final;
             total.code = reply.code;
@@ -151,7 +154,7 @@ void CommandProcessor::emit(AtReply reply, OutputQueue& out)
         from = cut;
     }
     chunks.push_back({bytes.substr(from), chunks.empty() ? firstDelay : faults.splitGap});
-    out.push(std::move(chunks), reply.abortable);
+    out.push(std::move(chunks), reply.abortable, reply.heldUntilEscape);
 }
 
 } // namespace modemsim

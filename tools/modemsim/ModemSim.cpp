@@ -1,15 +1,25 @@
 #include "modemsim/ModemSim.h"
 
 #include "modemsim/BasicCommands.h"
+#include "modemsim/CallCommands.h"
+#include "modemsim/GpsCommands.h"
+#include "modemsim/StkCommands.h"
+#include "modemsim/CharsetCommands.h"
+#include "modemsim/PhonebookCommands.h"
+#include "modemsim/UssdCommands.h"
 #include "modemsim/CommandLog.h"
 #include "modemsim/CommandProcessor.h"
 #include "modemsim/ErrorReportCommands.h"
 #include "modemsim/FaultPlan.h"
+#include "modemsim/IdentityCommands.h"
 #include "modemsim/ModemState.h"
+#include "modemsim/NetworkCommands.h"
 #include "modemsim/OutputQueue.h"
 #include "modemsim/PtyPair.h"
 #include "modemsim/ReplyFramer.h"
+#include "modemsim/SimCommands.h"
 #include "modemsim/SimContext.h"
+#include "modemsim/SmsCommands.h"
 
 #include <atomic>
 #include <cerrno>
@@ -19,6 +29,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <future>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -33,7 +44,11 @@
 namespace modemsim {
 
 struct ModemSim::Impl : SimContext {
-    PtyPair pty;
+    // Null while unplugged. Replaced only on the serving thread; ptyMutex guards it for readers
+    // of the path on other threads.
+    std::unique_ptr<PtyPair> pty = std::make_unique<PtyPair>();
+    mutable std::mutex ptyMutex;
+    int ptyGeneration = 0;
     // Handlers and scheduled events hold stateMutex on the serving thread; tests take it through
     // withState.
     std::mutex stateMutex;
@@ -69,17 +84,74 @@ struct ModemSim::Impl : SimContext {
             throw std::system_error(errno, std::generic_category(), "eventfd");
         registerBasicCommands(dispatcher, modemState);
         registerErrorReportCommands(dispatcher, modemState);
+        registerCallCommands(dispatcher, *this);
+        registerGpsCommands(dispatcher, *this);
+        registerStkCommands(dispatcher, *this);
+        registerCharsetCommands(dispatcher, *this);
+        registerPhonebookCommands(dispatcher, *this);
+        registerUssdCommands(dispatcher, *this);
+        registerIdentityCommands(dispatcher, *this);
+        registerSimCommands(dispatcher, *this);
+        registerSmsCommands(dispatcher, *this);
+        registerNetworkCommands(dispatcher, *this);
     }
 
     ~Impl()
     {
         ::close(wakeFd);
+        removeLinks();
+    }
+
+    std::string slavePath() const
+    {
+        std::lock_guard lock(ptyMutex);
+        return pty ? pty->slavePath() : std::string();
+    }
+
+    void removeLinks()
+    {
+        const std::string path = slavePath();
+        std::lock_guard lock(linksMutex);
         for (const std::string& link : links) {
             char target[4096];
             const ssize_t n = ::readlink(link.c_str(), target, sizeof target);
-            if (n > 0 && std::string(target, static_cast<size_t>(n)) == pty.slavePath())
+            if (n > 0 && std::string(target, static_cast<size_t>(n)) == path)
                 ::unlink(link.c_str());
         }
+        links.clear();
+    }
+
+    // Serving thread. Closing the master hangs up every client of the slave: its reads fail.
+    void closePty()
+    {
+        removeLinks();
+        std::lock_guard lock(ptyMutex);
+        pty.reset();
+        ++ptyGeneration;
+    }
+
+    void openPty()
+    {
+        auto fresh = std::make_unique<PtyPair>();
+        std::lock_guard lock(ptyMutex);
+        pty = std::move(fresh);
+        ++ptyGeneration;
+    }
+
+    // Runs fn on the serving thread and waits for it.
+    void runOnServingThread(const std::function<void()>& fn)
+    {
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> finished = done->get_future();
+        schedule(std::chrono::milliseconds(0), [fn, done] {
+            try {
+                fn();
+                done->set_value();
+            } catch (...) {
+                done->set_exception(std::current_exception());
+            }
+        });
+        finished.get();
     }
 
     ModemState& state() override { return modemState; }
@@ -140,12 +212,20 @@ struct ModemSim::Impl : SimContext {
     void serve()
     {
         OutputQueue out;
-        CommandProcessor processor(modemState, dispatcher, faults, log);
-        const int master = pty.masterFd();
+        std::optional<CommandProcessor> processor;
+        processor.emplace(modemState, dispatcher, faults, log);
+        int generation = ptyGeneration;
         char buffer[4096];
 
         while (!stopping.load()) {
             const auto nextTimer = runDueTimers();
+            if (generation != ptyGeneration) {
+                // Unplugged or plugged again: nothing of the old connection carries over.
+                generation = ptyGeneration;
+                out = OutputQueue();
+                processor.emplace(modemState, dispatcher, faults, log);
+            }
+            const int master = pty ? pty->masterFd() : -1;
             const OutputQueue::Progress progress = out.writeDue(master);
             int timeoutMs = -1;
             for (const auto& dueIn : { progress.nextDueIn, nextTimer }) {
@@ -180,7 +260,7 @@ struct ModemSim::Impl : SimContext {
                 const ssize_t n = ::read(master, buffer, sizeof buffer);
                 if (n > 0) {
                     std::lock_guard stateLock(stateMutex);
-                    processor.feed(std::string_view(buffer, static_cast<size_t>(n)), out);
+                    processor->feed(std::string_view(buffer, static_cast<size_t>(n)), out);
                 }
             }
         }
@@ -199,9 +279,28 @@ ModemSim::~ModemSim()
     impl_->thread.join();
 }
 
-const std::string& ModemSim::devicePath() const
+std::string ModemSim::devicePath() const
 {
-    return impl_->pty.slavePath();
+    return impl_->slavePath();
+}
+
+void ModemSim::unplug()
+{
+    impl_->runOnServingThread([this] { impl_->closePty(); });
+}
+
+void ModemSim::plug()
+{
+    impl_->runOnServingThread([this] {
+        if (!impl_->pty)
+            impl_->openPty();
+    });
+}
+
+bool ModemSim::plugged() const
+{
+    std::lock_guard lock(impl_->ptyMutex);
+    return impl_->pty != nullptr;
 }
 
 void ModemSim::createLink(const std::string& path)
@@ -212,7 +311,10 @@ void ModemSim::createLink(const std::string& path)
             throw std::system_error(EEXIST, std::generic_category(), "modemsim link " + path);
         ::unlink(path.c_str());  // a stale link of an earlier run
     }
-    if (::symlink(devicePath().c_str(), path.c_str()) != 0)
+    const std::string target = devicePath();
+    if (target.empty())
+        throw std::system_error(ENODEV, std::generic_category(), "modemsim link " + path + ": unplugged");
+    if (::symlink(target.c_str(), path.c_str()) != 0)
         throw std::system_error(errno, std::generic_category(), "symlink " + path);
     std::lock_guard lock(impl_->linksMutex);
     impl_->links.push_back(path);

@@ -26,10 +26,17 @@ public:
     ModemSim(const ModemSim&) = delete;
     ModemSim& operator=(const ModemSim&) = delete;
 
-    // The slave side the client opens, e.g. "/dev/pts/7".
-    const std::string& devicePath() const;
+    // The slave side the client opens, e.g. "/dev/pts/7"; empty while unplugged.
+    std::string devicePath() const;
     // A symlink at path to devicePath(); replaces an existing symlink. Throws std::system_error.
     void createLink(const std::string& path);
+
+    // Pulls the modem out: the pty closes (a client's reads and writes fail) and the links made
+    // by createLink go. plug() brings a new pty (a new devicePath()); links are made afresh.
+    // Not from a handler or scheduled event, nor while holding withState.
+    void unplug();
+    void plug();
+    bool plugged() const;
 
     // Reads or changes the modem's state from a test's thread, between two commands. Not from a
     // handler or scheduled event: those already hold the state.

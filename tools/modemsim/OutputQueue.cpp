@@ -6,16 +6,23 @@
 
 namespace modemsim {
 
-void OutputQueue::push(std::vector<Chunk> item, bool abortable)
+void OutputQueue::push(std::vector<Chunk> item, bool abortable, bool held)
 {
     Item entry;
     entry.abortable = abortable;
+    entry.held = held;
     for (Chunk& chunk : item) {
         if (!chunk.bytes.empty())
             entry.chunks.push_back(std::move(chunk));
     }
     if (!entry.chunks.empty())
         items_.push_back(std::move(entry));
+}
+
+void OutputQueue::releaseHeld()
+{
+    for (Item& item : items_)
+        item.held = false;
 }
 
 bool OutputQueue::dropAbortable()
@@ -42,6 +49,8 @@ OutputQueue::Progress OutputQueue::writeDue(int fd)
     Progress progress;
     while (!items_.empty()) {
         Item& item = items_.front();
+        if (item.held)
+            return progress; // the modem is busy until it is released
         Chunk& chunk = item.chunks.front();
         const auto now = Clock::now();
         if (!item.due)

@@ -20,7 +20,9 @@ public:
         std::chrono::milliseconds delayBefore{0};
     };
 
-    void push(std::vector<Chunk> item, bool abortable = false);
+    void push(std::vector<Chunk> item, bool abortable = false, bool held = false);
+    // Held items become due now.
+    void releaseHeld();
     // Drops the abortable items not yet begun; true when there was one.
     bool dropAbortable();
     // Ahead of every item not yet begun: "now" for unsolicited lines and garbage.
@@ -40,6 +42,7 @@ private:
         std::deque<Chunk> chunks;
         bool begun = false;
         bool abortable = false;
+        bool held = false;
         std::size_t written = 0;                     // of the front chunk
         std::optional<Clock::time_point> due;        // of the front chunk
     };

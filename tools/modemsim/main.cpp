@@ -1,5 +1,6 @@
 // modemsim: a simulated USB modem data port on a pseudo-terminal, for `make run` and by-hand tests.
 
+#include "modemsim/DeviceDirectory.h"
 #include "modemsim/ModemSim.h"
 
 #include <QCommandLineParser>
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <pthread.h>
 
 int main(int argc, char* argv[])
@@ -33,6 +35,15 @@ int main(int argc, char* argv[])
                                             QStringLiteral("Start from the modem state in the JSON file <path>."),
                                             QStringLiteral("path"));
     parser.addOption(scenarioOption);
+    const QCommandLineOption deviceDirOption(QStringLiteral("device-dir"),
+                                             QStringLiteral("Show the modem as a USB device in the folder <path> "
+                                                            "(read by the program's simulated device layer)."),
+                                             QStringLiteral("path"));
+    parser.addOption(deviceDirOption);
+    const QCommandLineOption storageModeOption(QStringLiteral("storage-mode"),
+                                               QStringLiteral("With --device-dir: start as a storage device that "
+                                                              "must be switched to modem mode."));
+    parser.addOption(storageModeOption);
     parser.process(app);
 
     try {
@@ -49,6 +60,15 @@ int main(int argc, char* argv[])
             const std::string link = parser.value(linkOption).toStdString();
             sim.createLink(link);
             std::cout << "modemsim: link " << link << " -> " << sim.devicePath() << std::endl;
+        }
+        std::unique_ptr<modemsim::DeviceDirectory> devices;
+        if (parser.isSet(deviceDirOption)) {
+            modemsim::DeviceDirectory::Options options;
+            options.dir = parser.value(deviceDirOption).toStdString();
+            options.storageMode = parser.isSet(storageModeOption);
+            devices = std::make_unique<modemsim::DeviceDirectory>(sim, options);
+            std::cout << "modemsim: device folder " << options.dir
+                      << (options.storageMode ? " (storage mode)" : "") << std::endl;
         }
         int signal = 0;
         sigwait(&stopSignals, &signal);

@@ -1,13 +1,27 @@
 #include "AT_Sublayer/Utilities/GPSUtility.h"
 
 #include "AT_Sublayer/AtResultCodes.h"
+#include "AT_Sublayer/Utilities/ResultLine.h"
+
+namespace {
+constexpr int kGpsTimeoutMs = 3000;
+}
+
+int CGPSUtility::Switch(const char* cmd)
+{
+    std::string reply;
+    int result = WriteComm(reply, cmd, nullptr, kGpsTimeoutMs);
+    if (result != AtResult::Success)
+        return result;
+    return ResultLine::has(reply, "OK") ? AtResult::Success : AtResult::Failure;
+}
 
 int CGPSUtility::InitGPS()
 {
-    return AtResult::Failure;
+    return Switch("AT$GPSC=1,1\r");
 }
 
 int CGPSUtility::UninitGPS()
 {
-    return AtResult::Failure;
+    return Switch("AT$GPSC=1,0\r");
 }

@@ -1,23 +1,86 @@
 #include "AT_Sublayer/Utilities/STKUtility.h"
 
 #include "AT_Sublayer/AtResultCodes.h"
+#include "AT_Sublayer/Utilities/ResultLine.h"
+
+#include <charconv>
+
+namespace {
+constexpr int kStkTimeoutMs = 5000;
+constexpr int kStinTimeoutMs = 1000;
+} // namespace
+
+bool CSTKUtility::IsSingleCommandLine(std::string_view cmd)
+{
+    if (cmd.size() < 3 || (cmd[0] != 'A' && cmd[0] != 'a') || (cmd[1] != 'T' && cmd[1] != 't') || cmd.back() != '\r')
+        return false;
+    for (std::size_t i = 0; i + 1 < cmd.size(); ++i) {
+        const char c = cmd[i];
+        if (c == '\r' || c == '\n' || c == 0x1A || c == 0x1B || c == '\0')
+            return false;
+    }
+    return true;
+}
+
+bool CSTKUtility::ParseStin(std::string_view text, int& number)
+{
+    constexpr std::string_view prefix = "+STIN:";
+    const std::size_t at = text.find(prefix);
+    if (at == std::string_view::npos)
+        return false;
+    std::string_view rest = text.substr(at + prefix.size());
+    while (!rest.empty() && rest.front() == ' ')
+        rest.remove_prefix(1);
+    auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), number);
+    return ec == std::errc() && end != rest.data();
+}
 
 int CSTKUtility::SendCommand(const char* cmd, std::string& reply, int timeoutMs)
 {
-    return AtResult::Failure;
+    return Send(cmd, nullptr, reply, timeoutMs);
 }
 
-int CSTKUtility::HandleReport(const char* line, std::string& reply)
+int CSTKUtility::Send(const char* cmd, const char* expect, std::string& reply, int timeoutMs)
 {
-    return AtResult::Failure;
+    if (!cmd || !IsSingleCommandLine(cmd))
+        return AtResult::Failure;
+    std::string answer;
+    int result = WriteComm(answer, cmd, expect, timeoutMs);
+    if (result != AtResult::Success)
+        return result;
+    if (!ResultLine::has(answer, "OK"))
+        return AtResult::Failure;
+    reply = std::move(answer);
+    return AtResult::Success;
 }
 
 int CSTKUtility::Init(std::string& reply)
 {
-    return AtResult::Failure;
+    return SendCommand("AT+STGI=17\r", reply, kStkTimeoutMs);
+}
+
+int CSTKUtility::HandleReport(const char* line, std::string& reply)
+{
+    int number = 0;
+    if (!line || !ParseStin(line, number) || number < 0)
+        return AtResult::Failure;
+    if (number == kEndOfSession) {
+        reply = "+STGI:20\r\nOK";
+        return AtResult::Success;
+    }
+    const std::string cmd = "AT+STGI=" + std::to_string(number) + "\r";
+    return SendCommand(cmd.c_str(), reply, kStkTimeoutMs);
 }
 
 int CSTKUtility::GetCurrentProactiveCommand(int& type, std::string& reply)
 {
-    return AtResult::Failure;
+    std::string answer;
+    // "+STIN:" is also an unsolicited report: the expected prefix keeps the answer in the reply.
+    int result = Send("AT+STIN?\r", "+STIN:", answer, kStinTimeoutMs);
+    if (result != AtResult::Success)
+        return result;
+    int number = -1;
+    type = ParseStin(answer, number) ? number : -1;
+    reply = std::move(answer);
+    return AtResult::Success;
 }

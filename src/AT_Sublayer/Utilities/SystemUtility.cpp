@@ -1,48 +1,264 @@
 #include "AT_Sublayer/Utilities/SystemUtility.h"
 
 #include "AT_Sublayer/AtResultCodes.h"
+#include "AT_Sublayer/Utilities/AtArgument.h"
+#include "AT_Sublayer/Utilities/ReplyScan.h"
+#include "AT_Sublayer/Utilities/SystemReply.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int kShortMs = 1000;
+constexpr int kInfoMs = 3000;
+constexpr int kImsiMs = 5000;
+constexpr int kFunctionalityMs = 20000;
+// Longest command line built from outside text (an APN is at most 100 octets).
+constexpr std::size_t kMaxCommand = 512;
+
+bool hasOk(const std::string& reply)
+{
+    return reply.find("OK") != std::string::npos;
+}
+
+void clear(std::span<char> out)
+{
+    std::fill(out.begin(), out.end(), '\0');
+}
+
+} // namespace
 
 int CSystemUtility::InitComm()
 {
-    return AtResult::Failure;
+    const int result = SyncComm();
+    return result != AtResult::Success ? result : InitModem();
 }
 
 int CSystemUtility::SyncComm()
 {
-    return AtResult::Failure;
+    std::string reply;
+    // Ends a text prompt or a half-sent command left behind; nothing need answer it.
+    WriteComm(reply, "\x1b", nullptr, 100);
+
+    int result = WriteComm(reply, "ATE1\r", nullptr, kShortMs);
+    if (result != AtResult::Success)
+        return result;
+    result = WriteComm(reply, "ATE1\r", "ATE1", kShortMs);
+    if (result != AtResult::Success)
+        return result;
+    result = WriteComm(reply, "ATE0\r", nullptr, kShortMs);
+    if (result != AtResult::Success)
+        return result;
+    return hasOk(reply) ? AtResult::Success : AtResult::Failure;
+}
+
+int CSystemUtility::InitModem()
+{
+    // Factory profile, then no echo with verbose results, then verbose "+CME ERROR:" texts.
+    for (const char* cmd : { "AT&F\r", "ATE0Q0V1\r", "AT+CMEE=2\r" }) {
+        std::string reply;
+        const int result = WriteComm(reply, cmd, nullptr, kShortMs);
+        if (result != AtResult::Success)
+            return result;
+    }
+    return AtResult::Success;
+}
+
+int CSystemUtility::TrimContent(std::string_view reply, std::span<char> out)
+{
+    return SystemReply::trimContent(reply, out);
+}
+
+int CSystemUtility::ReadTrimmed(const char* cmd, std::span<char> out)
+{
+    std::string reply;
+    const int result = WriteComm(reply, cmd, nullptr, kInfoMs);
+    if (result != AtResult::Success)
+        return result;
+    return TrimContent(reply, out);
+}
+
+int CSystemUtility::GetManufacturer(std::span<char> out)
+{
+    return ReadTrimmed("AT+CGMI\r", out);
+}
+
+int CSystemUtility::GetModel(std::span<char> out)
+{
+    return ReadTrimmed("AT+CGMM\r", out);
+}
+
+int CSystemUtility::GetRevision(std::span<char> out)
+{
+    return ReadTrimmed("AT+CGMR\r", out);
+}
+
+int CSystemUtility::GetSerialNumber(std::span<char> out)
+{
+    return ReadTrimmed("AT+CGSN\r", out);
+}
+
+int CSystemUtility::GetImsi(std::span<char> out)
+{
+    std::string reply;
+    const int result = WriteComm(reply, "AT+CIMI\r", nullptr, kImsiMs);
+    if (result != AtResult::Success)
+        return result;
+    if (!hasOk(reply))
+        return AtResult::Failure;
+    const auto imsi = SystemReply::imsi(reply);
+    if (!imsi)
+        return AtResult::Failure;
+    ReplyScan::copyTerminated(*imsi, out);
+    return AtResult::Success;
+}
+
+int CSystemUtility::GetMsisdn(std::span<char> out)
+{
+    clear(out);
+    std::string reply;
+    const int result = WriteComm(reply, "AT+CNUM\r", nullptr, kInfoMs);
+    if (result != AtResult::Success)
+        return result;
+    // Edition B searches the lines even without the final OK.
+    if (m_edition != Edition::B && !hasOk(reply))
+        return AtResult::Failure;
+    ReplyScan::copyTerminated(SystemReply::ownNumber(reply), out);
+    return AtResult::Success;
+}
+
+int CSystemUtility::GetHardwareVersion(std::span<char> out)
+{
+    return m_edition == Edition::B ? GetHwvHardwareVersion(out) : GetTraceHardwareVersion(out);
+}
+
+int CSystemUtility::GetTraceHardwareVersion(std::span<char> out)
+{
+    clear(out);
+    std::string reply;
+    const int result = WriteComm(reply, "AT+TRACE?\r", nullptr, kInfoMs);
+    if (result != AtResult::Success)
+        return result;
+    // A refused query is a failure, not an empty version.
+    if (reply.find("\r\nOK") == std::string::npos)
+        return AtResult::Failure;
+    const std::string version = SystemReply::traceHardwareVersion(reply);
+    if (!version.empty())
+        ReplyScan::copyTerminated(version, out);
+    return AtResult::Success;
+}
+
+int CSystemUtility::GetHwvHardwareVersion(std::span<char> out)
+{
+    std::string reply;
+    const int result = WriteComm(reply, "AT+HWV\r", nullptr, kInfoMs, { "OK", "+CME ERROR", "ERROR" });
+    if (result != AtResult::Success) {
+        clear(out);
+        return result;
+    }
+    return TrimContent(reply, out);
+}
+
+int CSystemUtility::GetQcn(std::span<char> out)
+{
+    std::string reply;
+    const int result = WriteComm(reply, "at+CGMR=?\r", nullptr, kInfoMs);
+    if (result != AtResult::Success)
+        return result;
+    if (const auto qcn = SystemReply::qcnVersion(reply))
+        ReplyScan::copyTerminated(*qcn, out);
+    return AtResult::Success;
 }
 
 int CSystemUtility::GetEquipmentInfo(TEquipmentInfo& info)
 {
-    return AtResult::Failure;
-}
-
-int CSystemUtility::SetPdpContext(const char* apn, const char* address)
-{
-    return AtResult::Failure;
-}
-
-int CSystemUtility::SetPhoneFunctionality(int fun)
-{
-    return AtResult::Failure;
-}
-
-int CSystemUtility::GetDeviceStartState(int& state)
-{
-    return AtResult::Failure;
-}
-
-int CSystemUtility::SetDeviceStartState(int state)
-{
-    return AtResult::Failure;
+    std::memset(&info, 0, sizeof info);
+    auto note = [&info](int bit, int result) {
+        if (result == AtResult::Success)
+            info.validity |= bit;
+    };
+    note(TEquipmentInfo::kManufacturer, GetManufacturer(info.manufacturer));
+    note(TEquipmentInfo::kModel, GetModel(info.model));
+    note(TEquipmentInfo::kRevision, GetRevision(info.revision));
+    note(TEquipmentInfo::kSerialNumber, GetSerialNumber(info.serialNumber));
+    note(TEquipmentInfo::kImsi, GetImsi(info.imsi));
+    if (m_edition == Edition::C)
+        return AtResult::Success;
+    note(TEquipmentInfo::kMsisdn, GetMsisdn(std::span<char>(info.msisdn)));
+    note(TEquipmentInfo::kHardwareVersion, GetHardwareVersion(info.hardwareVersion));
+    if (m_edition == Edition::B)
+        return AtResult::Success;
+    note(TEquipmentInfo::kQcnVersion, GetQcn(info.qcnVersion));
+    return AtResult::Success;
 }
 
 int CSystemUtility::GetCUREF(char* buffer, std::size_t size)
 {
-    return AtResult::Failure;
+    if (!buffer || size == 0)
+        return AtResult::Failure;
+    std::string reply;
+    const int result = WriteComm(reply, "AT+CUREF?\r", nullptr, kInfoMs);
+    if (result != AtResult::Success)
+        return result;
+    const auto reference = SystemReply::customerReference(reply);
+    if (!reference)
+        return AtResult::Failure;
+    ReplyScan::copyTerminated(*reference, std::span(buffer, size));
+    return AtResult::Success;
 }
 
-int CSystemUtility::GetMsisdn(char* buffer, std::size_t size)
+int CSystemUtility::SetPdpContext(const char* apn, const char* address)
 {
-    return AtResult::Failure;
+    if (!apn)
+        return AtResult::Failure;
+    // The APN and address go between quotes: anything that could close them is refused.
+    if (!AtArgument::isSafeQuoted(apn) || (address && !AtArgument::isSafeQuoted(address)))
+        return AtResult::Failure;
+    std::string cmd = std::string("AT+CGDCONT=1,\"IP\",\"") + apn + "\"";
+    if (address && *address)
+        cmd += std::string(",\"") + address + "\"";
+    cmd += "\r";
+    if (cmd.size() > kMaxCommand)
+        return AtResult::Failure;
+
+    std::string reply;
+    const int result = WriteComm(reply, cmd.c_str(), nullptr, kInfoMs);
+    if (result != AtResult::Success)
+        return result;
+    return hasOk(reply) ? AtResult::Success : AtResult::Failure;
+}
+
+int CSystemUtility::SetPhoneFunctionality(int fun)
+{
+    std::string reply;
+    const std::string cmd = "AT+CFUN=" + std::to_string(fun) + "\r";
+    const int result = WriteComm(reply, cmd.c_str(), nullptr, kFunctionalityMs);
+    if (result != AtResult::Success)
+        return result;
+    return hasOk(reply) ? AtResult::Success : AtResult::Failure;
+}
+
+int CSystemUtility::SetDeviceStartState(int state)
+{
+    std::string reply;
+    const std::string cmd = "AT+FUNC=5," + std::to_string(state) + "\r";
+    const int result = WriteComm(reply, cmd.c_str(), nullptr, kInfoMs);
+    if (result != AtResult::Success)
+        return result;
+    return hasOk(reply) ? AtResult::Success : AtResult::Failure;
+}
+
+int CSystemUtility::GetDeviceStartState(int& state)
+{
+    std::string reply;
+    const int result = WriteComm(reply, "AT+FUNC=5,?\r", "+FUNC:", kInfoMs);
+    if (result != AtResult::Success)
+        return result;
+    const auto value = SystemReply::deviceStartState(reply);
+    if (!value)
+        return AtResult::Failure;
+    state = *value;
+    return AtResult::Success;
 }

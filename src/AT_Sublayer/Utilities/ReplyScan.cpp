@@ -1,0 +1,57 @@
+#include "AT_Sublayer/Utilities/ReplyScan.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace ReplyScan {
+
+namespace {
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+} // namespace
+
+std::size_t scanInts(std::string_view text, std::string_view format, std::span<int> out)
+{
+    std::size_t count = 0;
+    std::size_t t = 0;
+    for (std::size_t f = 0; f < format.size(); ++f) {
+        const char c = format[f];
+        if (c == '%' && f + 1 < format.size() && format[f + 1] == 'd') {
+            ++f;
+            while (t < text.size() && isBlank(text[t]))
+                ++t;
+            if (count >= out.size())
+                return count;
+            std::size_t start = t;
+            if (t < text.size() && text[t] == '+')
+                ++start, ++t; // from_chars takes no '+'
+            int value = 0;
+            const auto [end, ec] = std::from_chars(text.data() + start, text.data() + text.size(), value);
+            if (ec != std::errc())
+                return count;
+            out[count++] = value;
+            t = static_cast<std::size_t>(end - text.data());
+        } else if (isBlank(c)) {
+            while (t < text.size() && isBlank(text[t]))
+                ++t;
+        } else {
+            if (t >= text.size() || text[t] != c)
+                return count;
+            ++t;
+        }
+    }
+    return count;
+}
+
+void copyTerminated(std::string_view text, std::span<char> out)
+{
+    if (out.empty())
+        return;
+    const std::size_t n = std::min(text.size(), out.size() - 1);
+    std::copy_n(text.data(), n, out.data());
+    out[n] = '\0';
+}
+
+} // namespace ReplyScan

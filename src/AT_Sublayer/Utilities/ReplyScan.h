@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+// Small pieces for reading modem replies without the C library's scanf, whose "%d" has no
+// defined result for out-of-range numbers.
+namespace ReplyScan {
+
+// Reads integers from `text` in the shape of `format`, the way sscanf reads it: "%d" is an
+// optional sign and decimal digits after any blanks, a blank in the format matches any run of
+// blanks (none included), every other character must match itself. Returns how many integers
+// were read before the first mismatch; a number that does not fit an int ends the scan.
+std::size_t scanInts(std::string_view text, std::string_view format, std::span<int> out);
+
+// Copies at most out.size() - 1 characters of `text` and a terminating zero; nothing for an
+// empty buffer.
+void copyTerminated(std::string_view text, std::span<char> out);
+
+} // namespace ReplyScan

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Platform/SysfsScanner.h"
+#include "Platform/UsbEventSource.h"
+
+#include <QString>
+
+#include <memory>
+
+// What a sysfs-shaped device layer does besides reading the tree: the actions that differ between
+// real hardware and modemsim's device folder.
+class DeviceActions {
+public:
+    virtual ~DeviceActions() = default;
+    virtual bool switchToModemMode(const SysfsScanner::UsbDevice& device) = 0;
+    virtual bool unmount(const QString& mountPoint) = 0;
+    virtual std::unique_ptr<UsbEventSource> openUsbEvents() = 0;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Runs outside programs with an argument vector, never through a shell.
+class ProcessRunner {
+public:
+    virtual ~ProcessRunner() = default;
+    // The exit status; -1 when the program did not start, crashed or ran past timeoutMs (it is
+    // then killed).
+    virtual int run(const QString& program, const QStringList& arguments, int timeoutMs) = 0;
+    // Starts the program without waiting; false when it could not start.
+    virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;
+};
+
+// QProcess underneath.
+class QtProcessRunner : public ProcessRunner {
+public:
+    int run(const QString& program, const QStringList& arguments, int timeoutMs) override;
+    bool startDetached(const QString& program, const QStringList& arguments) override;
+};

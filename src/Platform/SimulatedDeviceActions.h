@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Platform/DeviceActions.h"
+
+#include <chrono>
+
+// modemsim's device folder: actions are request files that modemsim answers with a status file,
+// arrivals and removals are entries of its "sys/bus/usb/devices" folder.
+//
+//   <dir>/requests/<key>.req      "modeswitch <usb id>" or "unmount <mount point>" (one line)
+//   <dir>/requests/<key>.status   "0" done, anything else refused; written by modemsim
+class SimulatedDeviceActions : public DeviceActions {
+public:
+    explicit SimulatedDeviceActions(QString deviceDir,
+                                    std::chrono::milliseconds answerLimit = std::chrono::milliseconds(5000));
+
+    bool switchToModemMode(const SysfsScanner::UsbDevice& device) override;
+    bool unmount(const QString& mountPoint) override;
+    std::unique_ptr<UsbEventSource> openUsbEvents() override;
+
+    // Writes the request and waits (bounded) for modemsim's status; -1 without an answer.
+    int request(const QString& line);
+
+private:
+    QString m_dir;
+    std::chrono::milliseconds m_answerLimit;
+};

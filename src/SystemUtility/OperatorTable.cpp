@@ -1,0 +1,96 @@
+#include "SystemUtility/OperatorTable.h"
+
+#include <QStringDecoder>
+
+#include <limits>
+
+namespace {
+
+QStringList linesOf(const QString& text)
+{
+    return text.split(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+QString OperatorTable::decode(const QByteArray& bytes)
+{
+    QByteArray data = bytes;
+    auto encoding = QStringDecoder::Utf16BE;
+    if (data.startsWith("\xFF\xFE")) {
+        encoding = QStringDecoder::Utf16LE;
+        data.remove(0, 2);
+    } else if (data.startsWith("\xFE\xFF")) {
+        data.remove(0, 2);
+    }
+    if (data.size() % 2 != 0)
+        return QString();
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(data);
+    if (decoder.hasError())
+        return QString();
+    if (text.isNull())
+        text = QStringLiteral("");
+    return text;
+}
+
+OperatorTable::Parsed<APNInfo> OperatorTable::parseProfiles(const QString& text)
+{
+    Parsed<APNInfo> parsed;
+    const QStringList lines = linesOf(text);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QStringList fields = lines.at(i).split(QLatin1Char('\t'));
+        if (fields.size() < 11) {
+            parsed.badLines.append(i);
+            continue;
+        }
+        APNInfo info;
+        info.strAccount = fields.at(0);
+        info.strMCCMNC = fields.at(1);
+        info.strDialNum = fields.at(2);
+        info.strUserName = fields.at(3);
+        info.strPassword = fields.at(4);
+        info.strApn = fields.at(5);
+        info.nAuthType = leadingInt(fields.at(6));
+        info.strSPN = fields.at(7);
+        info.strDNS1 = fields.at(9);
+        info.strDNS2 = fields.at(10);
+        parsed.entries.append(std::move(info));
+    }
+    return parsed;
+}
+
+OperatorTable::Parsed<OperatorTable::PlmnEntry> OperatorTable::parsePlmn(const QString& text)
+{
+    Parsed<PlmnEntry> parsed;
+    const QStringList lines = linesOf(text);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QStringList fields = lines.at(i).split(QLatin1Char('\t'));
+        if (fields.size() != 2) {
+            parsed.badLines.append(i);
+            parsed.entries.append(PlmnEntry{});
+            continue;
+        }
+        parsed.entries.append(PlmnEntry{fields.at(0), fields.at(1), true});
+    }
+    return parsed;
+}
+
+int OperatorTable::leadingInt(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); ++i) {
+        value = value * 10 + (text.at(i).unicode() - '0');
+        if (value > std::numeric_limits<int>::max())
+            return negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    }
+    return int(negative ? -value : value);
+}

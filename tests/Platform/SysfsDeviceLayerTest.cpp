@@ -1,0 +1,216 @@
+#include "Platform/HardwareDeviceActions.h"
+#include "Platform/SysfsDeviceLayer.h"
+#include "SystemUtility/DeviceUtility.h"
+#include "SystemUtility/USBDetector.h"
+
+#include "modemsim/DeviceTree.h"
+#include "support/FakeDevices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using modemsim::DeviceTree;
+using namespace std::chrono_literals;
+
+namespace {
+
+const ModemUsbIds kIds;
+
+// The hardware backend's actions with the programs and udev replaced.
+class TestActions : public DeviceActions {
+public:
+    TestActions(FakeProcessRunner* runner, FakeDeviceLayer* events)
+        : m_hardware(std::unique_ptr<ProcessRunner>(new Forward(runner))), m_events(events)
+    {
+    }
+    bool switchToModemMode(const SysfsScanner::UsbDevice& d) override { return m_hardware.switchToModemMode(d); }
+    bool unmount(const QString& mountPoint) override
+    {
+        const bool ok = m_hardware.unmount(mountPoint);
+        if (ok && onUnmount)
+            onUnmount();
+        return ok;
+    }
+    std::unique_ptr<UsbEventSource> openUsbEvents() override { return m_events->openUsbEvents(); }
+    std::function<void()> onUnmount;
+
+private:
+    struct Forward : ProcessRunner {
+        explicit Forward(FakeProcessRunner* r) : runner(r) {}
+        int run(const QString& p, const QStringList& a, int t) override { return runner->run(p, a, t); }
+        bool startDetached(const QString& p, const QStringList& a) override { return runner->startDetached(p, a); }
+        FakeProcessRunner* runner;
+    };
+    HardwareDeviceActions m_hardware;
+    FakeDeviceLayer* m_events;
+};
+
+class SysfsDeviceLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tree = std::make_unique<DeviceTree>((dir.path() + "/sys").toStdString());
+        QDir().mkpath(dir.path() + "/dev");
+        writeMountInfo("");
+        SysfsDeviceLayer::Paths paths;
+        paths.sysfsRoot = dir.path() + "/sys";
+        paths.devRoot = dir.path() + "/dev";
+        paths.mountInfo = dir.path() + "/mountinfo";
+        auto a = std::make_unique<TestActions>(&runner, &events);
+        actions = a.get();
+        layer = std::make_unique<SysfsDeviceLayer>(paths, std::move(a), kIds);
+    }
+    void writeMountInfo(const QByteArray& extra)
+    {
+        QFile f(dir.path() + "/mountinfo");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("22 1 0:21 / / rw - ext4 /dev/root rw\n" + extra);
+    }
+    void node(const QString& name)
+    {
+        QFile f(dir.path() + "/dev/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    static DeviceTree::Disk card()
+    {
+        return { "sdb", "USBModem", "MMC Storage", 0, 8, 16, { "sdb1" } };
+    }
+    DeviceTree::UsbDevice modemDevice(const std::string& id, const std::string& ttyPrefix = "ttyUSB")
+    {
+        DeviceTree::UsbDevice d { id, kIds.vendorId, kIds.modemProductId, 5, {} };
+        d.interfaces = { { 0, 0xff, ttyPrefix + "0", {} }, { 1, 0xff, ttyPrefix + "1", {} },
+                         { 2, 0xff, ttyPrefix + "2", {} }, { 3, 0x08, "", { card() } } };
+        return d;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<DeviceTree> tree;
+    FakeProcessRunner runner;
+    FakeDeviceLayer events;
+    TestActions* actions = nullptr;
+    std::unique_ptr<SysfsDeviceLayer> layer;
+};
+
+TEST_F(SysfsDeviceLayerTest, PresentsTheModemPortsUnderTheProgramsNames)
+{
+    tree->add(modemDevice("1-2"));
+    // Another maker's serial adapter and a modem whose nodes are missing.
+    tree->add({ "1-3", 0x0403, 0x6001, 2, { { 0, 0xff, "ttyUSB7", {} } } });
+    for (const char* n : { "ttyUSB0", "ttyUSB1", "ttyUSB2", "ttyUSB7" })
+        node(n);
+
+    const auto ports = layer->serialDevices();
+    ASSERT_EQ(ports.size(), 2);
+    EXPECT_EQ(ports[0].name, "cu.TarvikDeviceInterface1-23");
+    EXPECT_EQ(ports[0].path, dir.path() + "/dev/ttyUSB2");
+    EXPECT_EQ(ports[1].name, "cu.TarvikVoziriConnector1-21");
+    EXPECT_EQ(ports[1].path, dir.path() + "/dev/ttyUSB0");
+
+    DeviceUtility util(*layer, Edition::A);
+    QString modem, data;
+    ASSERT_TRUE(util.getModemDeviceName(modem, data));
+    EXPECT_EQ(util.devicePath(data), dir.path() + "/dev/ttyUSB2");
+}
+
+TEST_F(SysfsDeviceLayerTest, AcmPortsAndMissingNodes)
+{
+    tree->add(modemDevice("2-1.4", "ttyACM"));
+    node("ttyACM0");
+    DeviceUtility util(*layer, Edition::A);
+    QString modem, data;
+    EXPECT_FALSE(util.getModemDeviceName(modem, data));   // the AT port's node is missing
+    node("ttyACM2");
+    ASSERT_TRUE(util.getModemDeviceName(modem, data));
+    EXPECT_EQ(modem, "cu.TarvikVoziriConnector2-1.41");
+    EXPECT_EQ(data, "cu.TarvikDeviceInterface2-1.43");
+}
+
+TEST_F(SysfsDeviceLayerTest, SwitchEjectsTheCardThenRunsModeswitchForThatDevice)
+{
+    DeviceTree::UsbDevice storage { "1-2", kIds.vendorId, 0x1002, 9, {} };
+    storage.interfaces = { { 0, 0x08, "", { { "sr0", "USBModem", "CD-ROM", 5, 11, 0, {} } } },
+                           { 1, 0x08, "", { card() } } };
+    tree->add(storage);
+    tree->add({ "1-3", 0x0781, 0x5567, 4, { { 0, 0x08, "", { { "sdc", "SanDisk", "Cruzer", 0, 8, 32, {} } } } } });
+    writeMountInfo("97 22 8:17 / /media/u/USB\\040CARD rw - vfat /dev/sdb1 rw\n"
+                   "98 22 8:32 / /media/u/STICK rw - vfat /dev/sdc rw\n");
+    actions->onUnmount = [this] { writeMountInfo("98 22 8:32 / /media/u/STICK rw - vfat /dev/sdc rw\n"); };
+
+    DeviceUtility util(*layer, Edition::A);
+    EXPECT_EQ(util.getMMCVolumePath(), "/media/u/USB CARD");
+    EXPECT_EQ(util.switchDiskToUSBModem(), 1);
+    ASSERT_EQ(runner.calls.size(), 2u);
+    EXPECT_EQ(runner.calls[0].program, "umount");
+    EXPECT_EQ(runner.calls[0].arguments, QStringList({ "--", "/media/u/USB CARD" }));
+    EXPECT_EQ(runner.calls[1].program, "usb_modeswitch");
+    EXPECT_EQ(runner.calls[1].arguments,
+              QStringList({ "-v", "0x1ee7", "-p", "0x1002", "-b", "1", "-g", "9", "-K" }));
+}
+
+TEST_F(SysfsDeviceLayerTest, AFailedUnmountMeansNoModeswitch)
+{
+    DeviceTree::UsbDevice storage { "1-2", kIds.vendorId, 0x1001, 3, { { 1, 0x08, "", { card() } } } };
+    tree->add(storage);
+    writeMountInfo("97 22 8:17 / /media/u/CARD rw - vfat /dev/sdb1 rw\n");
+    runner.results = { 32 };   // umount: target is busy
+    DeviceUtility util(*layer, Edition::A);
+    EXPECT_EQ(util.switchDiskToUSBModem(), 0);
+    ASSERT_EQ(runner.calls.size(), 1u);
+    EXPECT_EQ(runner.calls[0].program, "umount");
+
+    // An unmount that reports success while the volume stays mounted is no eject either.
+    runner.calls.clear();
+    runner.results = { 0 };
+    EXPECT_EQ(util.switchDiskToUSBModem(), 0);
+    ASSERT_EQ(runner.calls.size(), 1u);
+    // Nothing that is not mounted is ever unmounted.
+    EXPECT_FALSE(layer->eject("/etc"));
+    EXPECT_EQ(runner.calls.size(), 1u);
+}
+
+TEST_F(SysfsDeviceLayerTest, NoSysfsIsAMatchingFailure)
+{
+    QDir(dir.path() + "/sys").removeRecursively();
+    DeviceUtility util(*layer, Edition::A);
+    EXPECT_EQ(util.switchDiskToUSBModem(), -1);
+    QString modem, data;
+    EXPECT_FALSE(util.getModemDeviceName(modem, data));
+}
+
+TEST_F(SysfsDeviceLayerTest, WatcherFollowsTheTreeThroughUdevEvents)
+{
+    tree->add(modemDevice("1-2"));
+    tree->add({ "1-3", 0x046d, 0xc52b, 2, {} });
+    USBDetector detector(*layer, kIds, [](const std::string&) {});
+    std::atomic<int> calls { 0 };
+    detector.setDeviceRemoveSEL([&] { ++calls; });
+    ASSERT_TRUE(detector.waitUntilArmed(5s));
+    EXPECT_EQ(detector.watchedDevices(), 1);
+
+    tree->remove("1-3");
+    events.pushEvent({ UsbEvent::Removed, "1-3" });
+    tree->remove("1-2");
+    events.pushEvent({ UsbEvent::Removed, "1-2" });
+    for (int i = 0; i < 2000 && !detector.unplugged(); ++i)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(detector.unplugged());
+    EXPECT_EQ(calls.load(), 1);
+}
+
+TEST(UdevMonitorTest, OpensOrReportsThatItCannot)
+{
+    // Containers may lack the udev netlink socket: then the watcher has no events, never a crash.
+    auto layer = SysfsDeviceLayer::createHardware();
+    auto events = layer->openUsbEvents();
+    if (events) {
+        EXPECT_GE(events->fd(), 0);
+    }
+}
+
+} // namespace
