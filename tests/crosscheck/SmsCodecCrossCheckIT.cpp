@@ -15,6 +15,7 @@
 //   - gammu cannot decode an enhanced validity period, so that format is covered by our unit tests.
 
 #include "AT_Sublayer/Utilities/SmsCodec.h"
+#include "support/Subprocess.h"
 
 #include <gtest/gtest.h>
 
@@ -45,47 +46,6 @@ fs::path script()
 }
 
 // Runs a program with an argument vector (no shell) and returns its exit status and output.
-int runProgram(const std::vector<std::string>& args, std::string& output)
-{
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    output.clear();
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        output.append(buffer, static_cast<std::size_t>(n));
-    close(pipeFds[0]);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::vector<std::string> splitTabs(const std::string& line)
-{
-    std::vector<std::string> fields;
-    std::stringstream ss(line);
-    std::string f;
-    while (std::getline(ss, f, '\t'))
-        fields.push_back(f);
-    return fields;
-}
-
 std::vector<std::uint8_t> fromHex(const std::string& hex)
 {
     if (hex == "-")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modemsim/HexText.h"
+
 #include "modemsim/CharsetState.h"
 
 #include <optional>
@@ -21,7 +23,5 @@ std::string encodeForTe(const CharsetState& charset, std::u16string_view text);
 std::optional<std::u16string> decodeFromTe(const CharsetState& charset, std::string_view text);
 
 // Hexadecimal helpers shared by the families that write hex strings.
-std::string toHex(std::string_view bytes);
-std::optional<std::string> fromHex(std::string_view hex);
 
 } // namespace modemsim

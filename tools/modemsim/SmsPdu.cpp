@@ -7,28 +7,6 @@ namespace modemsim::smspdu {
 
 namespace {
 
-// TS 23.038 6.2.1: the default alphabet, code -> UCS-2 (0x1B is the escape, never a character).
-constexpr std::array<char16_t, 128> kDefault = {
-    u'@', 0x00A3, u'$', 0x00A5, 0x00E8, 0x00E9, 0x00F9, 0x00EC, 0x00F2, 0x00C7, u'\n', 0x00D8, 0x00F8, u'\r', 0x00C5, 0x00E5,
-    0x0394, u'_', 0x03A6, 0x0393, 0x039B, 0x03A9, 0x03A0, 0x03A8, 0x03A3, 0x0398, 0x039E, 0xFFFF, 0x00C6, 0x00E6, 0x00DF, 0x00C9,
-    u' ', u'!', u'"', u'#', 0x00A4, u'%', u'&', u'\'', u'(', u')', u'*', u'+', u',', u'-', u'.', u'/',
-    u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9', u':', u';', u'<', u'=', u'>', u'?',
-    0x00A1, u'A', u'B', u'C', u'D', u'E', u'F', u'G', u'H', u'I', u'J', u'K', u'L', u'M', u'N', u'O',
-    u'P', u'Q', u'R', u'S', u'T', u'U', u'V', u'W', u'X', u'Y', u'Z', 0x00C4, 0x00D6, 0x00D1, 0x00DC, 0x00A7,
-    0x00BF, u'a', u'b', u'c', u'd', u'e', u'f', u'g', u'h', u'i', u'j', u'k', u'l', u'm', u'n', u'o',
-    u'p', u'q', u'r', u's', u't', u'u', u'v', u'w', u'x', u'y', u'z', 0x00E4, 0x00F6, 0x00F1, 0x00FC, 0x00E0,
-};
-
-// TS 23.038 6.2.1.1: the extension table's characters.
-struct Extension {
-    std::uint8_t code;
-    char16_t ch;
-};
-constexpr std::array<Extension, 10> kExtension = { {
-    {0x0A, 0x000C}, {0x14, u'^'}, {0x28, u'{'}, {0x29, u'}'}, {0x2F, u'\\'},
-    {0x3C, u'['}, {0x3D, u'~'}, {0x3E, u']'}, {0x40, u'|'}, {0x65, 0x20AC},
-} };
-
 enum class Alphabet { Gsm7, Octets, Ucs2 };
 
 // TS 23.038 clause 4.
@@ -195,68 +173,7 @@ SmsPdu finish(const std::string& sc, const std::string& tpdu)
     return {toHex(sc + tpdu), static_cast<int>(tpdu.size())};
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 } // namespace
-
-std::optional<std::string> toGsm7(const std::u16string& text)
-{
-    std::string out;
-    for (char16_t ch : text) {
-        bool found = false;
-        for (std::size_t code = 0; code < kDefault.size() && !found; ++code) {
-            if (kDefault[code] == ch) {
-                out.push_back(static_cast<char>(code));
-                found = true;
-            }
-        }
-        for (const Extension& e : kExtension) {
-            if (!found && e.ch == ch) {
-                out.push_back(0x1B);
-                out.push_back(static_cast<char>(e.code));
-                found = true;
-            }
-        }
-        if (!found)
-            return std::nullopt;
-    }
-    return out;
-}
-
-std::string toHex(const std::string& octets)
-{
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : octets) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 0x0F]);
-    }
-    return out;
-}
-
-std::optional<std::string> fromHex(const std::string& hex)
-{
-    if (hex.size() % 2 != 0)
-        return std::nullopt;
-    std::string out;
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const int high = hexDigit(hex[i]);
-        const int low = hexDigit(hex[i + 1]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        out.push_back(static_cast<char>((high << 4) | low));
-    }
-    return out;
-}
 
 SmsPdu encodeDeliver(const SmsDeliverSpec& spec)
 {

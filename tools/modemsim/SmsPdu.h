@@ -1,5 +1,8 @@
 #pragma once
 
+#include "modemsim/GsmCodes.h"
+#include "modemsim/HexText.h"
+
 #include <optional>
 #include <string>
 
@@ -69,11 +72,9 @@ namespace smspdu {
 
 SmsPdu encodeDeliver(const SmsDeliverSpec& spec);
 SmsPdu encodeStatusReport(const SmsStatusReportSpec& spec);
-// Septets of the default alphabet (extension characters as ESC + code); nullopt when a character
-// has none.
-std::optional<std::string> toGsm7(const std::u16string& text);
-std::string toHex(const std::string& octets);
-std::optional<std::string> fromHex(const std::string& hex);
+using modemsim::toGsm7;
+using modemsim::fromHex;
+using modemsim::toHex;
 // A "+CMGS"/"+CMGW" body: SC address then the TPDU. The TPDU octets, or nullopt when the SC part
 // is malformed or the TPDU is not `tpduLength` octets.
 std::optional<std::string> splitBody(const std::string& hex, int tpduLength, std::string* scAddressOctets = nullptr);

@@ -1,6 +1,7 @@
 #include "modemsim/UssdCoding.h"
 
 #include "modemsim/CharsetCommands.h"
+#include "modemsim/GsmCodes.h"
 
 #include <array>
 
@@ -8,47 +9,10 @@ namespace modemsim {
 
 namespace {
 
-// TS 23.038 6.2.1: the default alphabet, code to UTF-16. 0x1B is the escape to the extension table.
-constexpr std::array<char16_t, 128> kDefaultAlphabet = {
-    u'@', 0x00A3, u'$', 0x00A5, 0x00E8, 0x00E9, 0x00F9, 0x00EC, 0x00F2, 0x00C7, u'\n', 0x00D8, 0x00F8, u'\r', 0x00C5, 0x00E5,
-    0x0394, u'_', 0x03A6, 0x0393, 0x039B, 0x03A9, 0x03A0, 0x03A8, 0x03A3, 0x0398, 0x039E, 0x001B, 0x00C6, 0x00E6, 0x00DF, 0x00C9,
-    u' ', u'!', u'"', u'#', 0x00A4, u'%', u'&', u'\'', u'(', u')', u'*', u'+', u',', u'-', u'.', u'/',
-    u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9', u':', u';', u'<', u'=', u'>', u'?',
-    0x00A1, u'A', u'B', u'C', u'D', u'E', u'F', u'G', u'H', u'I', u'J', u'K', u'L', u'M', u'N', u'O',
-    u'P', u'Q', u'R', u'S', u'T', u'U', u'V', u'W', u'X', u'Y', u'Z', 0x00C4, 0x00D6, 0x00D1, 0x00DC, 0x00A7,
-    0x00BF, u'a', u'b', u'c', u'd', u'e', u'f', u'g', u'h', u'i', u'j', u'k', u'l', u'm', u'n', u'o',
-    u'p', u'q', u'r', u's', u't', u'u', u'v', u'w', u'x', u'y', u'z', 0x00E4, 0x00F6, 0x00F1, 0x00FC, 0x00E0,
-};
-
-// TS 23.038 6.2.1.1: the extension table's characters and their codes.
-constexpr std::array<std::pair<char16_t, char>, 9> kExtension = { {
-    { u'^', 0x14 }, { u'{', 0x28 }, { u'}', 0x29 }, { u'\\', 0x2F }, { u'[', 0x3C },
-    { u'~', 0x3D }, { u']', 0x3E }, { u'|', 0x40 }, { 0x20AC, 0x65 },
-} };
-
 // Default-alphabet codes of a text; "?" for a character the alphabet lacks.
-std::string toCodes(std::u16string_view text)
+std::string gsmCodes(std::u16string_view text)
 {
-    std::string codes;
-    for (char16_t c : text) {
-        bool found = false;
-        for (std::size_t code = 0; code < kDefaultAlphabet.size() && !found; ++code) {
-            if (code != 0x1B && kDefaultAlphabet[code] == c) {
-                codes.push_back(static_cast<char>(code));
-                found = true;
-            }
-        }
-        for (const auto& [ch, code] : kExtension) {
-            if (!found && ch == c) {
-                codes.push_back(0x1B);
-                codes.push_back(code);
-                found = true;
-            }
-        }
-        if (!found)
-            codes.push_back('?');
-    }
-    return codes;
+    return *toGsm7(text, '?');
 }
 
 std::string utf16Hex(std::u16string_view text)
@@ -112,7 +76,7 @@ std::string encodeUssdAnswer(const CharsetState& charset, std::u16string_view te
         std::u16string full(text);
         if (ussdAlphabet(dcs) == UssdAlphabet::Gsm7WithLanguage)
             full = std::u16string(lang.begin(), lang.end()) + u"\r" + full;
-        const std::string codes = toCodes(full);
+        const std::string codes = gsmCodes(full);
         if (!charset.isUcs2())
             return toHex(codes);
         std::string hex;
@@ -123,7 +87,7 @@ std::string encodeUssdAnswer(const CharsetState& charset, std::u16string_view te
     case UssdAlphabet::Ucs2:
         return utf16Hex(text);
     case UssdAlphabet::Ucs2WithLanguage: {
-        const std::string codes = toCodes(std::u16string(lang.begin(), lang.end()));
+        const std::string codes = gsmCodes(std::u16string(lang.begin(), lang.end()));
         const auto c1 = static_cast<unsigned char>(codes[0]);
         const auto c2 = static_cast<unsigned char>(codes[1]);
         const char packed[2] = { static_cast<char>(c1 | (c2 << 7)), static_cast<char>(c2 >> 1) };

@@ -2,6 +2,8 @@
 
 #include "AT_Sublayer/AtResultCodes.h"
 #include "AT_Sublayer/Utilities/AtArgument.h"
+#include "AT_Sublayer/Utilities/HexText.h"
+#include "AT_Sublayer/Utilities/ReplyScan.h"
 #include "AT_Sublayer/Utilities/TeCharSet.h"
 
 #include <algorithm>
@@ -9,6 +11,8 @@
 #include <climits>
 #include <cstdio>
 #include <thread>
+
+using ReplyScan::readInt;
 
 namespace {
 
@@ -26,29 +30,6 @@ constexpr int kUnknownType = 129;
 bool hasOk(std::string_view reply)
 {
     return reply.find("OK") != std::string_view::npos;
-}
-
-// A decimal integer at pos after optional blanks, as "%d" reads it; pos moves past it.
-bool readInt(std::string_view s, std::size_t& pos, int& out)
-{
-    std::size_t p = pos;
-    while (p < s.size() && (s[p] == ' ' || s[p] == '\t'))
-        ++p;
-    bool negative = false;
-    if (p < s.size() && (s[p] == '+' || s[p] == '-'))
-        negative = s[p++] == '-';
-    const std::size_t digits = p;
-    long long value = 0;
-    while (p < s.size() && s[p] >= '0' && s[p] <= '9') {
-        value = value * 10 + (s[p++] - '0');
-        if (value > INT_MAX)
-            return false;
-    }
-    if (p == digits)
-        return false;
-    out = static_cast<int>(negative ? -value : value);
-    pos = p;
-    return true;
 }
 
 // Numbers may hold the characters the contacts module lets a user type; an empty number is a
@@ -417,13 +398,7 @@ int CPbUtility::ChooseNewIndex(const std::vector<int>& indicesInUse)
 
 int CPbUtility::BcdToDec(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return hexDigitValue(c);
 }
 
 int CPbUtility::WStringToBcd(std::wstring_view src, std::string& dst)

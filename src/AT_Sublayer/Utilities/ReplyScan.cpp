@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 
 namespace ReplyScan {
 
@@ -52,6 +53,28 @@ void copyTerminated(std::string_view text, std::span<char> out)
     const std::size_t n = std::min(text.size(), out.size() - 1);
     std::copy_n(text.data(), n, out.data());
     out[n] = '\0';
+}
+
+bool readInt(std::string_view s, std::size_t& pos, int& out)
+{
+    std::size_t p = pos;
+    while (p < s.size() && (s[p] == ' ' || s[p] == '\t'))
+        ++p;
+    bool negative = false;
+    if (p < s.size() && (s[p] == '+' || s[p] == '-'))
+        negative = s[p++] == '-';
+    const std::size_t digits = p;
+    long long value = 0;
+    while (p < s.size() && s[p] >= '0' && s[p] <= '9') {
+        value = value * 10 + (s[p++] - '0');
+        if (value > INT_MAX)
+            return false;
+    }
+    if (p == digits)
+        return false;
+    out = static_cast<int>(negative ? -value : value);
+    pos = p;
+    return true;
 }
 
 } // namespace ReplyScan

@@ -14,6 +14,10 @@ namespace ReplyScan {
 // were read before the first mismatch; a number that does not fit an int ends the scan.
 std::size_t scanInts(std::string_view text, std::string_view format, std::span<int> out);
 
+// A decimal integer at `pos` after optional blanks, as "%d" reads it; on success `pos` moves past
+// it. False (nothing moved) when there is no number or it does not fit an int.
+bool readInt(std::string_view text, std::size_t& pos, int& out);
+
 // Copies at most out.size() - 1 characters of `text` and a terminating zero; nothing for an
 // empty buffer.
 void copyTerminated(std::string_view text, std::span<char> out);

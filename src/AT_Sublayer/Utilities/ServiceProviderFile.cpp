@@ -2,6 +2,7 @@
 
 #include "AT_Sublayer/AtResultCodes.h"
 #include "AT_Sublayer/Utilities/GsmAlphabet.h"
+#include "AT_Sublayer/Utilities/HexText.h"
 
 #include <algorithm>
 
@@ -12,20 +13,9 @@ namespace {
 constexpr std::string_view kCrLf = "\r\n";
 constexpr char16_t kBlank = u' ';
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 bool isHex(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(), [](char c) { return hexValue(c) >= 0; });
+    return std::all_of(text.begin(), text.end(), [](char c) { return hexDigitValue(c) >= 0; });
 }
 
 std::string withoutBlanks(std::string_view text)
@@ -73,16 +63,6 @@ std::size_t decodeWithBase(std::span<const std::uint8_t> bytes, std::size_t coun
 }
 
 } // namespace
-
-std::optional<std::vector<std::uint8_t>> hexToBytes(std::string_view hex)
-{
-    if (hex.size() % 2 != 0 || !isHex(hex))
-        return std::nullopt;
-    std::vector<std::uint8_t> bytes(hex.size() / 2);
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<std::uint8_t>(hexValue(hex[2 * i]) << 4 | hexValue(hex[2 * i + 1]));
-    return bytes;
-}
 
 SevenBitResult default7BitToUnits(std::span<const std::uint8_t> src, std::span<char16_t> dst)
 {
@@ -179,7 +159,7 @@ int parseSpnReply(std::string_view reply, TServiceProviderInfo& info)
 int parseSpdiText(std::string_view text, bool checkTag, std::vector<std::string>& plmns)
 {
     plmns.clear();
-    if (checkTag && (text.size() <= 8 || hexValue(text[0]) != 0xA || hexValue(text[1]) != 3))
+    if (checkTag && (text.size() <= 8 || hexDigitValue(text[0]) != 0xA || hexDigitValue(text[1]) != 3))
         return AtResult::Failure;
     if (text.size() < 8)
         return AtResult::Failure;

@@ -21,9 +21,6 @@ inline constexpr std::size_t kSpnFileBytes = 17;
 inline constexpr std::size_t kMaxNameUnits = 16;
 inline constexpr std::size_t kMaxSpdiText = 500;
 
-// Hexadecimal text of either case to bytes; nullopt for an odd length or a non-hex character.
-std::optional<std::vector<std::uint8_t>> hexToBytes(std::string_view hex);
-
 struct SevenBitResult {
     std::size_t bytesUsed = 0;
     std::size_t unitsWritten = 0;

@@ -1,6 +1,7 @@
 // Fields of a TPDU: addresses, time stamps, validity periods, the data coding scheme, and the
 // small conversions between the interface records and the codec's own.
 
+#include "AT_Sublayer/Utilities/HexText.h"
 #include "AT_Sublayer/Utilities/SmsCodec.h"
 
 #include <algorithm>
@@ -389,13 +390,7 @@ std::string GetTeCharSetString(int id)
 
 int HexCharToInt(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return hexDigitValue(c);
 }
 
 int HexToOctets(std::string_view hex, OutBytes out)

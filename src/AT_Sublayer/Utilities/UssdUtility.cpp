@@ -2,10 +2,14 @@
 
 #include "AT_Sublayer/AtResultCodes.h"
 #include "AT_Sublayer/Utilities/GsmAlphabet.h"
+#include "AT_Sublayer/Utilities/HexText.h"
+#include "AT_Sublayer/Utilities/ReplyScan.h"
 #include "AT_Sublayer/Utilities/TeCharSet.h"
 
 #include <climits>
 #include <vector>
+
+using ReplyScan::readInt;
 
 namespace {
 
@@ -24,28 +28,6 @@ constexpr wchar_t kReplacement = 0xFFFD;
 bool hasOk(std::string_view reply)
 {
     return reply.find("OK") != std::string_view::npos;
-}
-
-bool readInt(std::string_view s, std::size_t& pos, int& out)
-{
-    std::size_t p = pos;
-    while (p < s.size() && (s[p] == ' ' || s[p] == '\t'))
-        ++p;
-    bool negative = false;
-    if (p < s.size() && (s[p] == '+' || s[p] == '-'))
-        negative = s[p++] == '-';
-    const std::size_t digits = p;
-    long long value = 0;
-    while (p < s.size() && s[p] >= '0' && s[p] <= '9') {
-        value = value * 10 + (s[p++] - '0');
-        if (value > INT_MAX)
-            return false;
-    }
-    if (p == digits)
-        return false;
-    out = static_cast<int>(negative ? -value : value);
-    pos = p;
-    return true;
 }
 
 // A character that would end or split the quoted argument of the command.
@@ -436,13 +418,7 @@ bool CUssdUility::WStringToBigEndianUcs2(std::wstring_view text, std::string& he
 
 int CUssdUility::HexCharToInt(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return hexDigitValue(c);
 }
 
 int CUssdUility::GetQuotationString(std::string_view p, std::string& out)

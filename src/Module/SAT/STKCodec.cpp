@@ -1,5 +1,7 @@
 #include "Module/SAT/STKCodec.h"
 
+#include "AT_Sublayer/Utilities/HexText.h"
+
 #include "AT_Sublayer/Utilities/GsmAlphabet.h"
 
 #include <array>
@@ -78,31 +80,11 @@ IntField readInt(std::string_view s, int& value)
     return ec == std::errc() && end == s.data() + s.size() ? IntField::Value : IntField::Bad;
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 bool decodeHex(std::string_view hex, std::vector<std::uint8_t>& bytes)
 {
-    bytes.clear();
-    if (hex.size() % 2 != 0)
-        return false;
-    bytes.reserve(hex.size() / 2);
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const int hi = hexDigit(hex[i]);
-        const int lo = hexDigit(hex[i + 1]);
-        if (hi < 0 || lo < 0)
-            return false;
-        bytes.push_back(static_cast<std::uint8_t>(hi << 4 | lo));
-    }
-    return true;
+    auto decoded = hexToBytes(hex);
+    bytes = decoded ? std::move(*decoded) : std::vector<std::uint8_t>();
+    return decoded.has_value();
 }
 
 // The text between the double quotes that begin and end the field.
