@@ -36,6 +36,16 @@ void NotificationCenter::removeObserversOf(const void* owner)
     });
 }
 
+void NotificationCenter::removeObserversOf(const void* owner, const QString& name)
+{
+    std::erase_if(m_observers, [owner, &name](const auto& o) {
+        if (o->owner != owner || o->name != name)
+            return false;
+        o->removed = true;
+        return true;
+    });
+}
+
 void NotificationCenter::post(const QString& name, const QVariantMap& userInfo, const void* object)
 {
     std::vector<std::shared_ptr<Observer>> snapshot;

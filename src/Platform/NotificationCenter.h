@@ -24,6 +24,8 @@ public:
     ObserverId addObserver(const QString& name, Handler handler, const void* owner = nullptr);
     void removeObserver(ObserverId id);
     void removeObserversOf(const void* owner);
+    // The observers of `owner` for one name.
+    void removeObserversOf(const void* owner, const QString& name);
     void post(const QString& name, const QVariantMap& userInfo = {}, const void* object = nullptr);
     std::size_t observerCount(const QString& name) const;
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Core/DeviceWorkInterfaces.h"
+#include "Core/WorkNotification.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/Scheduler.h"
+
+#include <functional>
+#include <memory>
+
+// The main thread's end of the worker channel: it receives the worker's replies on any thread,
+// moves them to the main thread and posts each as a notification named after its message, with
+// itself as object and the reply dictionary as user info.
+class GUIThreadAgent : public DeviceWorkResponseInterface {
+public:
+    using SetupComplete = std::function<void(WorkNotification&)>;
+
+    // `mainThread` runs tasks on the main thread; `delegate` is the main window controller (a token
+    // that becomes the sender of the agent's own WorkNotification).
+    GUIThreadAgent(Scheduler& mainThread, const void* delegate, QString delegateClassName,
+                   NotificationCenter* center = &NotificationCenter::defaultCenter());
+
+    void setServerSetupCompleteTargetCallBack(SetupComplete callback);
+    // The worker has connected (main thread): keeps its end, builds the delegate's
+    // WorkNotification and calls the set-up callback.
+    void setServer(DeviceWorkRequestInterface* worker);
+    DeviceWorkRequestInterface* server() const { return m_worker; }
+    WorkNotification* workNotification() const { return m_workNotification.get(); }
+
+    void asyncResponse(const QString& name, const std::optional<WorkRequester>& receiver,
+                       const std::optional<QVariantMap>& reply) override;
+
+private:
+    void deliver(const QString& name, const std::optional<QVariantMap>& reply);
+
+    Scheduler& m_mainThread;
+    const void* m_delegate;
+    QString m_delegateClassName;
+    NotificationCenter* m_center;
+    DeviceWorkRequestInterface* m_worker = nullptr;
+    std::unique_ptr<WorkNotification> m_workNotification;
+    SetupComplete m_setupComplete;
+};
