@@ -2,6 +2,8 @@
 
 #include "AT_Sublayer/ATSublayer.h"
 #include "AT_Sublayer/SecretMask.h"
+#include "AT_Sublayer/Utilities/NetworkTypes.h"
+#include "AT_Sublayer/Utilities/SystemUtility.h"
 #include "Core/ComExecutor.h"
 #include "Core/ComOperation.h"
 
@@ -13,6 +15,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -79,8 +82,20 @@ int runApplication(Edition edition, int argc, char** argv)
     };
     layer->RegisterLowerCBs(lower);
 
-    std::string reply;
-    lower.ExecAT("AT\r", nullptr, 1000, {}, reply);
+    // What the worker's start-up will do: initialise the modem, then read what the main window asks
+    // for first.
+    const int init = layer->SystemInitComm();
+    qInfo().noquote() << "modem initialisation result" << init;
+    if (init == 0) {
+        auto info = std::make_unique<TEquipmentInfo>();
+        if (layer->SystemGetEquipmentInfo(*info) == 0)
+            qInfo().noquote() << "modem" << info->manufacturer << info->model << "revision" << info->revision;
+        int pinState = -1;
+        qInfo().noquote() << "PIN check result" << layer->PINCheckState(pinState) << "state" << pinState;
+        TNetworkInfo network;
+        if (layer->NetworkGetInfo(network) == 0)
+            qInfo().noquote() << "operator" << network.base.name.data() << "signal level" << network.signalLevel;
+    }
 
     // Like the worker's detect timer: pull pending input and hand out one queued report a tick.
     QTimer detect;
