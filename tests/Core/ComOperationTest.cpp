@@ -66,6 +66,11 @@ struct CutCase {
     std::vector<Report> reports;
 };
 
+void PrintTo(const CutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ReplyCutting : public ComOperationTest, public ::testing::WithParamInterface<CutCase> {};
 
 TEST_P(ReplyCutting, SeparatesReplyFromReports)
