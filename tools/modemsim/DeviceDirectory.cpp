@@ -107,8 +107,8 @@ void DeviceDirectory::presentLocked()
                               { 2, 0xff, "ttyUSB2", {} }, { 3, 0x08, "", { card } } };
         if (!sim_.plugged())
             sim_.plug();
-        // The PPP port and the AT port both reach the one simulated data port.
-        sim_.createLink((fs::path(options_.dir) / "dev" / "ttyUSB0").string());
+        // The PPP port reaches the modem port, the AT port the command port.
+        sim_.createModemPortLink((fs::path(options_.dir) / "dev" / "ttyUSB0").string());
         sim_.createLink((fs::path(options_.dir) / "dev" / "ttyUSB2").string());
     }
     tree_.add(device);

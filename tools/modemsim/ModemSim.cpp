@@ -2,6 +2,7 @@
 
 #include "modemsim/BasicCommands.h"
 #include "modemsim/CallCommands.h"
+#include "modemsim/DataPort.h"
 #include "modemsim/GpsCommands.h"
 #include "modemsim/StkCommands.h"
 #include "modemsim/CharsetCommands.h"
@@ -74,6 +75,8 @@ struct ModemSim::Impl : SimContext {
 
     std::mutex linksMutex;
     std::vector<std::string> links;
+    // The modem (PPP) port: its own pty and thread.
+    std::unique_ptr<DataPort> dataPort = std::make_unique<DataPort>();
 
     std::thread thread;
 
@@ -94,6 +97,9 @@ struct ModemSim::Impl : SimContext {
         registerSimCommands(dispatcher, *this);
         registerSmsCommands(dispatcher, *this);
         registerNetworkCommands(dispatcher, *this);
+        addScenarioSection("data", [port = dataPort.get()](const QJsonValue& section, ModemState&) {
+            return port->loadScenario(section);
+        });
     }
 
     ~Impl()
@@ -287,6 +293,7 @@ std::string ModemSim::devicePath() const
 void ModemSim::unplug()
 {
     impl_->runOnServingThread([this] { impl_->closePty(); });
+    impl_->dataPort->unplug();
 }
 
 void ModemSim::plug()
@@ -295,6 +302,22 @@ void ModemSim::plug()
         if (!impl_->pty)
             impl_->openPty();
     });
+    impl_->dataPort->plug();
+}
+
+std::string ModemSim::modemPortPath() const
+{
+    return impl_->dataPort->devicePath();
+}
+
+void ModemSim::createModemPortLink(const std::string& path)
+{
+    impl_->dataPort->createLink(path);
+}
+
+DataPort& ModemSim::dataPort()
+{
+    return *impl_->dataPort;
 }
 
 bool ModemSim::plugged() const

@@ -16,6 +16,7 @@ namespace modemsim {
 
 struct ModemState;
 class SimContext;
+class DataPort;
 
 // A simulated USB modem data port on a pseudo-terminal, served on its own thread.
 // Every public member is thread-safe. Handlers run on the serving thread.
@@ -30,6 +31,13 @@ public:
     std::string devicePath() const;
     // A symlink at path to devicePath(); replaces an existing symlink. Throws std::system_error.
     void createLink(const std::string& path);
+
+    // The modem (PPP data) port: a second pty for the packet-data dial; empty while unplugged.
+    std::string modemPortPath() const;
+    // A symlink at path to modemPortPath(), removed on unplug. Throws std::system_error.
+    void createModemPortLink(const std::string& path);
+    // Its rates, dial result and traffic (scenario section "data").
+    DataPort& dataPort();
 
     // Pulls the modem out: the pty closes (a client's reads and writes fail) and the links made
     // by createLink go. plug() brings a new pty (a new devicePath()); links are made afresh.

@@ -1,0 +1,326 @@
+#include "Platform/ModemPortNetworkService.h"
+
+#include <QVariantList>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace K = NetworkServiceKeys;
+
+struct ModemPortNetworkService::Link {
+    QString devicePath;
+    std::atomic<int> status{NetworkService::Disconnected};
+    std::atomic<bool> stopRequested{false};
+    std::atomic<std::uint64_t> bytesIn{0};
+    std::atomic<std::uint64_t> bytesOut{0};
+    std::atomic<std::int64_t> connectTime{0};
+    std::thread thread;
+
+    ~Link()
+    {
+        stopRequested.store(true);
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+namespace {
+constexpr int kPollMs = 10;
+constexpr std::size_t kUpChunk = 1024;
+
+bool isFailure(const std::string& line)
+{
+    for (const char* text : { "NO CARRIER", "ERROR", "BUSY", "NO DIALTONE", "NO ANSWER" })
+        if (line == text)
+            return true;
+    return line.rfind("+CME ERROR", 0) == 0;
+}
+
+void configure(int fd)
+{
+    termios tio{};
+    if (::tcgetattr(fd, &tio) != 0)
+        return;  // not a terminal (a test's pipe): nothing to set
+    ::cfmakeraw(&tio);
+    tio.c_cflag |= CREAD | CLOCAL | HUPCL;  // HUPCL: closing the port drops DTR
+    ::cfsetispeed(&tio, B115200);
+    ::cfsetospeed(&tio, B115200);
+    ::tcsetattr(fd, TCSANOW, &tio);
+}
+} // namespace
+
+ModemPortNetworkService::ModemPortNetworkService(UptimeSeconds uptime, LogSink log, Timing timing)
+    : m_uptime(std::move(uptime)), m_log(std::move(log)), m_timing(timing)
+{
+    if (!m_uptime)
+        m_uptime = [] {
+            return std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
+}
+
+ModemPortNetworkService::~ModemPortNetworkService()
+{
+    std::vector<std::shared_ptr<Link>> links;
+    {
+        std::lock_guard lock(m_mutex);
+        for (Entry& entry : m_entries)
+            if (entry.link)
+                links.push_back(std::move(entry.link));
+        m_entries.clear();
+    }
+    links.clear();  // each joins its script thread, which closes its port
+}
+
+void ModemPortNetworkService::addService(const ServiceInfo& info, const QString& devicePath)
+{
+    std::shared_ptr<Link> old;
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                               [&](const Entry& e) { return e.info.name == info.name; });
+        if (it != m_entries.end()) {
+            old = std::move(it->link);
+            it->info = info;
+            it->devicePath = devicePath;
+        } else {
+            m_entries.push_back({ info, devicePath, nullptr });
+        }
+    }
+}
+
+void ModemPortNetworkService::removeService(const QString& name)
+{
+    std::shared_ptr<Link> old;
+    std::lock_guard lock(m_mutex);
+    auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                           [&](const Entry& e) { return e.info.name == name; });
+    if (it == m_entries.end())
+        return;
+    old = std::move(it->link);
+    m_entries.erase(it);
+}
+
+QList<NetworkService::ServiceInfo> ModemPortNetworkService::services() const
+{
+    std::lock_guard lock(m_mutex);
+    QList<ServiceInfo> out;
+    for (const Entry& entry : m_entries)
+        out.append(entry.info);
+    return out;
+}
+
+std::string ModemPortNetworkService::dialCommand(const QString& number)
+{
+    if (number.isEmpty() || number.size() > 40)
+        return {};
+    for (const QChar c : number) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= '0' && u <= '9') || u == '*' || u == '#' || u == '+' || u == 'p'
+            || u == 'P' || u == 'w' || u == 'W' || u == 't' || u == 'T' || u == ',';
+        if (!ok)
+            return {};
+    }
+    return "ATD" + number.toStdString();
+}
+
+bool ModemPortNetworkService::start(const QString& serviceName, const QVariantMap& options)
+{
+    const QVariantMap ppp = options.value(K::PPP).toMap();
+    const std::string dial = dialCommand(ppp.value(K::CommRemoteAddress).toString());
+    if (dial.empty()) {
+        if (m_log)
+            m_log(QStringLiteral("network service %1: the dial number is not a dial string").arg(serviceName));
+        return false;
+    }
+    std::shared_ptr<Link> finished;
+    std::lock_guard lock(m_mutex);
+    auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                           [&](const Entry& e) { return e.info.name == serviceName; });
+    if (it == m_entries.end() || !it->info.enabled)
+        return false;
+    if (it->link) {
+        const int status = it->link->status.load();
+        if (status == Connecting || status == Connected)
+            return false;
+        finished = std::move(it->link);  // a link that ended or is ending: joined below
+    }
+    auto link = std::make_shared<Link>();
+    link->devicePath = it->devicePath;
+    link->status.store(Connecting);
+    // The thread gets the bare link: its owner joins it before letting go.
+    link->thread = std::thread([this, raw = link.get(), dial] { runScript(*raw, dial); });
+    it->link = std::move(link);
+    return true;
+}
+
+bool ModemPortNetworkService::stop(const QString& serviceName)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                           [&](const Entry& e) { return e.info.name == serviceName; });
+    if (it == m_entries.end())
+        return false;
+    if (it->link) {
+        int expected = Connected;
+        if (!it->link->status.compare_exchange_strong(expected, Disconnecting)) {
+            expected = Connecting;
+            it->link->status.compare_exchange_strong(expected, Disconnecting);
+        }
+        it->link->stopRequested.store(true);
+    }
+    return true;
+}
+
+int ModemPortNetworkService::status(const QString& serviceName) const
+{
+    std::lock_guard lock(m_mutex);
+    for (const Entry& entry : m_entries)
+        if (entry.info.name == serviceName)
+            return entry.link ? entry.link->status.load() : Disconnected;
+    return Invalid;
+}
+
+QVariantMap ModemPortNetworkService::extendedStatus(const QString& serviceName) const
+{
+    std::lock_guard lock(m_mutex);
+    for (const Entry& entry : m_entries) {
+        if (entry.info.name != serviceName)
+            continue;
+        QVariantMap ppp;
+        const bool up = entry.link && entry.link->status.load() == Connected;
+        ppp.insert(K::Status, up ? kPppRunning : kPppIdle);
+        if (up)
+            ppp.insert(K::ConnectTime, static_cast<qint64>(entry.link->connectTime.load()));
+        return { { K::PPP, ppp } };
+    }
+    return {};
+}
+
+std::optional<QVariantMap> ModemPortNetworkService::statistics(const QString& serviceName) const
+{
+    std::lock_guard lock(m_mutex);
+    for (const Entry& entry : m_entries) {
+        if (entry.info.name != serviceName)
+            continue;
+        QVariantMap ppp;
+        ppp.insert(K::BytesIn, static_cast<qulonglong>(entry.link ? entry.link->bytesIn.load() : 0));
+        ppp.insert(K::BytesOut, static_cast<qulonglong>(entry.link ? entry.link->bytesOut.load() : 0));
+        return QVariantMap{ { K::PPP, ppp } };
+    }
+    return std::nullopt;
+}
+
+void ModemPortNetworkService::runScript(Link& linkRef, std::string dial) const
+{
+    Link* const link = &linkRef;
+    auto log = [this](const QString& text) {
+        if (m_log)
+            m_log(text);
+    };
+    const int fd = ::open(link->devicePath.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        log(QStringLiteral("network service: cannot open %1").arg(link->devicePath));
+        link->status.store(Disconnected);
+        return;
+    }
+    configure(fd);
+
+    std::string pending;  // bytes read, not yet cut into lines
+    auto writeAll = [&](const std::string& text) {
+        std::size_t done = 0;
+        while (done < text.size() && !link->stopRequested.load()) {
+            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+            if (n > 0)
+                done += static_cast<std::size_t>(n);
+            else if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return false;
+            else {
+                pollfd p{fd, POLLOUT, 0};
+                ::poll(&p, 1, kPollMs);
+            }
+        }
+        return done == text.size();
+    };
+    // Waits for a final line; what follows it stays in `pending`.
+    auto expect = [&](int timeoutMs, bool connect) -> bool {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!link->stopRequested.load() && std::chrono::steady_clock::now() < deadline) {
+            for (std::size_t eol; (eol = pending.find_first_of("\r\n")) != std::string::npos;) {
+                const std::string line = pending.substr(0, eol);
+                pending.erase(0, eol + 1);
+                if (connect ? line.rfind("CONNECT", 0) == 0 : line == "OK")
+                    return true;
+                if (isFailure(line)) {
+                    log(QStringLiteral("network service: modem answered %1").arg(QString::fromStdString(line)));
+                    return false;
+                }
+            }
+            pollfd p{fd, POLLIN, 0};
+            ::poll(&p, 1, kPollMs);
+            char buffer[512];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0)
+                pending.append(buffer, static_cast<std::size_t>(n));
+            else if ((n == 0 || (errno != EAGAIN && errno != EINTR)) || (p.revents & (POLLHUP | POLLERR)))
+                return false;
+        }
+        if (!link->stopRequested.load())
+            log(QStringLiteral("network service: no answer from the modem"));
+        return false;
+    };
+
+    bool up = writeAll("AT\r") && expect(m_timing.commandTimeoutMs, false);
+    if (up) {
+        log(QStringLiteral("network service: dialling %1").arg(QString::fromStdString(dial)));
+        up = writeAll(dial + "\r") && expect(m_timing.connectTimeoutMs, true);
+    }
+    if (up) {
+        link->bytesIn.store(pending.size());
+        link->connectTime.store(m_uptime());
+        int expected = Connecting;
+        link->status.compare_exchange_strong(expected, Connected);
+        log(QStringLiteral("network service: connected"));
+        std::string tail;
+        const std::string upChunk(kUpChunk, '\0');
+        while (!link->stopRequested.load()) {
+            pollfd p{fd, POLLIN | POLLOUT, 0};
+            if (::poll(&p, 1, kPollMs) < 0 && errno != EINTR)
+                break;
+            if (p.revents & POLLIN) {
+                char buffer[4096];
+                const ssize_t n = ::read(fd, buffer, sizeof buffer);
+                if (n > 0) {
+                    link->bytesIn.fetch_add(static_cast<std::uint64_t>(n));
+                    tail.append(buffer, static_cast<std::size_t>(n));
+                    if (tail.find("NO CARRIER") != std::string::npos) {
+                        log(QStringLiteral("network service: the network hung up"));
+                        break;
+                    }
+                    if (tail.size() > 16)
+                        tail.erase(0, tail.size() - 16);
+                } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+                    log(QStringLiteral("network service: the port went away"));
+                    break;
+                }
+            } else if (p.revents & (POLLHUP | POLLERR)) {
+                log(QStringLiteral("network service: the port went away"));
+                break;
+            }
+            if (p.revents & POLLOUT) {
+                const ssize_t n = ::write(fd, upChunk.data(), upChunk.size());
+                if (n > 0)
+                    link->bytesOut.fetch_add(static_cast<std::uint64_t>(n));
+            }
+        }
+    }
+    ::close(fd);  // DTR drop hangs the call up
+    if (up)
+        log(QStringLiteral("network service: disconnected"));
+    link->status.store(Disconnected);
+}

@@ -1,0 +1,60 @@
+#include "Platform/NetworkService.h"
+
+#include <QStringList>
+
+namespace {
+QVariant masked(const QVariant& value);
+
+QVariantMap maskedMap(const QVariantMap& map)
+{
+    QVariantMap out;
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        if (it.key().contains(QLatin1String("Password"), Qt::CaseInsensitive))
+            out.insert(it.key(), QStringLiteral("********"));
+        else
+            out.insert(it.key(), masked(it.value()));
+    }
+    return out;
+}
+
+QVariant masked(const QVariant& value)
+{
+    if (value.metaType().id() == QMetaType::QVariantMap)
+        return maskedMap(value.toMap());
+    if (value.metaType().id() == QMetaType::QVariantList) {
+        QVariantList out;
+        for (const QVariant& item : value.toList())
+            out.append(masked(item));
+        return out;
+    }
+    return value;
+}
+
+QString text(const QVariant& value)
+{
+    if (value.metaType().id() == QMetaType::QVariantMap) {
+        const QVariantMap map = value.toMap();
+        QStringList parts;
+        for (auto it = map.begin(); it != map.end(); ++it)
+            parts.append(it.key() + QStringLiteral(": ") + text(it.value()));
+        return QStringLiteral("{") + parts.join(QStringLiteral(", ")) + QStringLiteral("}");
+    }
+    if (value.metaType().id() == QMetaType::QVariantList || value.metaType().id() == QMetaType::QStringList) {
+        QStringList parts;
+        for (const QVariant& item : value.toList())
+            parts.append(text(item));
+        return QStringLiteral("[") + parts.join(QStringLiteral(", ")) + QStringLiteral("]");
+    }
+    return value.toString();
+}
+} // namespace
+
+QVariantMap maskedNetworkOptions(const QVariantMap& options)
+{
+    return maskedMap(options);
+}
+
+QString networkOptionsText(const QVariantMap& options)
+{
+    return text(maskedMap(options));
+}
