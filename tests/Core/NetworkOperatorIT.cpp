@@ -1,4 +1,5 @@
 #include "Core/NetworkOperator.h"
+#include "support/Eventually.h"
 
 #include "Platform/ManualScheduler.h"
 #include "Platform/ModemPortNetworkService.h"
@@ -13,18 +14,6 @@ using namespace std::chrono_literals;
 
 namespace {
 const QString kDevice = QStringLiteral("TarvikVoziriConnector1-11");
-
-template <typename F>
-bool eventually(F condition, std::chrono::milliseconds timeout = 5s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
 
 // The dialer over the real backend, dialling modemsim's modem port; uptime is virtual.
 struct DialRig {

@@ -6,6 +6,7 @@
 #include "Platform/SysfsDeviceLayer.h"
 #include "SystemUtility/DeviceUtility.h"
 #include "SystemUtility/USBDetector.h"
+#include "support/Eventually.h"
 
 #include "modemsim/DeviceDirectory.h"
 #include "modemsim/ModemSim.h"
@@ -23,17 +24,6 @@ using modemsim::AtReply;
 using namespace std::chrono_literals;
 
 namespace {
-
-template <typename F>
-bool eventually(F condition)
-{
-    for (int i = 0; i < 3000; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(1ms);
-    }
-    return condition();
-}
 
 class DeviceSimulatedIT : public ::testing::Test {
 protected:

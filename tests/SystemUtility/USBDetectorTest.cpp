@@ -1,5 +1,6 @@
 #include "SystemUtility/USBDetector.h"
 
+#include "support/Eventually.h"
 #include "support/FakeDevices.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +18,6 @@ const ModemUsbIds kIds;
 DeviceLayer::UsbDevice modem(const QString& id)
 {
     return { id, kIds.vendorId, kIds.modemProductId };
-}
-
-// Bounded poll for something the watcher thread does.
-template <typename F>
-bool eventually(F condition)
-{
-    for (int i = 0; i < 2000; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(1ms);
-    }
-    return condition();
 }
 
 class USBDetectorTest : public ::testing::Test {

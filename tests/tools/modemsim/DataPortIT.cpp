@@ -1,5 +1,6 @@
 #include "modemsim/DataPort.h"
 #include "modemsim/ModemSim.h"
+#include "support/Eventually.h"
 #include "support/PtyClient.h"
 
 #include <QJsonDocument>
@@ -11,21 +12,6 @@
 
 using namespace std::chrono_literals;
 using modemsim::DataPort;
-
-namespace {
-// Bounded poll for a condition the serving thread sets.
-template <typename F>
-bool eventually(F condition, std::chrono::milliseconds timeout = 3s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
-} // namespace
 
 TEST(DataPort, PacketDialCarriesTrafficUntilTheClientDropsDtr)
 {
