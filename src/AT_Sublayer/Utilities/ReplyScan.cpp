@@ -77,4 +77,26 @@ bool readInt(std::string_view s, std::size_t& pos, int& out)
     return true;
 }
 
+std::vector<std::string_view> splitFields(std::string_view line)
+{
+    std::vector<std::string_view> out;
+    std::size_t start = 0;
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == ',' && !quoted) {
+            out.push_back(line.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    out.push_back(line.substr(start));
+    return out;
+}
+
+bool quotesBalanced(std::string_view text)
+{
+    return std::count(text.begin(), text.end(), '"') % 2 == 0;
+}
+
 } // namespace ReplyScan

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <vector>
 
 // Small pieces for reading modem replies without the C library's scanf, whose "%d" has no
 // defined result for out-of-range numbers.
@@ -17,6 +18,12 @@ std::size_t scanInts(std::string_view text, std::string_view format, std::span<i
 // A decimal integer at `pos` after optional blanks, as "%d" reads it; on success `pos` moves past
 // it. False (nothing moved) when there is no number or it does not fit an int.
 bool readInt(std::string_view text, std::size_t& pos, int& out);
+
+// The comma-separated fields of one reply line; commas inside double quotes belong to the
+// field, and each field keeps its quotes.
+std::vector<std::string_view> splitFields(std::string_view line);
+// True when every double quote of the text is closed.
+bool quotesBalanced(std::string_view text);
 
 // Copies at most out.size() - 1 characters of `text` and a terminating zero; nothing for an
 // empty buffer.

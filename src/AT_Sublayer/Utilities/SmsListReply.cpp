@@ -63,18 +63,8 @@ Entry entryAt(std::string_view reply, std::size_t headerStart, bool withIndex, s
 
 bool ParseHeader(std::string_view header, bool withIndex, Entry& entry)
 {
-    // Split on the commas outside quotes.
-    std::vector<std::string_view> fields;
-    bool quoted = false;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= header.size(); ++i) {
-        if (i < header.size() && header[i] == '"')
-            quoted = !quoted;
-        if (i == header.size() || (header[i] == ',' && !quoted)) {
-            fields.push_back(header.substr(start, i - start));
-            start = i + 1;
-        }
-    }
+    const std::vector<std::string_view> fields = ReplyScan::splitFields(header);
+    const bool quoted = !ReplyScan::quotesBalanced(header);
     const std::size_t statusField = withIndex ? 1 : 0;
     if (withIndex && !wholeInt(fields[0], entry.nIndex))
         entry.nIndex = -1;

@@ -18,23 +18,10 @@ std::string_view restOfLine(std::string_view reply, std::size_t from)
     return rest.substr(0, rest.find(kCrlf));
 }
 
-// Splits one reply line into its comma-separated fields; commas inside double quotes belong to
-// the field. Each field keeps its quotes.
+// Each field keeps its quotes.
 std::vector<std::string_view> fields(std::string_view line)
 {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"')
-            quoted = !quoted;
-        else if (line[i] == ',' && !quoted) {
-            out.push_back(line.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    out.push_back(line.substr(start));
-    return out;
+    return ReplyScan::splitFields(line);
 }
 
 std::string_view trimBlanks(std::string_view text)

@@ -1,6 +1,7 @@
 #include "Module/SAT/STKCodec.h"
 
 #include "AT_Sublayer/Utilities/HexText.h"
+#include "AT_Sublayer/Utilities/ReplyScan.h"
 
 #include "AT_Sublayer/Utilities/GsmAlphabet.h"
 
@@ -97,23 +98,7 @@ bool unquote(std::string_view field, std::string_view& inner)
     return true;
 }
 
-// Splits at the commas that stand outside double quotes.
-std::vector<std::string_view> splitFields(std::string_view line)
-{
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"')
-            quoted = !quoted;
-        else if (line[i] == ',' && !quoted) {
-            out.push_back(line.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    out.push_back(line.substr(start));
-    return out;
-}
+using ReplyScan::splitFields;
 
 // One "+STGI:" answer: item 0 is the command number, item k the k-th field of its first line.
 class Answer {
