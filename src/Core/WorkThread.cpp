@@ -1,0 +1,367 @@
+#include "Core/WorkThread.h"
+
+#include "Core/ComOperation.h"
+#include "Core/ExecAT.h"
+#include "Core/WorkMessageNames.h"
+#include "Core/WorkNotification.h"
+#include "SystemUtility/CNSLog.h"
+#include "SystemUtility/DeviceUtility.h"
+#include "SystemUtility/USBDetector.h"
+
+#include <chrono>
+#include <thread>
+
+namespace WM = WorkMessage;
+namespace WR = WorkResult;
+
+namespace {
+
+// Rows of the report table (ComOperation::Profile::reportTable).
+constexpr int kReportNewSms = 0;
+constexpr int kReportStatusReport = 1;
+constexpr int kReportUssd = 2;
+
+QString withoutCuPrefix(const QString& name)
+{
+    return name.startsWith(QLatin1String("cu.")) ? name.mid(3) : name;
+}
+
+} // namespace
+
+WorkThread::WorkThread(Dependencies deps)
+    : m_deps(std::move(deps))
+    , m_edition(m_deps.edition)
+    // Until a start-up builds the real one, the facade has no AT layer: known names answer 1,
+    // unknown ones 35.
+    , m_pBusinessLayerObject(std::make_unique<BusinessOperator>(nullptr, nullptr, nullptr, m_deps.edition))
+{
+    if (!m_deps.makeAtLayer) {
+        const Edition edition = m_edition;
+        m_deps.makeAtLayer = [edition]() -> std::unique_ptr<TInterfaceAtSublayer> {
+            TInterfaceAtSublayer* layer = nullptr;
+            if (ATSubLayer_CreateInstance(layer, edition) != 0)
+                return nullptr;
+            return std::unique_ptr<TInterfaceAtSublayer>(layer);
+        };
+    }
+    if (!m_deps.switchPause)
+        m_deps.switchPause = [](int us) { std::this_thread::sleep_for(std::chrono::microseconds(us)); };
+}
+
+WorkThread::~WorkThread()
+{
+    stopDetectTimer();
+    // The watcher goes first: its thread may still call back into this object.
+    m_usbDetector.reset();
+    if (m_pBusinessLayerObject)
+        m_pBusinessLayerObject->clearNetworkOperator();
+    m_dialerView.reset();
+    m_netwrokOpObject.reset();
+}
+
+// ---- Requests ----------------------------------------------------------------------------------
+
+void WorkThread::asyncRequest(const QString& name, const WorkRequester& sender, const QVariantMap& userInfo)
+{
+    m_deps.worker->post([this, name, sender, userInfo] { handleRequest(name, sender, userInfo); });
+}
+
+bool WorkThread::gateOpen() const
+{
+    return m_usbDetector && !m_usbDetector->unplugged();
+}
+
+void WorkThread::handleRequest(const QString& name, const WorkRequester& sender, const QVariantMap& userInfo)
+{
+    // The name only: request values may hold a PIN, PUK or password.
+    CNSLOG(CNSLog::ForTest, "asyncRequest message = %s", qUtf8Printable(name));
+    if (name != WM::INIT_WORK_THREAD && !gateOpen()) {
+        CNSLOG(CNSLog::Warnning, "No modem: message dropped = %s", qUtf8Printable(name));
+        return;
+    }
+    QVariantMap reply;
+    const int code = messageHandle(name, userInfo, reply);
+    if (code != WR::Success) {
+        CNSLOG(CNSLog::Error, "Business error Err =  %d", code);
+        WorkNotification::SetErrorCode(reply, code);
+    }
+    WorkNotification::SetRequester(reply, sender.className);
+    WorkNotification::SetUserInfo(reply, userInfo);
+    if (m_responser)
+        m_responser->asyncResponse(name, sender, reply);
+}
+
+QVariantMap WorkThread::sysncRequest(const QString& name, const QVariantMap& userInfo)
+{
+    QVariantMap reply;
+    const int code = messageHandle(name, userInfo, reply);
+    if (code != WR::Success)
+        WorkNotification::SetErrorCode(reply, code);
+    return reply;
+}
+
+int WorkThread::messageHandle(const QString& name, const QVariantMap& request, QVariantMap& reply)
+{
+    if (m_edition == Edition::C)
+        CNSLOG(CNSLog::Normal, "MESSAGE: %s", qUtf8Printable(name));
+    if (name == WM::INIT_WORK_THREAD)
+        return initWrokThread();
+    if (!m_pBusinessLayerObject->handles(name)) {
+        CNSLOG(CNSLog::Warnning, "Message is not vaild =  %s", qUtf8Printable(name));
+        return WR::InvalidMessage;
+    }
+    // The facade retries contact writes itself, only where that is sound.
+    return m_pBusinessLayerObject->handle(name, request, reply);
+}
+
+void WorkThread::send(const QString& name, const std::optional<QVariantMap>& reply)
+{
+    if (m_responser)
+        m_responser->asyncResponse(name, std::nullopt, reply);
+}
+
+void WorkThread::setDeviceFound(bool found)
+{
+    if (m_deps.setDeviceFound)
+        m_deps.setDeviceFound(found);
+}
+
+// ---- Start-up ----------------------------------------------------------------------------------
+
+int WorkThread::initWrokThread()
+{
+    ComOperation& com = *m_deps.com;
+
+    if (!m_usbDetector && m_deps.makeDetector) {
+        m_usbDetector = m_deps.makeDetector();
+        if (m_usbDetector)
+            m_usbDetector->setDeviceRemoveSEL([this] { callBackDeviceRemoved(); });
+    }
+    if (!m_detectTimer && m_usbDetector && m_usbDetector->unplugged()) {
+        unpluggedDev();
+        return WR::Failure;
+    }
+
+    QString modemName;
+    QString dataName;
+    m_deps.devices->getModemDeviceName(modemName, dataName);
+    CNSLOG(CNSLog::Normal, "strModemDeviceName = %s  strDataDeviceName = %s", qUtf8Printable(modemName),
+           qUtf8Printable(dataName));
+
+    if (!modemName.isEmpty()) {
+        m_blswitchedToModem = true;
+        if (m_edition != Edition::C)
+            setDeviceFound(true);
+        send(WM::DEVICE_FIND, std::nullopt);
+    } else {
+        for (int attempt = 0; attempt < kSwitchTries; ++attempt) {
+            if (m_deps.devices->switchDiskToUSBModem() > 0) {
+                m_blswitchedToModem = true;
+                break;
+            }
+            m_deps.switchPause(kSwitchPauseMicroseconds);
+        }
+        if (!m_blswitchedToModem) {
+            CNSLOG(CNSLog::Error, "WORKER_ERR_SWITCH_DISK_ERROR");
+            return WR::SwitchDiskError;
+        }
+    }
+
+    if (dataName.isEmpty()) {
+        CNSLOG(CNSLog::Error, "WORKER_ERR_NO_DATA_DEVICE");
+        return WR::NoDataDevice;
+    }
+
+    const QString path = m_deps.devices->devicePath(dataName);
+    if (com.openCom(path.toUtf8().constData()) != ComOperation::Ok) {
+        CNSLOG(CNSLog::Error, "WORKER_ERR_COM_OPEN_FAILED");
+        return WR::ComOpenFailed;
+    }
+
+    if (m_edition == Edition::C) {
+        const QString dataDevice = withoutCuPrefix(dataName);
+        m_networkServiceKnown = m_deps.hasNetworkService && m_deps.hasNetworkService(dataDevice);
+        if (!m_networkServiceKnown && m_deps.createNetworkService)
+            m_deps.createNetworkService(dataDevice);
+    }
+
+    if (!m_pAtLayerObject) {
+        m_pAtLayerObject = m_deps.makeAtLayer ? m_deps.makeAtLayer() : nullptr;
+        if (!m_pAtLayerObject) {
+            CNSLOG(CNSLog::FatalError, "At sublayer create failed!!");
+            return WR::Failure;
+        }
+        TInterfaceAtSublayerLower lower;
+        lower.ExecAT = makeExecAT(com, m_edition);
+        m_pAtLayerObject->RegisterLowerCBs(lower);
+    }
+
+    if (!m_netwrokOpObject && m_deps.makeDialer) {
+        m_netwrokOpObject = m_deps.makeDialer(withoutCuPrefix(modemName));
+        if (m_netwrokOpObject)
+            m_dialerView = std::make_unique<NetworkOperatorDialer>(*m_netwrokOpObject);
+    }
+
+    m_pBusinessLayerObject = std::make_unique<BusinessOperator>(&com, m_pAtLayerObject.get(), m_dialerView.get(),
+                                                                m_edition);
+    m_pBusinessLayerObject->setUnpluggedPredicate(
+        [this] { return !m_usbDetector || m_usbDetector->unplugged(); });
+
+    const int init = m_pAtLayerObject->SystemInitComm();
+    if (init != 0) {
+        CNSLOG(CNSLog::Error, "WORKER_ERR_NO_AT_LAYER_INIT_COMM_FAILED err = %d", init);
+        return WR::InitCommFailed;
+    }
+
+    startDetectTimer();
+    return WR::Success;
+}
+
+// ---- Detect loop -------------------------------------------------------------------------------
+
+void WorkThread::startDetectTimer()
+{
+    // At most one chain: a new start-up replaces the pending tick.
+    stopDetectTimer();
+    m_detectTimer = m_deps.worker->postAfter(kDetectIntervalMs, [this] {
+        m_detectTimer.reset();
+        actionTimer();
+    });
+}
+
+void WorkThread::stopDetectTimer()
+{
+    if (m_detectTimer) {
+        m_deps.worker->cancel(*m_detectTimer);
+        m_detectTimer.reset();
+    }
+}
+
+void WorkThread::actionTimer()
+{
+    if (m_usbDetector && m_usbDetector->unplugged()) {
+        unpluggedDev();
+        return;
+    }
+    bool poll = true;
+    if (m_edition == Edition::C && m_netwrokOpObject) {
+        const int status = m_netwrokOpObject->connectStatus();
+        poll = status != 1 && status != 3;
+    }
+    if (poll)
+        handleUnsolicitedReport();
+    startDetectTimer();
+}
+
+void WorkThread::receiveData()
+{
+    std::string reply;
+    g_ExecAT(*m_deps.com, m_edition, "at\r", nullptr, kPollTimeoutMs, {}, reply);
+}
+
+void WorkThread::handleUnsolicitedReport()
+{
+    if (m_edition != Edition::C)
+        receiveData();
+
+    auto& queue = m_deps.com->getUnsoliciteReportList();
+    CNSLOG(CNSLog::ForTest, "report size = %d", static_cast<int>(queue.size()));
+    if (queue.empty())
+        return;
+
+    // Out of the queue before its handler runs commands: a re-open on a time-out empties the queue.
+    const UnsolicitedReportDataType report = std::move(queue.front());
+    queue.pop_front();
+
+    QVariantMap reply;
+    QString name;
+    int result = WR::Failure;
+    const bool smsReport = report.type == kReportNewSms || (m_edition != Edition::C && report.type == kReportStatusReport);
+    if (smsReport) {
+        name = WM::RPT_RECEIVE_SMS;
+        result = m_pBusinessLayerObject->OnReceiveSMS(report.line, reply);
+        if (result == WR::SmsFiltered) {
+            name = WM::RPT_RECEIVE_FILTER_SMS;
+            result = WR::Success;
+        }
+    } else if (m_edition != Edition::C && report.type == kReportUssd) {
+        name = WM::RPT_RECEIVE_USSD;
+        result = m_pBusinessLayerObject->OnReceiveUSSD(report.line, reply);
+    } else {
+        CNSLOG(CNSLog::Warnning, "There are find a invaild report type = %d  report String = %s", report.type,
+               report.line.c_str());
+    }
+
+    if (!name.isEmpty() && result == WR::Success)
+        send(name, reply);
+    CNSLOG(CNSLog::Normal, "come a report : %s", report.line.c_str());
+}
+
+// ---- Removal and tear-down ---------------------------------------------------------------------
+
+void WorkThread::callBackDeviceRemoved()
+{
+    if (m_edition != Edition::C)
+        setDeviceFound(false);
+    m_deps.com->cancel();
+    m_deps.worker->post([this] {
+        if (m_usbDetector && m_usbDetector->unplugged())
+            unpluggedDev();
+    });
+}
+
+void WorkThread::unpluggedDev()
+{
+    reset();
+    m_networkServiceKnown = false;
+    send(WM::USB_UNPLUGGED, std::nullopt);
+}
+
+void WorkThread::reset()
+{
+    stopDetectTimer();
+    if (m_netwrokOpObject) {
+        send(WM::CONNECT_STATUS, QVariantMap { { WM::VALUE_OBJECT, 0 } });
+        m_netwrokOpObject->disconnectNetwork();
+        // The facade must never reach the released dialer.
+        m_pBusinessLayerObject->clearNetworkOperator();
+        m_dialerView.reset();
+        m_netwrokOpObject.reset();
+    }
+    m_usbDetector.reset();
+    m_deps.com->reset();
+}
+
+// ---- System events -----------------------------------------------------------------------------
+
+void WorkThread::willSleepNotification()
+{
+    m_deps.com->cancel();
+    m_deps.worker->post([this] {
+        reset();
+        send(WM::WILL_SLEEP, std::nullopt);
+        CNSLOG(CNSLog::Normal, "willSleepNotification exec");
+    });
+}
+
+void WorkThread::didWakeNotification()
+{
+    m_deps.worker->post([this] {
+        send(WM::WILL_AWAKE, std::nullopt);
+        CNSLOG(CNSLog::Normal, "didWakeNotification exec");
+    });
+}
+
+void WorkThread::applicationWillTerminate()
+{
+    m_deps.com->cancel();
+    m_deps.worker->post([this] {
+        if (!m_netwrokOpObject)
+            return;
+        if (m_edition != Edition::C)
+            stopDetectTimer();
+        if (m_netwrokOpObject->isConnected())
+            m_netwrokOpObject->disconnectNetwork();
+        m_deps.com->closeCom();
+    });
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "AT_Sublayer/AtSublayerInterface.h"
+#include "AT_Sublayer/Edition.h"
+#include "Core/BusinessOperator.h"
+#include "Core/DeviceWorkInterfaces.h"
+#include "Core/NetworkOperator.h"
+#include "Core/NetworkOperatorDialer.h"
+#include "Platform/Scheduler.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ComOperation;
+class DeviceUtility;
+class USBDetector;
+
+// The object that owns the modem. Everything but asyncRequest, callBackDeviceRemoved and the
+// system-event handlers runs on the worker's scheduler, one task at a time: requests in arrival
+// order, the detect timer's ticks in between. The other threads only set the port's cancel flag
+// and post the rest to the worker, so a command in flight ends at once and nothing it uses goes
+// away under it. Destroy it only once its scheduler runs no more tasks: posted tasks refer to it.
+class WorkThread : public DeviceWorkRequestInterface {
+public:
+    struct Dependencies {
+        Scheduler* worker = nullptr;      // the worker thread's loop (required)
+        ComOperation* com = nullptr;      // the serial port (required)
+        DeviceUtility* devices = nullptr; // discovery and mode switch (required)
+        std::function<std::unique_ptr<USBDetector>()> makeDetector;
+        // The dialer for the modem device's name (its "cu." prefix already dropped).
+        std::function<std::unique_ptr<NetworkOperator>(const QString& modemName)> makeDialer;
+        // Null or empty result: start-up fails with 1. Default: the edition's AT layer.
+        std::function<std::unique_ptr<TInterfaceAtSublayer>()> makeAtLayer;
+        // The shell's device-found flag; called on the worker and the watcher thread.
+        std::function<void(bool)> setDeviceFound;
+        // Edition C: creates the network service of the data port when none uses it.
+        std::function<bool(const QString& dataName)> hasNetworkService;
+        std::function<void(const QString& dataName)> createNetworkService;
+        // The pause after a failed mode switch (500 microseconds).
+        std::function<void(int microseconds)> switchPause;
+        Edition edition = Edition::A;
+    };
+
+    static constexpr int kDetectIntervalMs = 1000;
+    static constexpr int kSwitchTries = 21;
+    static constexpr int kSwitchPauseMicroseconds = 500;
+    static constexpr int kPollTimeoutMs = 1000;
+
+    explicit WorkThread(Dependencies deps);
+    ~WorkThread() override;
+    WorkThread(const WorkThread&) = delete;
+    WorkThread& operator=(const WorkThread&) = delete;
+
+    // The main thread's agent; not owned.
+    void setResponser(DeviceWorkResponseInterface* responser) { m_responser = responser; }
+
+    // Any thread: queues the request for the worker. Until a start-up created the USB watcher, and
+    // while the modem is unplugged, everything but "MESSAGE_INIT_WORK_THREAD" is dropped unanswered.
+    void asyncRequest(const QString& name, const WorkRequester& sender, const QVariantMap& userInfo) override;
+    // Worker thread: the dispatch without gate or sender; "ERROR_CODE" set when not 0.
+    QVariantMap sysncRequest(const QString& name, const QVariantMap& userInfo);
+
+    // Worker thread.
+    int messageHandle(const QString& name, const QVariantMap& request, QVariantMap& reply);
+    int initWrokThread();
+    void startDetectTimer();
+    void stopDetectTimer();
+    void actionTimer();
+    void handleUnsolicitedReport();
+    void receiveData();
+    void unpluggedDev();
+    void reset();
+
+    // The watcher thread: flags only, then the tear-down is posted to the worker.
+    void callBackDeviceRemoved();
+
+    // Main thread: the port's cancel flag is set first, the rest runs on the worker in order.
+    void willSleepNotification();
+    void didWakeNotification();
+    void applicationWillTerminate();
+
+    // State, for the program and tests (worker thread).
+    bool detectTimerArmed() const { return m_detectTimer.has_value(); }
+    bool switchedToModem() const { return m_blswitchedToModem; }
+    USBDetector* usbDetector() const { return m_usbDetector.get(); }
+    NetworkOperator* dialer() const { return m_netwrokOpObject.get(); }
+    BusinessOperator* business() const { return m_pBusinessLayerObject.get(); }
+    TInterfaceAtSublayer* atLayer() const { return m_pAtLayerObject.get(); }
+    bool networkServiceKnown() const { return m_networkServiceKnown; }
+
+private:
+    void handleRequest(const QString& name, const WorkRequester& sender, const QVariantMap& userInfo);
+    bool gateOpen() const;
+    void send(const QString& name, const std::optional<QVariantMap>& reply);
+    void setDeviceFound(bool found);
+
+    Dependencies m_deps;
+    Edition m_edition;
+    DeviceWorkResponseInterface* m_responser = nullptr;
+    bool m_blswitchedToModem = false;
+    bool m_networkServiceKnown = false;
+    std::unique_ptr<TInterfaceAtSublayer> m_pAtLayerObject;
+    std::unique_ptr<NetworkOperator> m_netwrokOpObject;
+    std::unique_ptr<NetworkOperatorDialer> m_dialerView;
+    std::unique_ptr<BusinessOperator> m_pBusinessLayerObject;
+    std::unique_ptr<USBDetector> m_usbDetector;
+    std::optional<Scheduler::TaskId> m_detectTimer;
+};

@@ -1,0 +1,483 @@
+#include "Core/WorkThread.h"
+
+#include "Core/ComOperation.h"
+#include "Core/ExecAT.h"
+#include "Core/WorkMessageNames.h"
+#include "Core/WorkNotification.h"
+#include "Platform/ManualScheduler.h"
+#include "SystemUtility/DeviceUtility.h"
+#include "SystemUtility/USBDetector.h"
+#include "support/FakeComPort.h"
+#include "support/FakeDevices.h"
+#include "support/FakeNetworkService.h"
+#include "support/MockAtSublayer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using ::testing::_;
+using ::testing::NiceMock;
+using ::testing::Return;
+namespace WM = WorkMessage;
+
+namespace {
+
+struct Sent {
+    QString name;
+    bool hasReceiver;
+    QString receiverClass;
+    std::optional<QVariantMap> reply;
+};
+
+class RecordingAgent : public DeviceWorkResponseInterface {
+public:
+    void asyncResponse(const QString& name, const std::optional<WorkRequester>& receiver,
+                       const std::optional<QVariantMap>& reply) override
+    {
+        sent.push_back({ name, receiver.has_value(), receiver ? receiver->className : QString(), reply });
+    }
+    QStringList names() const
+    {
+        QStringList out;
+        for (const Sent& s : sent)
+            out << s.name;
+        return out;
+    }
+    std::vector<Sent> sent;
+};
+
+int countOf(const std::string& text, const std::string& needle)
+{
+    int n = 0;
+    for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
+        ++n;
+    return n;
+}
+
+class WorkThreadFixture {
+public:
+    explicit WorkThreadFixture(Edition edition = Edition::A)
+        : edition(edition)
+        , portState(std::make_shared<FakeComPort::State>())
+        , com(std::make_unique<FakeComPort>(portState), ComClock::virtualTicks(std::make_shared<std::uint64_t>(0)),
+              edition)
+        , devices(layer, edition)
+        , network(std::make_shared<FakeNetworkService>())
+    {
+        com.setTrace([](const std::string&) {});
+        portState->onWrite = [](FakeComPort::State& s, const std::string&) { s.chunks.push_back("\r\nOK\r\n"); };
+        setModemPresent(true);
+
+        WorkThread::Dependencies deps;
+        deps.worker = &worker;
+        deps.com = &com;
+        deps.devices = &devices;
+        deps.edition = edition;
+        deps.makeDetector = [this] {
+            ++detectorsMade;
+            return std::make_unique<USBDetector>(layer, ModemUsbIds {}, [](const std::string&) {});
+        };
+        deps.makeDialer = [this](const QString& name) {
+            dialerNames << name;
+            return std::make_unique<NetworkOperator>(ModemOperator::Services { network, {}, {}, {}, {} }, name,
+                                                     this->edition, [] { return std::int64_t(0); });
+        };
+        deps.makeAtLayer = [this]() -> std::unique_ptr<TInterfaceAtSublayer> {
+            if (atCreateFails)
+                return nullptr;
+            auto mock = std::make_unique<NiceMock<MockAtSublayer>>();
+            at = mock.get();
+            ON_CALL(*at, SystemInitComm()).WillByDefault([this] { return initCommResult; });
+            return mock;
+        };
+        deps.setDeviceFound = [this](bool found) { deviceFound = found; };
+        deps.switchPause = [this](int) { ++switchPauses; };
+        thread = std::make_unique<WorkThread>(std::move(deps));
+        thread->setResponser(&agent);
+    }
+
+    void setModemPresent(bool present)
+    {
+        layer.serial.clear();
+        if (!present)
+            return;
+        const QString modem = QString(ModemUsbIds::kModemPrefix) + "1-21";
+        const auto names = DeviceUtility::pickModemDevice({ modem });
+        layer.serial = { { modem, "/dev/ttyUSB0" }, { names->data, "/dev/ttyUSB2" } };
+    }
+
+    // Sends a request and runs what is due now.
+    void request(const QString& name, const QVariantMap& userInfo = {}, const QString& requester = "Module")
+    {
+        thread->asyncRequest(name, WorkRequester { requester, &token }, userInfo);
+        worker.runPending();
+    }
+    int init()
+    {
+        const std::size_t before = agent.sent.size();
+        request(WM::INIT_WORK_THREAD);
+        for (std::size_t i = before; i < agent.sent.size(); ++i)
+            if (agent.sent[i].name == WM::INIT_WORK_THREAD)
+                return WorkNotification::GetErrorCode(*agent.sent[i].reply);
+        ADD_FAILURE() << "no start-up reply";
+        return -1;
+    }
+    int polls() const { return countOf(portState->written, "at\r"); }
+    void queueReport(int type, const std::string& line) { com.getUnsoliciteReportList().emplace_back(type, line); }
+
+    Edition edition;
+    int token = 0;
+    ManualScheduler worker;
+    std::shared_ptr<FakeComPort::State> portState;
+    ComOperation com;
+    FakeDeviceLayer layer;
+    DeviceUtility devices;
+    std::shared_ptr<FakeNetworkService> network;
+    RecordingAgent agent;
+    NiceMock<MockAtSublayer>* at = nullptr;
+    bool atCreateFails = false;
+    int initCommResult = 0;
+    int detectorsMade = 0;
+    int switchPauses = 0;
+    bool deviceFound = false;
+    QStringList dialerNames;
+    std::unique_ptr<WorkThread> thread;
+};
+
+class WorkThreadTest : public ::testing::Test, public WorkThreadFixture {};
+
+// ---- Gate and dispatch ----------------------------------------------------------------------
+
+TEST_F(WorkThreadTest, RequestsBeforeTheFirstStartUpAndAfterUnplugAreDroppedUnanswered)
+{
+    request(WM::SYSTEM_GET_EQUIPMENT_INFO);
+    request(QStringLiteral("NO_SUCH_MESSAGE"));
+    EXPECT_TRUE(agent.sent.empty());
+
+    ASSERT_EQ(init(), 0);
+    agent.sent.clear();
+    request(WM::SYSTEM_GET_EQUIPMENT_INFO);
+    ASSERT_EQ(agent.names(), QStringList { WM::SYSTEM_GET_EQUIPMENT_INFO });
+
+    thread->usbDetector()->markAsUnplugged();
+    // Flagged at once, before the worker's tear-down runs.
+    EXPECT_FALSE(deviceFound);
+    agent.sent.clear();
+    thread->asyncRequest(WM::PIN_CHECK_STATE, { "Module", &token }, {});
+    worker.runPending();
+    EXPECT_FALSE(agent.names().contains(WM::PIN_CHECK_STATE));
+    EXPECT_TRUE(agent.names().contains(WM::USB_UNPLUGGED));
+
+    // Start-up always passes the gate, and opens it again.
+    EXPECT_EQ(init(), 0);
+    agent.sent.clear();
+    request(WM::PIN_CHECK_STATE);
+    EXPECT_EQ(agent.names(), QStringList { WM::PIN_CHECK_STATE });
+}
+
+TEST_F(WorkThreadTest, RepliesCarryCodeRequesterAndTheRequestBack)
+{
+    ASSERT_EQ(init(), 0);
+    const QVariantMap userInfo { { WM::VALUE_OBJECT, 7 } };
+
+    agent.sent.clear();
+    request(QStringLiteral("MESSAGE_NOT_KNOWN"), userInfo, "SMSModule");
+    ASSERT_EQ(agent.sent.size(), 1u);
+    const Sent& unknown = agent.sent[0];
+    EXPECT_EQ(unknown.name, "MESSAGE_NOT_KNOWN");
+    EXPECT_TRUE(unknown.hasReceiver);
+    EXPECT_EQ(unknown.receiverClass, "SMSModule");
+    EXPECT_EQ(WorkNotification::GetErrorCode(*unknown.reply), WorkResult::InvalidMessage);
+    EXPECT_EQ(WorkNotification::GetRequester(*unknown.reply), "SMSModule");
+    EXPECT_EQ(WorkNotification::GetUserInfo(*unknown.reply).toInt(), 7);
+
+    // A handled message runs its facade handler; success carries no code.
+    EXPECT_CALL(*at, PINCheckState(_)).WillOnce([](int& state) {
+        state = 1;
+        return 0;
+    });
+    agent.sent.clear();
+    request(WM::PIN_CHECK_STATE, {}, "PINModule");
+    ASSERT_EQ(agent.sent.size(), 1u);
+    EXPECT_FALSE(agent.sent[0].reply->contains(WM::ERROR_CODE));
+    EXPECT_EQ(WorkNotification::GetRequester(*agent.sent[0].reply), "PINModule");
+}
+
+TEST_F(WorkThreadTest, ContactWritesAreRetriedOnlyByTheFacadeAndStopOnUnplug)
+{
+    ASSERT_EQ(init(), 0);
+    thread->business()->setRetryPause([](int) {});
+    const QVariantMap item { { WM::VALUE_OBJECT, QVariant::fromValue(BLPBDeleteItem {}) } };
+
+    // The facade's tries, not multiplied by a second loop in the worker.
+    EXPECT_CALL(*at, PBDeleteItem(_, _)).Times(BusinessOperator::kContactWriteTries).WillRepeatedly(Return(1));
+    request(WM::PB_DELETE_ITEM, item);
+    ::testing::Mock::VerifyAndClearExpectations(at);
+
+    // The watcher's unplug mark stops the retries.
+    EXPECT_CALL(*at, PBDeleteItem(_, _)).Times(1).WillRepeatedly([this](int, int) {
+        thread->usbDetector()->markAsUnplugged();
+        return 1;
+    });
+    request(WM::PB_DELETE_ITEM, item);
+}
+
+TEST_F(WorkThreadTest, SyncRequestRunsTheDispatchWithoutGate)
+{
+    const QVariantMap reply = thread->sysncRequest(QStringLiteral("NOPE"), {});
+    EXPECT_EQ(WorkNotification::GetErrorCode(reply), WorkResult::InvalidMessage);
+    EXPECT_FALSE(reply.contains(WM::REQUESTER));
+    // Before a start-up there is no AT layer: a known message fails instead of passing as success.
+    EXPECT_EQ(WorkNotification::GetErrorCode(thread->sysncRequest(WM::PIN_CHECK_STATE, {})), WorkResult::Failure);
+}
+
+// ---- Start-up -----------------------------------------------------------------------------------
+
+TEST_F(WorkThreadTest, StartUpFindsTheModemOpensTheDataPortAndStartsTheDetectTimer)
+{
+    EXPECT_EQ(init(), 0);
+    EXPECT_TRUE(deviceFound);
+    EXPECT_TRUE(thread->switchedToModem());
+    EXPECT_EQ(portState->opened, std::vector<std::string> { "/dev/ttyUSB2" });
+    EXPECT_TRUE(thread->detectTimerArmed());
+    EXPECT_EQ(dialerNames, QStringList { QString(ModemUsbIds::kModemPrefix).mid(3) + "1-21" });
+    EXPECT_NE(thread->business()->networkOperator(), nullptr);
+    EXPECT_EQ(agent.names(), (QStringList { WM::DEVICE_FIND, WM::INIT_WORK_THREAD }));
+    EXPECT_FALSE(agent.sent[0].hasReceiver);
+
+    // A second start-up keeps the watcher, the AT layer and the dialer.
+    TInterfaceAtSublayer* layerBefore = thread->atLayer();
+    EXPECT_EQ(init(), 0);
+    EXPECT_EQ(detectorsMade, 1);
+    EXPECT_EQ(thread->atLayer(), layerBefore);
+    EXPECT_EQ(dialerNames.size(), 1);
+}
+
+TEST_F(WorkThreadTest, StartUpFailures)
+{
+    struct Case {
+        const char* what;
+        std::function<void(WorkThreadFixture&)> arrange;
+        int code;
+    };
+    const Case cases[] = {
+        { "no modem and nothing to switch", [](WorkThreadFixture& f) { f.setModemPresent(false); }, 30 },
+        { "port does not open", [](WorkThreadFixture& f) { f.portState->openFails = true; }, 28 },
+        { "no AT layer", [](WorkThreadFixture& f) { f.atCreateFails = true; }, 1 },
+        { "modem does not answer the initialisation", [](WorkThreadFixture& f) { f.initCommResult = 2; }, 31 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkThreadFixture f;
+        c.arrange(f);
+        EXPECT_EQ(f.init(), c.code);
+        EXPECT_FALSE(f.thread->detectTimerArmed());
+    }
+}
+
+TEST_F(WorkThreadTest, FailedSwitchesAnswer30OnlyUntilAModemWasOnceFound)
+{
+    setModemPresent(false);
+    EXPECT_EQ(init(), WorkResult::SwitchDiskError);
+    EXPECT_EQ(switchPauses, WorkThread::kSwitchTries);
+
+    setModemPresent(true);
+    EXPECT_EQ(init(), 0);
+    setModemPresent(false);
+    EXPECT_EQ(init(), WorkResult::NoDataDevice);
+}
+
+TEST_F(WorkThreadTest, StorageModeModemIsSwitchedThenFoundOnTheNextAttempt)
+{
+    setModemPresent(false);
+    layer.storage = { { "2-1", DeviceUtility::acceptedDriverClasses(Edition::A).first() } };
+    EXPECT_EQ(init(), WorkResult::NoDataDevice);
+    EXPECT_EQ(switchPauses, 0);
+    setModemPresent(true);
+    EXPECT_EQ(init(), 0);
+}
+
+// ---- Detect loop ----------------------------------------------------------------------------
+
+TEST_F(WorkThreadTest, RepeatedStartUpsLeaveOneDetectChain)
+{
+    ASSERT_EQ(init(), 0);
+    ASSERT_EQ(init(), 0);
+    ASSERT_EQ(init(), 0);
+    const int before = polls();
+    worker.advance(1000);
+    EXPECT_EQ(polls(), before + 1);
+    worker.advance(1000);
+    EXPECT_EQ(polls(), before + 2);
+    EXPECT_EQ(worker.pendingCount(), 1u);
+}
+
+TEST_F(WorkThreadTest, ResetStopsTheDetectChainAndANewStartUpStartsOne)
+{
+    ASSERT_EQ(init(), 0);
+    thread->willSleepNotification();
+    worker.runPending();
+    const int before = polls();
+    worker.advance(5000);
+    EXPECT_EQ(polls(), before);
+    EXPECT_EQ(worker.pendingCount(), 0u);
+
+    ASSERT_EQ(init(), 0);
+    const int restarted = polls();
+    worker.advance(3000);
+    EXPECT_EQ(polls(), restarted + 3);
+}
+
+TEST_F(WorkThreadTest, OneReportPerTick)
+{
+    ASSERT_EQ(init(), 0);
+    ON_CALL(*at, SMSOnReceive(_, _, _)).WillByDefault(Return(0));
+    queueReport(0, "\r\n+CMTI: \"SM\",1\r\n");
+    queueReport(0, "\r\n+CMTI: \"SM\",2\r\n");
+    agent.sent.clear();
+    worker.advance(1000);
+    EXPECT_EQ(agent.names(), QStringList { WM::RPT_RECEIVE_SMS });
+    worker.advance(999);
+    EXPECT_EQ(agent.sent.size(), 1u);
+    worker.advance(1);
+    EXPECT_EQ(agent.names(), (QStringList { WM::RPT_RECEIVE_SMS, WM::RPT_RECEIVE_SMS }));
+    EXPECT_FALSE(agent.sent[1].hasReceiver);
+}
+
+TEST(WorkThreadReportTest, ReportsBecomeMessagesByTypeAndEdition)
+{
+    struct Case {
+        Edition edition;
+        int type;
+        QString message; // empty: dropped
+    };
+    const Case cases[] = {
+        { Edition::A, 0, WM::RPT_RECEIVE_SMS },  { Edition::B, 0, WM::RPT_RECEIVE_SMS },
+        { Edition::C, 0, WM::RPT_RECEIVE_SMS },  { Edition::A, 1, WM::RPT_RECEIVE_SMS },
+        { Edition::C, 1, {} },                   { Edition::A, 2, WM::RPT_RECEIVE_USSD },
+        { Edition::B, 2, WM::RPT_RECEIVE_USSD }, { Edition::C, 2, {} },
+        { Edition::A, 3, {} }, // RING
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "edition " << static_cast<int>(c.edition) << " type " << c.type);
+        WorkThreadFixture f(c.edition);
+        ASSERT_EQ(f.init(), 0);
+        ON_CALL(*f.at, SMSOnReceive(_, _, _)).WillByDefault(Return(0));
+        ON_CALL(*f.at, UssdOnReceive(_, _)).WillByDefault(Return(0));
+        f.queueReport(c.type, "\r\n+XXXX: 1\r\n");
+        f.agent.sent.clear();
+        f.worker.advance(1000);
+        EXPECT_EQ(f.agent.names(), c.message.isEmpty() ? QStringList {} : QStringList { c.message });
+        EXPECT_TRUE(f.com.getUnsoliciteReportList().empty());
+    }
+}
+
+TEST_F(WorkThreadTest, AFailedReportHandlerSendsNothing)
+{
+    ASSERT_EQ(init(), 0);
+    ON_CALL(*at, SMSOnReceive(_, _, _)).WillByDefault(Return(1));
+    queueReport(0, "\r\n+CMTI: \"SM\",1\r\n");
+    agent.sent.clear();
+    worker.advance(1000);
+    EXPECT_TRUE(agent.sent.empty());
+    EXPECT_TRUE(thread->detectTimerArmed());
+}
+
+TEST_F(WorkThreadTest, TheReportIsOutOfTheQueueBeforeItsHandlerRuns)
+{
+    ASSERT_EQ(init(), 0);
+    std::string handled;
+    // A time-out re-open inside the handler's commands empties the queue.
+    ON_CALL(*at, SMSOnReceive(_, _, _)).WillByDefault([&](const char* line, TSmsListItem&, int&) {
+        com.getUnsoliciteReportList().clear();
+        handled = line;
+        return 0;
+    });
+    queueReport(0, "\r\n+CMTI: \"SM\",4\r\n");
+    queueReport(0, "\r\n+CMTI: \"SM\",5\r\n");
+    worker.advance(1000);
+    EXPECT_EQ(handled, "\r\n+CMTI: \"SM\",4\r\n");
+}
+
+// ---- Tear-down ------------------------------------------------------------------------------
+
+TEST_F(WorkThreadTest, SleepCancelsAtOnceThenResetsThenTellsTheWindow)
+{
+    ASSERT_EQ(init(), 0);
+    agent.sent.clear();
+    thread->willSleepNotification();
+
+    // The cancel flag is set before the worker gets to the reset: a command in flight ends now.
+    std::string reply;
+    portState->onWrite = nullptr;
+    EXPECT_EQ(com.writeCom("AT+COPS=?\r", nullptr, 180, reply), ComOperation::Cancelled);
+    EXPECT_TRUE(agent.sent.empty());
+    EXPECT_NE(thread->dialer(), nullptr);
+
+    worker.runPending();
+    EXPECT_EQ(agent.names(), (QStringList { WM::CONNECT_STATUS, WM::WILL_SLEEP }));
+    EXPECT_EQ(agent.sent[0].reply->value(WM::VALUE_OBJECT).toInt(), 0);
+    EXPECT_EQ(thread->dialer(), nullptr);
+    EXPECT_EQ(thread->business()->networkOperator(), nullptr);
+    EXPECT_EQ(thread->usbDetector(), nullptr);
+    EXPECT_FALSE(com.isOpen());
+    EXPECT_FALSE(thread->detectTimerArmed());
+
+    // A connection message after the reset answers failure instead of reaching the old dialer.
+    thread->didWakeNotification();
+    worker.runPending();
+    EXPECT_EQ(agent.sent.back().name, WM::WILL_AWAKE);
+    EXPECT_EQ(WorkNotification::GetErrorCode(thread->sysncRequest(WM::CONNECT_STATUS, {})), WorkResult::Failure);
+}
+
+TEST_F(WorkThreadTest, UnplugClearsTheFlagCancelsAndTearsDownOnTheWorker)
+{
+    ASSERT_EQ(init(), 0);
+    agent.sent.clear();
+    thread->usbDetector()->markAsUnplugged();
+    EXPECT_FALSE(deviceFound);
+    worker.runPending();
+    EXPECT_EQ(agent.names(), (QStringList { WM::CONNECT_STATUS, WM::USB_UNPLUGGED }));
+    EXPECT_FALSE(thread->detectTimerArmed());
+    const int before = polls();
+    worker.advance(5000);
+    EXPECT_EQ(polls(), before);
+}
+
+TEST_F(WorkThreadTest, QuitStopsTheTimerAndClosesThePort)
+{
+    ASSERT_EQ(init(), 0);
+    thread->applicationWillTerminate();
+    worker.runPending();
+    EXPECT_FALSE(com.isOpen());
+    EXPECT_FALSE(thread->detectTimerArmed());
+}
+
+// ---- Executor ---------------------------------------------------------------------------------
+
+TEST(ExecATTest, MapsACancelByEdition)
+{
+    struct Case {
+        Edition edition;
+        int cancelled;
+    };
+    for (const Case& c : { Case { Edition::A, 30 }, Case { Edition::B, 30 }, Case { Edition::C, 25 } }) {
+        auto state = std::make_shared<FakeComPort::State>();
+        ComOperation port(std::make_unique<FakeComPort>(state), ComClock::virtualTicks(std::make_shared<std::uint64_t>(0)),
+                          c.edition);
+        port.setTrace([](const std::string&) {});
+        ASSERT_EQ(port.openCom("/dev/x"), ComOperation::Ok);
+        std::string reply;
+        state->onWrite = [](FakeComPort::State& s, const std::string&) { s.chunks.push_back("\r\nOK\r\n"); };
+        EXPECT_EQ(g_ExecAT(port, c.edition, "AT+CPIN=\"1234\"\r", nullptr, 500, {}, reply), 0);
+        state->onWrite = nullptr;
+        port.cancel();
+        EXPECT_EQ(g_ExecAT(port, c.edition, "AT\r", nullptr, 1000, {}, reply), c.cancelled);
+    }
+}
+
+} // namespace
