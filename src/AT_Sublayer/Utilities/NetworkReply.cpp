@@ -1,9 +1,9 @@
 #include "AT_Sublayer/Utilities/NetworkReply.h"
 
 #include "AT_Sublayer/AtResultCodes.h"
+#include "AT_Sublayer/Utilities/ReplyScan.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace NetworkReply {
 
@@ -11,28 +11,13 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
-// An integer as "%d" reads it: blanks, an optional sign, at least one digit. Values that do not fit
-// an int are refused rather than wrapped.
+// An integer as "%d" reads it; values that do not fit an int are refused rather than wrapped.
 std::optional<int> readInt(std::string_view text, std::size_t& pos)
 {
-    std::size_t i = pos;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    const std::size_t digits = i;
-    long long value = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        value = value * 10 + (text[i] - '0');
-        if (value > INT_MAX)
-            return std::nullopt;
-        ++i;
-    }
-    if (i == digits)
+    int value = 0;
+    if (!ReplyScan::readInt(text, pos, value))
         return std::nullopt;
-    pos = i;
-    return static_cast<int>(negative ? -value : value);
+    return value;
 }
 
 // The line of the reply that begins with `prefix`, without its CRLF; nullopt when there is none.
@@ -43,6 +28,16 @@ std::optional<std::string_view> lineAt(std::string_view reply, std::string_view 
         return std::nullopt;
     std::string_view line = reply.substr(at);
     return line.substr(0, line.find(kCrLf));
+}
+
+// The integer right after `prefix` on the reply's line that begins with it.
+std::optional<int> firstIntAfter(std::string_view reply, std::string_view prefix)
+{
+    const auto line = lineAt(reply, prefix);
+    if (!line)
+        return std::nullopt;
+    std::size_t pos = prefix.size();
+    return readInt(*line, pos);
 }
 
 template <std::size_t N>
@@ -203,12 +198,7 @@ int parseRegistration(std::string_view reply, std::string_view prefix, int& stat
 
 int parseAttach(std::string_view reply, int& state)
 {
-    constexpr std::string_view prefix = "+CGATT: ";
-    const auto line = lineAt(reply, prefix);
-    if (!line)
-        return AtResult::Failure;
-    std::size_t pos = prefix.size();
-    const auto value = readInt(*line, pos);
+    const auto value = firstIntAfter(reply, "+CGATT: ");
     if (!value)
         return AtResult::Failure;
     if (*value == 0)
@@ -220,12 +210,7 @@ int parseAttach(std::string_view reply, int& state)
 
 int parseRssi(std::string_view reply, int& rssi)
 {
-    constexpr std::string_view prefix = "+CSQ: ";
-    const auto line = lineAt(reply, prefix);
-    if (!line)
-        return AtResult::Failure;
-    std::size_t pos = prefix.size();
-    const auto value = readInt(*line, pos);
+    const auto value = firstIntAfter(reply, "+CSQ: ");
     if (!value)
         return AtResult::Failure;
     rssi = *value;

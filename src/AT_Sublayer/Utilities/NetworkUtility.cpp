@@ -123,14 +123,18 @@ int CNetworkUtility::GetPSAttachState(int& state)
     return NetworkReply::parseAttach(reply, state);
 }
 
+int CNetworkUtility::ReadRssi(int& rssi)
+{
+    std::string reply;
+    const int result = WriteComm(reply, "AT+CSQ\r", "+CSQ: ", kShortTimeoutMs);
+    return result == AtResult::Success ? NetworkReply::parseRssi(reply, rssi) : result;
+}
+
 int CNetworkUtility::GetRssiLevel(int& level)
 {
     level = 6;
-    std::string reply;
-    int result = WriteComm(reply, "AT+CSQ\r", "+CSQ: ", kShortTimeoutMs);
     int rssi = 0;
-    if (result == AtResult::Success)
-        result = NetworkReply::parseRssi(reply, rssi);
+    const int result = ReadRssi(rssi);
     if (result != AtResult::Success)
         return result;
     level = NetworkReply::rssiLevel(rssi);
@@ -140,11 +144,8 @@ int CNetworkUtility::GetRssiLevel(int& level)
 int CNetworkUtility::GetSignalDBValue(int& value)
 {
     value = 0;
-    std::string reply;
-    int result = WriteComm(reply, "AT+CSQ\r", "+CSQ: ", kShortTimeoutMs);
     int rssi = 0;
-    if (result == AtResult::Success)
-        result = NetworkReply::parseRssi(reply, rssi);
+    const int result = ReadRssi(rssi);
     if (result != AtResult::Success)
         return result;
     value = NetworkReply::rssiToDbm(rssi, m_profile);

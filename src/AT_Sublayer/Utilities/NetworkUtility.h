@@ -53,6 +53,8 @@ public:
     Edition edition() const { return m_edition; }
 
 private:
+    // The raw "+CSQ" value.
+    int ReadRssi(int& rssi);
     // "OK" in the reply, else 1.
     int sendExpectingOk(const char* cmd, int timeoutMs);
     int readSysSel(NetworkReply::SysSel& values);

@@ -320,11 +320,9 @@ int CSmsUtility::SendInPduMode(const std::vector<TTpduSubmit>& parts)
     return AtResult::Success;
 }
 
-int CSmsUtility::SendMessageInPduMode(const TProtocalTpduData& tpdu, bool& retry)
+int CSmsUtility::SubmitThroughPrompt(const std::string& cmd, const TProtocalTpduData& tpdu, const char* expect,
+                                     std::string& reply)
 {
-    retry = false;
-    std::string reply;
-    const std::string cmd = format("AT+CMGS=%d\r", tpdu.nLength);
     int result = WriteComm(reply, cmd.c_str(), ">", 2000, { ">", "+CMS ERROR", "ERROR" });
     if (result != AtResult::Success || !contains(reply, ">")) {
         // A prompt that came late or not at all may still open: close it, so the modem does not
@@ -334,11 +332,19 @@ int CSmsUtility::SendMessageInPduMode(const TProtocalTpduData& tpdu, bool& retry
         return result != AtResult::Success ? result : AtResult::Failure;
     }
     const std::string body = "00" + SmsCodec::TpduToHex(tpdu) + kCtrlZ;
-    result = WriteComm(reply, body.c_str(), "+CMGS: ", 60000, { "OK", "+CMS ERROR", "ERROR" });
-    if (result != AtResult::Success) {
+    result = WriteComm(reply, body.c_str(), expect, 60000, { "OK", "+CMS ERROR", "ERROR" });
+    if (result != AtResult::Success)
         SendEscape();
+    return result;
+}
+
+int CSmsUtility::SendMessageInPduMode(const TProtocalTpduData& tpdu, bool& retry)
+{
+    retry = false;
+    std::string reply;
+    const int result = SubmitThroughPrompt(format("AT+CMGS=%d\r", tpdu.nLength), tpdu, "+CMGS: ", reply);
+    if (result != AtResult::Success)
         return result;
-    }
     if (!contains(reply, "+CMGS:")) {
         retry = contains(reply, "+CMS ERROR: 500");
         return AtResult::Failure;
@@ -426,18 +432,9 @@ int CSmsUtility::WriteMessageInPduMode(const TProtocalTpduData& tpdu, bool sent,
     retry = false;
     std::string reply;
     const std::string cmd = format("AT+CMGW=%d,%d\r", tpdu.nLength, sent ? kSmsTagStoredSent : kSmsTagStoredUnsent);
-    int result = WriteComm(reply, cmd.c_str(), ">", 2000, { ">", "+CMS ERROR", "ERROR" });
-    if (result != AtResult::Success || !contains(reply, ">")) {
-        if (result != AtResult::Success || !endsInError(reply))
-            SendEscape();
-        return result != AtResult::Success ? result : AtResult::Failure;
-    }
-    const std::string body = "00" + SmsCodec::TpduToHex(tpdu) + kCtrlZ;
-    result = WriteComm(reply, body.c_str(), "+CMGW: ", 60000, { "OK", "+CMS ERROR", "ERROR" });
-    if (result != AtResult::Success) {
-        SendEscape();
+    const int result = SubmitThroughPrompt(cmd, tpdu, "+CMGW: ", reply);
+    if (result != AtResult::Success)
         return result;
-    }
     const std::size_t at = reply.find("+CMGW: ");
     std::array<int, 1> value {};
     if (at == std::string::npos || ReplyScan::scanInts(std::string_view(reply).substr(at + 7), "%d", value) != 1) {

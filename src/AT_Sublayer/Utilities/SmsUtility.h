@@ -26,6 +26,9 @@ public:
     int PacketMsg(const TSmsSendItem& item, std::vector<TTpduSubmit>& parts, int& encoding);
     int Send(const TSmsSendItem& item);
     int SendInPduMode(const std::vector<TTpduSubmit>& parts);
+    // The command, its "> " prompt, then the PDU body; ESC after any failed or late prompt.
+    int SubmitThroughPrompt(const std::string& cmd, const TProtocalTpduData& tpdu, const char* expect,
+                            std::string& reply);
     int SendMessageInPduMode(const TProtocalTpduData& tpdu, bool& retry);
     int WriteSubmitSMS(const TSmsSendItem& item, int store, bool sent, TSmsListItem& stored);
     int WriteInPduMode(const std::vector<TTpduSubmit>& parts, int storageId, bool sent,
