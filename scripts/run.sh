@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
-# Starts the simulated modem on a pseudo-terminal and the Quorvail program against it.
+# Starts the simulated modem in its device folder, as a USB modem in storage mode, and the Quorvail
+# program against it. The program's own files go under run/ as well.
 set -euo pipefail
 build=${1:-build}
 here=$(cd "$(dirname "$0")/.." && pwd)
 rundir="$here/run"
+devices="$rundir/device"
 mkdir -p "$rundir"
-link="$rundir/modem"
-rm -f "$link"
+export CM_DOCUMENTS_DIR=${CM_DOCUMENTS_DIR:-$rundir/documents}
+export CM_LOGS_DIR=${CM_LOGS_DIR:-$rundir/logs}
+ready="$devices/sys/bus/usb/devices"
+rm -rf "$devices"
 
-"$build/bin/modemsim" --link "$link" --scenario "$here/tools/modemsim/scenarios/default.json" &
+"$build/bin/modemsim" --device-dir "$devices" --storage-mode \
+  --scenario "$here/tools/modemsim/scenarios/default.json" &
 sim=$!
 trap 'kill $sim 2>/dev/null; wait $sim 2>/dev/null || true' EXIT
 
 for _ in $(seq 1 100); do
-  [ -e "$link" ] && break
+  [ -n "$(ls -A "$ready" 2>/dev/null)" ] && break
   sleep 0.05
 done
-[ -e "$link" ] || { echo "modemsim did not start" >&2; exit 1; }
+[ -n "$(ls -A "$ready" 2>/dev/null)" ] || { echo "modemsim did not start" >&2; exit 1; }
 
-"$build/bin/Quorvail" --port "$link" "${@:2}"
+"$build/bin/Quorvail" --device-dir "$devices" "${@:2}"

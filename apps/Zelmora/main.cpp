@@ -1,4 +1,4 @@
-#include "Core/ApplicationRunner.h"
+#include "MainController/ApplicationRunner.h"
 
 int main(int argc, char** argv)
 {

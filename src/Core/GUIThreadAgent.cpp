@@ -1,6 +1,7 @@
 #include "Core/GUIThreadAgent.h"
 
 #include "Core/WorkMessageNames.h"
+#include "Core/WorkThreadHost.h"
 #include "SystemUtility/CNSLog.h"
 
 GUIThreadAgent::GUIThreadAgent(Scheduler& mainThread, const void* delegate, QString delegateClassName,
@@ -8,6 +9,26 @@ GUIThreadAgent::GUIThreadAgent(Scheduler& mainThread, const void* delegate, QStr
     : m_mainThread(mainThread), m_delegate(delegate), m_delegateClassName(std::move(delegateClassName)),
       m_center(center)
 {
+}
+
+GUIThreadAgent::~GUIThreadAgent()
+{
+    stopWorkThread();
+}
+
+void GUIThreadAgent::createWorkThread(WorkThread::Dependencies deps, SleepWatcher* sleep)
+{
+    if (m_host)
+        return;
+    m_host = std::make_unique<WorkThreadHost>(m_mainThread);
+    m_host->start(std::move(deps), this, [this](WorkThread* worker) { setServer(worker); }, sleep);
+}
+
+void GUIThreadAgent::stopWorkThread()
+{
+    if (m_host)
+        m_host->stop();
+    m_worker = nullptr;
 }
 
 void GUIThreadAgent::setServerSetupCompleteTargetCallBack(SetupComplete callback)

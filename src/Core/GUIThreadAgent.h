@@ -2,11 +2,15 @@
 
 #include "Core/DeviceWorkInterfaces.h"
 #include "Core/WorkNotification.h"
+#include "Core/WorkThread.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Scheduler.h"
 
 #include <functional>
 #include <memory>
+
+class SleepWatcher;
+class WorkThreadHost;
 
 // The main thread's end of the worker channel: it receives the worker's replies on any thread,
 // moves them to the main thread and posts each as a notification named after its message, with
@@ -19,6 +23,14 @@ public:
     // that becomes the sender of the agent's own WorkNotification).
     GUIThreadAgent(Scheduler& mainThread, const void* delegate, QString delegateClassName,
                    NotificationCenter* center = &NotificationCenter::defaultCenter());
+    ~GUIThreadAgent() override;
+
+    // Starts the worker thread (its scheduler goes into `deps.worker`); once the worker exists
+    // there, setServer runs on the main thread with it, and `sleep` (not owned) tells it of sleep
+    // and wake.
+    void createWorkThread(WorkThread::Dependencies deps, SleepWatcher* sleep = nullptr);
+    // Main thread, at quit: the worker's quit handling runs, then the worker thread ends.
+    void stopWorkThread();
 
     void setServerSetupCompleteTargetCallBack(SetupComplete callback);
     // The worker has connected (main thread): keeps its end, builds the delegate's
@@ -40,4 +52,5 @@ private:
     DeviceWorkRequestInterface* m_worker = nullptr;
     std::unique_ptr<WorkNotification> m_workNotification;
     SetupComplete m_setupComplete;
+    std::unique_ptr<WorkThreadHost> m_host;
 };

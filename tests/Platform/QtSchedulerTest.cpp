@@ -1,5 +1,7 @@
 #include "Platform/QtScheduler.h"
 
+#include "support/TestApplication.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
@@ -12,12 +14,7 @@ namespace {
 
 QCoreApplication& app()
 {
-    static int argc = 1;
-    static char name[] = "tests";
-    static char* argv[] = { name, nullptr };
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-    return *QCoreApplication::instance();
+    return ensureTestApplication();
 }
 
 // Spins the event loop until done() or a generous bound; never a fixed sleep.

@@ -1,0 +1,69 @@
+#include "Core/WorkThreadHost.h"
+
+#include "Platform/QtScheduler.h"
+#include "Platform/SleepWatcher.h"
+#include "SystemUtility/CNSLog.h"
+
+#include <QThread>
+
+WorkThreadHost::WorkThreadHost(Scheduler& mainThread) : m_mainThread(mainThread) {}
+
+WorkThreadHost::~WorkThreadHost()
+{
+    stop();
+}
+
+void WorkThreadHost::start(WorkThread::Dependencies deps, DeviceWorkResponseInterface* responser, Ready ready,
+                           SleepWatcher* sleep)
+{
+    if (m_thread)
+        return;
+    m_sleep = sleep;
+    m_thread = std::make_unique<QThread>();
+    m_thread->setObjectName(QStringLiteral("WorkThread"));
+    m_context = std::make_unique<QObject>();
+    m_context->moveToThread(m_thread.get());
+    m_scheduler = std::make_unique<QtScheduler>(m_context.get());
+    deps.worker = m_scheduler.get();
+    m_alive = std::make_shared<std::atomic<bool>>(true);
+    m_thread->start();
+
+    // The first task on the new loop makes the worker there; the main thread hears of it after.
+    m_scheduler->post([this, deps = std::move(deps), responser, ready = std::move(ready), alive = m_alive]() mutable {
+        m_worker = std::make_unique<WorkThread>(std::move(deps));
+        m_worker->setResponser(responser);
+        WorkThread* worker = m_worker.get();
+        m_created.store(worker);
+        CNSLOG(CNSLog::Normal, "work thread started");
+        m_mainThread.post([this, alive, worker, ready = std::move(ready)] {
+            if (!alive->load())
+                return;
+            if (m_sleep)
+                m_sleep->setHandlers([worker] { worker->willSleepNotification(); },
+                                     [worker] { worker->didWakeNotification(); });
+            if (ready)
+                ready(worker);
+        });
+    });
+}
+
+void WorkThreadHost::stop()
+{
+    if (!m_thread)
+        return;
+    m_alive->store(false);
+    if (m_sleep)
+        m_sleep->setHandlers({}, {});
+    if (WorkThread* worker = m_created.load())
+        worker->applicationWillTerminate();
+    // Posted last, so the quit handling above runs before the loop ends.
+    QThread* thread = m_thread.get();
+    m_scheduler->post([thread] { thread->quit(); });
+    m_thread->wait();
+    // The loop has ended: nothing runs on the worker thread any more.
+    m_worker.reset();
+    m_created.store(nullptr);
+    m_scheduler.reset();
+    m_context.reset();
+    m_thread.reset();
+}

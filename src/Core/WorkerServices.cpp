@@ -1,0 +1,89 @@
+#include "Core/WorkerServices.h"
+
+#include "Core/NetworkOperator.h"
+#include "Platform/ModemPortNetworkService.h"
+#include "Platform/ProcessRunner.h"
+#include "Platform/SysfsDeviceLayer.h"
+#include "SystemUtility/CNSLog.h"
+#include "SystemUtility/DeviceUtility.h"
+#include "SystemUtility/USBDetector.h"
+
+#include <chrono>
+
+namespace {
+// The dialer of edition C only takes services named so; the data port's service is another kind.
+const QString kEditionCModemService = QStringLiteral("RODADEDIDIZ");
+const QString kEditionCDataService = QStringLiteral("TARVIKDATAPOINT");
+const QString kModemService = QStringLiteral("USB Modem ");
+} // namespace
+
+WorkerServices::WorkerServices(Options options)
+    : m_options(std::move(options))
+    , m_runner(std::make_unique<QtProcessRunner>())
+    , m_layer(m_options.simulatedDeviceDir.isEmpty() ? SysfsDeviceLayer::createHardware()
+                                                      : SysfsDeviceLayer::createSimulated(m_options.simulatedDeviceDir))
+    , m_devices(std::make_unique<DeviceUtility>(*m_layer, m_options.edition, m_runner.get()))
+    , m_network(std::make_shared<ModemPortNetworkService>(
+          ModemPortNetworkService::UptimeSeconds {},
+          [](const QString& line) { CNSLOG(CNSLog::Normal, "%s", qUtf8Printable(line)); }))
+{
+}
+
+WorkerServices::~WorkerServices() = default;
+
+bool WorkerServices::hasNetworkService(const QString& deviceName) const
+{
+    for (const auto& service : m_network->services())
+        if (service.interfaceName == deviceName)
+            return true;
+    return false;
+}
+
+void WorkerServices::ensureNetworkService(const QString& deviceName, const QString& prefix)
+{
+    if (deviceName.isEmpty() || hasNetworkService(deviceName))
+        return;
+    // The worker names the device without its "cu." prefix; the node list has it.
+    QString path = m_devices->devicePath(deviceName);
+    if (path.isEmpty())
+        path = m_devices->devicePath(QStringLiteral("cu.") + deviceName);
+    if (path.isEmpty()) {
+        CNSLOG(CNSLog::Error, "no device node for %s", qUtf8Printable(deviceName));
+        return;
+    }
+    const QString name = prefix + QString::number(++m_servicesMade);
+    m_network->addService({ name, deviceName, true, QStringLiteral("PPP") }, path);
+    CNSLOG(CNSLog::Normal, "network service %s on %s", qUtf8Printable(name), qUtf8Printable(deviceName));
+}
+
+WorkThread::Dependencies WorkerServices::dependencies(ComOperation& com, std::function<void(bool)> setDeviceFound)
+{
+    const Edition edition = m_options.edition;
+    WorkThread::Dependencies deps;
+    deps.edition = edition;
+    deps.com = &com;
+    deps.devices = m_devices.get();
+    deps.setDeviceFound = std::move(setDeviceFound);
+    deps.makeDetector = [this] {
+        auto detector = std::make_unique<USBDetector>(*m_layer, ModemUsbIds {}, m_options.trace);
+        // The start-up goes on either way; a watcher not yet armed only misses an early removal.
+        detector->waitUntilArmed(std::chrono::seconds(5));
+        return detector;
+    };
+    deps.makeDialer = [this, edition](const QString& modemName) {
+        ensureNetworkService(modemName, edition == Edition::C ? kEditionCModemService : kModemService);
+        ModemOperator::Services services;
+        services.network = m_network;
+        services.userDataPath = m_options.userDataPath;
+        services.proxyFile = m_options.proxyFile;
+        services.runner = std::shared_ptr<ProcessRunner>(m_runner.get(), [](ProcessRunner*) {});
+        return std::make_unique<NetworkOperator>(std::move(services), modemName, edition);
+    };
+    if (edition == Edition::C) {
+        deps.hasNetworkService = [this](const QString& dataName) { return hasNetworkService(dataName); };
+        deps.createNetworkService = [this](const QString& dataName) {
+            ensureNetworkService(dataName, kEditionCDataService);
+        };
+    }
+    return deps;
+}

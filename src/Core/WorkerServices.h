@@ -1,0 +1,52 @@
+#pragma once
+
+#include "AT_Sublayer/Edition.h"
+#include "Core/WorkThread.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class DeviceLayer;
+class DeviceUtility;
+class ModemPortNetworkService;
+class ProcessRunner;
+
+// What the worker uses of the machine, built once by the program: the device layer (the real USB
+// devices, or modemsim's device folder), discovery, the network services of the modem's ports
+// and the outside-program runner. It must outlive the worker it equips.
+class WorkerServices {
+public:
+    struct Options {
+        Edition edition = Edition::A;
+        QString simulatedDeviceDir;       // empty: the real devices
+        QString userDataPath;             // the dialer's "ForTestProxy.plist" folder; empty: none
+        QString proxyFile;                // the bundle's "ForTestProxy.plist"; empty: none
+        std::function<void(const std::string&)> trace; // the USB watcher's console lines
+    };
+
+    explicit WorkerServices(Options options);
+    ~WorkerServices();
+    WorkerServices(const WorkerServices&) = delete;
+    WorkerServices& operator=(const WorkerServices&) = delete;
+
+    // The worker's dependencies on these services; `deps.worker` is left for the thread that runs it.
+    WorkThread::Dependencies dependencies(ComOperation& com, std::function<void(bool)> setDeviceFound);
+
+    // The dial-up service of a modem port, registered the first time it is asked for: the system
+    // has one per modem. Its name carries the edition's prefix where the dialer looks for one.
+    void ensureNetworkService(const QString& deviceName, const QString& prefix);
+    bool hasNetworkService(const QString& deviceName) const;
+
+    DeviceLayer& deviceLayer() { return *m_layer; }
+    ModemPortNetworkService& network() { return *m_network; }
+
+private:
+    Options m_options;
+    std::unique_ptr<ProcessRunner> m_runner;
+    std::unique_ptr<DeviceLayer> m_layer;
+    std::unique_ptr<DeviceUtility> m_devices;
+    std::shared_ptr<ModemPortNetworkService> m_network;
+    int m_servicesMade = 0;
+};
