@@ -15,6 +15,11 @@ namespace {
 const QString kEditionCModemService = QStringLiteral("RODADEDIDIZ");
 const QString kEditionCDataService = QStringLiteral("TARVIKDATAPOINT");
 const QString kModemService = QStringLiteral("USB Modem ");
+
+void logDialLine(const QString& line)
+{
+    CNSLOG(CNSLog::Normal, "%s", qUtf8Printable(line));
+}
 } // namespace
 
 WorkerServices::WorkerServices(Options options)
@@ -24,8 +29,7 @@ WorkerServices::WorkerServices(Options options)
                                                       : SysfsDeviceLayer::createSimulated(m_options.simulatedDeviceDir))
     , m_devices(std::make_unique<DeviceUtility>(*m_layer, m_options.edition, m_runner.get()))
     , m_network(std::make_shared<ModemPortNetworkService>(
-          ModemPortNetworkService::UptimeSeconds {},
-          [](const QString& line) { CNSLOG(CNSLog::Normal, "%s", qUtf8Printable(line)); }))
+          m_options.uptime, m_options.dialLog ? m_options.dialLog : ModemPortNetworkService::LogSink(logDialLine)))
 {
 }
 
@@ -77,7 +81,7 @@ WorkThread::Dependencies WorkerServices::dependencies(ComOperation& com, std::fu
         services.userDataPath = m_options.userDataPath;
         services.proxyFile = m_options.proxyFile;
         services.runner = std::shared_ptr<ProcessRunner>(m_runner.get(), [](ProcessRunner*) {});
-        return std::make_unique<NetworkOperator>(std::move(services), modemName, edition);
+        return std::make_unique<NetworkOperator>(std::move(services), modemName, edition, m_options.uptime);
     };
     if (edition == Edition::C) {
         deps.hasNetworkService = [this](const QString& dataName) { return hasNetworkService(dataName); };

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,8 @@ public:
         QString userDataPath;             // the dialer's "ForTestProxy.plist" folder; empty: none
         QString proxyFile;                // the bundle's "ForTestProxy.plist"; empty: none
         std::function<void(const std::string&)> trace; // the USB watcher's console lines
+        std::function<std::int64_t()> uptime;          // whole seconds for the dialer; empty: the system's
+        std::function<void(const QString&)> dialLog;   // the connection script's lines; empty: the log file
     };
 
     explicit WorkerServices(Options options);

@@ -13,6 +13,7 @@
 #include "SystemUtility/USBDetector.h"
 #include "support/Eventually.h"
 #include "support/FakeNetworkService.h"
+#include "support/TestThreadLoop.h"
 
 #include "modemsim/AtCommand.h"
 #include "modemsim/AtReply.h"
@@ -23,7 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -48,40 +48,6 @@ public:
         return std::nullopt;
     }
     std::vector<std::pair<QString, QVariantMap>> received;
-};
-
-// The worker's loop for the test thread: tasks posted from other threads (the USB watcher's
-// removal callback) wait in an inbox until the test thread takes them in.
-class TestThreadLoop : public Scheduler {
-public:
-    TaskId post(Task task) override { return postAfter(0, std::move(task)); }
-    TaskId postAfter(int ms, Task task) override
-    {
-        if (std::this_thread::get_id() == m_owner)
-            return m_loop.postAfter(ms, std::move(task));
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_inbox.emplace_back(ms, std::move(task));
-        return 0;
-    }
-    void cancel(TaskId id) override { m_loop.cancel(id); }
-    void runPending() { advance(0); }
-    void advance(std::int64_t ms)
-    {
-        std::vector<std::pair<int, Task>> inbox;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            inbox.swap(m_inbox);
-        }
-        for (auto& [delay, task] : inbox)
-            m_loop.postAfter(delay, std::move(task));
-        m_loop.advance(ms);
-    }
-
-private:
-    std::thread::id m_owner = std::this_thread::get_id();
-    ManualScheduler m_loop;
-    std::mutex m_mutex;
-    std::vector<std::pair<int, Task>> m_inbox;
 };
 
 class WorkThreadIT : public ::testing::Test {

@@ -37,9 +37,13 @@ void OutputQueue::pushUrgent(std::string bytes)
     if (bytes.empty())
         return;
     Item entry;
+    entry.urgent = true;
     entry.chunks.push_back({std::move(bytes), std::chrono::milliseconds(0)});
     auto at = items_.begin();
     if (at != items_.end() && at->begun)
+        ++at;
+    // Behind the urgent lines still waiting: a modem sends its reports in the order they arose.
+    while (at != items_.end() && at->urgent && !at->begun)
         ++at;
     items_.insert(at, std::move(entry));
 }

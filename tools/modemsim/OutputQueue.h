@@ -43,6 +43,7 @@ private:
         bool begun = false;
         bool abortable = false;
         bool held = false;
+        bool urgent = false;
         std::size_t written = 0;                     // of the front chunk
         std::optional<Clock::time_point> due;        // of the front chunk
     };

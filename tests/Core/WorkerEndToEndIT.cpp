@@ -1,0 +1,906 @@
+// The whole channel as the main window and its modules use it: each module sends through its own
+// WorkNotification, the worker handles the request against modemsim (real serial code on a
+// pseudo-terminal, the simulated device folder, the USB watcher, the dialer on modemsim's modem
+// port) and the GUIThreadAgent posts the reply on the main thread's notification centre.
+// Both threads' loops are schedulers on virtual time run by the test thread.
+#include "Core/BusinessMessageParam.h"
+#include "Core/ComOperation.h"
+#include "Core/GUIThreadAgent.h"
+#include "Core/NetworkOperator.h"
+#include "Core/PosixComPort.h"
+#include "Core/WorkMessageNames.h"
+#include "Core/WorkNotification.h"
+#include "Core/WorkThread.h"
+#include "Core/WorkerServices.h"
+#include "Platform/ManualScheduler.h"
+#include "Platform/ModemPortNetworkService.h"
+#include "Platform/NotificationCenter.h"
+#include "SystemUtility/CNSLog.h"
+#include "support/Eventually.h"
+#include "support/TestThreadLoop.h"
+
+#include "modemsim/AtCommand.h"
+#include "modemsim/AtReply.h"
+#include "modemsim/DataPort.h"
+#include "modemsim/DeviceDirectory.h"
+#include "modemsim/ModemSim.h"
+#include "modemsim/ModemState.h"
+#include "modemsim/SmsNetwork.h"
+#include "modemsim/SmsPdu.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+using modemsim::ModemState;
+using modemsim::PhonebookState;
+namespace WM = WorkMessage;
+
+namespace {
+
+template <typename T>
+QVariantMap request(const T& value)
+{
+    return { { WM::VALUE_OBJECT, QVariant::fromValue(value) } };
+}
+
+// A module as the user interface has them: its own WorkNotification, observers for the reply names
+// it cares about, and what reached them.
+class Module {
+public:
+    Module(QString className, DeviceWorkRequestInterface* worker, NotificationCenter& center)
+        : note(this, std::move(className), worker, &center), m_center(center)
+    {
+    }
+    ~Module() { m_center.removeObserversOf(this); }
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+
+    void observe(std::initializer_list<QString> names)
+    {
+        for (const QString& name : names)
+            note.regeditNotifySelector(name, [this](const QString& n, const QVariantMap& info, const void* object) {
+                received.push_back({ n, info, object });
+            });
+    }
+    int count(const QString& name) const
+    {
+        return static_cast<int>(std::count_if(received.begin(), received.end(),
+                                              [&](const Received& r) { return r.name == name; }));
+    }
+    std::optional<QVariantMap> last(const QString& name) const
+    {
+        for (auto it = received.rbegin(); it != received.rend(); ++it)
+            if (it->name == name)
+                return it->info;
+        return std::nullopt;
+    }
+
+    struct Received {
+        QString name;
+        QVariantMap info;
+        const void* object;
+    };
+    WorkNotification note;
+    std::vector<Received> received;
+
+private:
+    NotificationCenter& m_center;
+};
+
+// Editions A and B: both have the main window's agent (edition C's controller is its own end).
+class WorkerEndToEndIT : public ::testing::TestWithParam<Edition> {
+protected:
+    virtual bool storageMode() const { return false; }
+    Edition edition() const { return GetParam(); }
+
+    void SetUp() override
+    {
+        modemsim::DeviceDirectory::Options options;
+        options.dir = (dir.path() + "/device").toStdString();
+        options.storageMode = storageMode();
+        devices = std::make_unique<modemsim::DeviceDirectory>(sim, options);
+        com.setEdition(edition());
+        com.setTrace([this](const std::string& line) {
+            std::lock_guard lock(traceMutex);
+            trace.push_back(line);
+        });
+        WorkerServices::Options serviceOptions;
+        serviceOptions.edition = edition();
+        serviceOptions.simulatedDeviceDir = dir.path() + "/device";
+        serviceOptions.trace = [](const std::string&) {};
+        serviceOptions.uptime = uptime();
+        serviceOptions.dialLog = [this](const QString& line) {
+            std::lock_guard lock(traceMutex);
+            dialLog.append(line);
+        };
+        services = std::make_unique<WorkerServices>(serviceOptions);
+
+        sim.withState([](ModemState& s) {
+            auto& n = s.network;
+            // Names within edition B's 16 characters.
+            n.operators = { modemsim::NetworkOperator { "Northwind Mobile", "NWMOB", "00101", 2, false },
+                            modemsim::NetworkOperator { "Southgate Telco", "SGT", "00102", 7, false } };
+            n.homeNumeric = "00101";
+            n.current = 0;
+            n.cregStat = n.cgregStat = 1;
+            n.attached = true;
+            n.rssi = 21;
+            auto& sm = s.phonebook.stores["SM"];
+            sm.capacity = 10;
+            sm.entries = { { 1, PhonebookState::entry("+4912345678", u"Anna") } };
+            s.ussd.answerDelayMs = 20;
+            modemsim::UssdNode menu { u"1 Balance\n2 Bundles", 15, {} };
+            menu.choices = { { "1", { u"Your balance is 12.50 EUR.", 15, {} } },
+                             { "2", { u"No bundles active.", 15, {} } } };
+            s.ussd.codes = { { "*101#", { u"Your balance is 12.50 EUR.", 15, {} } }, { "*100#", menu } };
+        });
+
+        WorkThread::Dependencies deps = services->dependencies(com, [this](bool found) { deviceFound = found; });
+        deps.worker = &workerLoop;
+        deps.switchPause = [](int) {};
+        deps.makeDialer = [this, make = deps.makeDialer](const QString& modemName) {
+            ++dialersMade;
+            return make(modemName);
+        };
+        worker = std::make_unique<WorkThread>(std::move(deps));
+
+        agent = std::make_unique<GUIThreadAgent>(mainLoop, &mainWindowToken, "MainWindowController", &center);
+        agent->setServerSetupCompleteTargetCallBack([this](WorkNotification& note) { mainNote = &note; });
+        worker->setResponser(agent.get());
+        agent->setServer(worker.get());
+        ASSERT_NE(mainNote, nullptr);
+        observeAsMainWindow({ WM::INIT_WORK_THREAD });
+    }
+
+    void TearDown() override
+    {
+        // The worker first: its reset hangs up and its watcher thread stops before the rest goes.
+        worker.reset();
+    }
+
+    NetworkOperator::UptimeSeconds uptime()
+    {
+        return [this] { return 1000 + workerLoop.now() / 1000; };
+    }
+
+    ModemPortNetworkService& network() { return services->network(); }
+    // The modem's dial-up service, made by the first dialer.
+    QString serviceName()
+    {
+        const auto list = network().services();
+        return list.isEmpty() ? QString() : list.front().name;
+    }
+
+    // The main window's observers, as it registers them.
+    void observeAsMainWindow(std::initializer_list<QString> names)
+    {
+        for (const QString& name : names)
+            mainNote->regeditNotifySelector(name, [this](const QString& n, const QVariantMap& info, const void*) {
+                mainWindow.push_back({ n, info, nullptr });
+            });
+    }
+    int mainWindowCount(const QString& name) const
+    {
+        return static_cast<int>(std::count_if(mainWindow.begin(), mainWindow.end(),
+                                              [&](const Module::Received& r) { return r.name == name; }));
+    }
+
+    // Runs the worker's and the main thread's loops until `done` holds (bounded). With a step,
+    // the worker's virtual clock moves that far each round, so its timers fire.
+    template <typename F>
+    bool pump(F done, int virtualStepMs = 0, std::chrono::milliseconds bound = 5s)
+    {
+        return eventually(
+            [&] {
+                workerLoop.runPending();
+                mainLoop.runPending();
+                if (done())
+                    return true;
+                if (virtualStepMs > 0) {
+                    workerLoop.advance(virtualStepMs);
+                    mainLoop.runPending();
+                }
+                return done();
+            },
+            bound);
+    }
+
+    // Sends through the module and waits for the reply of that name to reach it.
+    std::optional<QVariantMap> ask(Module& module, const QString& name, const QVariantMap& userInfo = {})
+    {
+        const int before = module.count(name);
+        EXPECT_EQ(module.note.sendASyncWorkMessage(name, userInfo), 0);
+        if (!pump([&] { return module.count(name) > before; }))
+            return std::nullopt;
+        return module.last(name);
+    }
+    // The code of the reply; -1 when none came.
+    int code(Module& module, const QString& name, const QVariantMap& userInfo = {})
+    {
+        const auto reply = ask(module, name, userInfo);
+        return reply ? WorkNotification::GetErrorCode(*reply) : -1;
+    }
+    // Asks for the connection status until it reads `wanted` (the link runs on real threads).
+    bool connectionStatusBecomes(Module& connect, int wanted)
+    {
+        return eventually([&] {
+            const auto reply = ask(connect, WM::CONNECT_STATUS);
+            return reply && WorkNotification::GetValueObject(*reply).toInt() == wanted;
+        });
+    }
+    // The main window's start-up request.
+    int initialise()
+    {
+        const int before = mainWindowCount(WM::INIT_WORK_THREAD);
+        EXPECT_EQ(mainNote->sendASyncWorkMessage(WM::INIT_WORK_THREAD, {}), 0);
+        if (!pump([&] { return mainWindowCount(WM::INIT_WORK_THREAD) > before; }))
+            return -1;
+        for (auto it = mainWindow.rbegin(); it != mainWindow.rend(); ++it)
+            if (it->name == WM::INIT_WORK_THREAD)
+                return WorkNotification::GetErrorCode(it->info);
+        return -1;
+    }
+    // Everything posted so far, handled: for requests that must stay unanswered.
+    void settle()
+    {
+        workerLoop.runPending();
+        mainLoop.runPending();
+    }
+    std::string dialText()
+    {
+        std::lock_guard lock(traceMutex);
+        return dialLog.join('\n').toStdString();
+    }
+    std::string traceText()
+    {
+        std::lock_guard lock(traceMutex);
+        std::string all;
+        for (const std::string& line : trace)
+            all += line + "\n";
+        return all;
+    }
+
+    QTemporaryDir dir;
+    modemsim::ModemSim sim;
+    std::unique_ptr<modemsim::DeviceDirectory> devices;
+    // Port time-outs on virtual time: 1 ms of real waiting per 1/60 s of port time.
+    ComOperation com { std::make_unique<PosixComPort>(),
+                       ComClock::virtualTicks(std::make_shared<std::uint64_t>(0), 1, 1000) };
+    std::mutex traceMutex;
+    std::vector<std::string> trace;
+    QStringList dialLog;
+    int dialersMade = 0;
+    std::atomic<bool> deviceFound { false }; // written on the watcher thread too
+
+    TestThreadLoop workerLoop;
+    ManualScheduler mainLoop;
+    NotificationCenter center;
+    const char mainWindowToken = 0;
+    std::unique_ptr<WorkThread> worker;
+    std::unique_ptr<GUIThreadAgent> agent;
+    WorkNotification* mainNote = nullptr;
+    std::vector<Module::Received> mainWindow;
+    // Last, so it goes first: its dialer threads read the clock and log into the members above.
+    std::unique_ptr<WorkerServices> services;
+};
+
+class WorkerEndToEndStorageIT : public WorkerEndToEndIT {
+protected:
+    bool storageMode() const override { return true; }
+};
+
+// The process's logger on, writing into this test's folder. It is built on first use, so this
+// holds only when the test is the first in its process to log (as under CTest, one test a
+// process); otherwise logFile() is empty and only the port's trace is checked.
+class WorkerEndToEndLoggedIT : public WorkerEndToEndIT {
+protected:
+    void SetUp() override
+    {
+        const QString docs = logDir.path() + "/docs";
+        QDir().mkpath(docs + "/RORU Didir User Data");
+        QFile marker(docs + "/RORU Didir User Data/OPENLOG");
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+        qputenv("CM_DOCUMENTS_DIR", docs.toLocal8Bit());
+        qputenv("CM_LOGS_DIR", (logDir.path() + "/logs").toLocal8Bit());
+        CNSLog& log = CNSLog::instance();
+        qunsetenv("CM_DOCUMENTS_DIR");
+        qunsetenv("CM_LOGS_DIR");
+        if (log.enabled() && log.filePath().startsWith(logDir.path()))
+            m_logFile = log.filePath();
+        WorkerEndToEndIT::SetUp();
+    }
+    QString logFile() const { return m_logFile; }
+
+    QTemporaryDir logDir;
+
+private:
+    QString m_logFile;
+};
+
+TEST_P(WorkerEndToEndStorageIT, FirstStartSwitchesTheModemOutOfStorageModeAndTheNextStartsIt)
+{
+    observeAsMainWindow({ WM::DEVICE_FIND });
+    Module system("StatusController", agent->server(), center);
+    system.observe({ WM::SYSTEM_GET_EQUIPMENT_INFO });
+
+    EXPECT_EQ(initialise(), 27) << "switched: no data device in this run";
+    EXPECT_FALSE(devices->storageMode());
+    EXPECT_EQ(mainWindowCount(WM::DEVICE_FIND), 0);
+    EXPECT_FALSE(worker->detectTimerArmed());
+    // Between the two runs a request is answered, as a failure, never left hanging.
+    EXPECT_EQ(code(system, WM::SYSTEM_GET_EQUIPMENT_INFO), 1);
+
+    EXPECT_EQ(initialise(), 0);
+    EXPECT_EQ(mainWindowCount(WM::DEVICE_FIND), 1);
+    EXPECT_TRUE(deviceFound);
+    EXPECT_TRUE(worker->detectTimerArmed());
+    EXPECT_EQ(code(system, WM::SYSTEM_GET_EQUIPMENT_INFO), 0);
+
+    // The modem that came up after the switch is watched like one found at once.
+    observeAsMainWindow({ WM::USB_UNPLUGGED });
+    devices->unplug();
+    ASSERT_TRUE(pump([&] { return mainWindowCount(WM::USB_UNPLUGGED) == 1; }, WorkThread::kDetectIntervalMs));
+    EXPECT_FALSE(com.isOpen());
+    EXPECT_FALSE(deviceFound);
+}
+
+TEST_P(WorkerEndToEndIT, RequestsBeforeStartUpAreDroppedThenRepliesCarryTheRulesOfTheChannel)
+{
+    observeAsMainWindow({ WM::DEVICE_FIND, WM::SYSTEM_GET_EQUIPMENT_INFO });
+    Module status("StatusController", agent->server(), center);
+    status.observe({ WM::SYSTEM_GET_EQUIPMENT_INFO, QStringLiteral("MESSAGE_NO_SUCH_THING") });
+
+    // Not started: dropped, nobody hears back.
+    ASSERT_EQ(status.note.sendASyncWorkMessage(WM::SYSTEM_GET_EQUIPMENT_INFO, {}), 0);
+    settle();
+    EXPECT_EQ(status.count(WM::SYSTEM_GET_EQUIPMENT_INFO), 0);
+
+    ASSERT_EQ(initialise(), 0);
+    EXPECT_EQ(mainWindowCount(WM::DEVICE_FIND), 1);
+
+    const auto info = ask(status, WM::SYSTEM_GET_EQUIPMENT_INFO);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_FALSE(info->contains(WM::ERROR_CODE)) << "success carries no code";
+    EXPECT_EQ(WorkNotification::GetRequester(*info), "StatusController");
+    const auto equipment = WorkNotification::GetValueObject(*info).value<BLEquipmentInfo>();
+    EXPECT_EQ(equipment.strManufacturer, "Tarvik");
+    EXPECT_EQ(equipment.strImsi, "001010123456789");
+    EXPECT_FALSE(equipment.strSerialNumber.isEmpty());
+    // Every observer of the name hears the reply, whoever asked.
+    EXPECT_EQ(mainWindowCount(WM::SYSTEM_GET_EQUIPMENT_INFO), 1);
+    EXPECT_EQ(status.received.back().object, agent.get());
+
+    // Requests sent back to back are answered in sending order.
+    std::vector<QString> order;
+    const std::vector<QString> names { WM::NETWORK_GET_REG_STATE, WM::SYSTEM_GET_EQUIPMENT_INFO, WM::PIN_CHECK_STATE };
+    for (const QString& name : names)
+        center.addObserver(name, [&](const QString& n, const QVariantMap&, const void*) { order.push_back(n); }, &order);
+    for (const QString& name : names)
+        ASSERT_EQ(status.note.sendASyncWorkMessage(name, {}), 0);
+    const bool answered = pump([&] { return order.size() == names.size(); });
+    center.removeObserversOf(&order);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(order, names);
+
+    const auto unknown = ask(status, "MESSAGE_NO_SUCH_THING", { { "Key", 1 } });
+    ASSERT_TRUE(unknown.has_value());
+    EXPECT_EQ(WorkNotification::GetErrorCode(*unknown), 35);
+    EXPECT_EQ(WorkNotification::GetRequester(*unknown), "StatusController");
+    EXPECT_EQ(unknown->value(WM::USER_INFO).toMap().value("Key").toInt(), 1);
+}
+
+TEST_P(WorkerEndToEndLoggedIT, PinCheckVerifyAndPukUnblock)
+{
+    sim.withState([](ModemState& s) {
+        s.sim.pinEnabled = true;
+        s.sim.pin = "8642";
+        s.sim.puk = "97531864";
+    });
+    ASSERT_EQ(initialise(), 0);
+    Module pin("PinController", agent->server(), center);
+    pin.observe({ WM::PIN_CHECK_STATE, WM::PIN_VERIFY, WM::PIN_VERIFY_PUK, WM::PIN_CHANGE, WM::PIN_ENABLE });
+
+    auto state = ask(pin, WM::PIN_CHECK_STATE);
+    ASSERT_TRUE(state.has_value());
+    ASSERT_EQ(WorkNotification::GetErrorCode(*state), 0);
+    auto check = WorkNotification::GetValueObject(*state).value<BLPinCheckState>();
+    EXPECT_EQ(check.nState, 2) << "PIN required";
+    EXPECT_EQ(check.nPinCnt, 3);
+
+    const auto wrong = ask(pin, WM::PIN_VERIFY, request(QStringLiteral("7306")));
+    ASSERT_TRUE(wrong.has_value());
+    EXPECT_EQ(WorkNotification::GetErrorCode(*wrong), 14) << "incorrect password";
+    // The reply hands the request back to the module.
+    EXPECT_EQ(WorkNotification::GetUserInfo(*wrong).toString(), "7306");
+    EXPECT_EQ(code(pin, WM::PIN_VERIFY, request(QStringLiteral("8642"))), 0);
+    state = ask(pin, WM::PIN_CHECK_STATE);
+    ASSERT_TRUE(state.has_value());
+    EXPECT_EQ(WorkNotification::GetValueObject(*state).value<BLPinCheckState>().nState, 1) << "ready";
+
+    // Three wrong PINs block it; the PUK sets a new one.
+    sim.withState([](ModemState& s) { s.sim.pinVerified = false; });
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(code(pin, WM::PIN_VERIFY, request(QStringLiteral("7306"))), 0);
+    state = ask(pin, WM::PIN_CHECK_STATE);
+    ASSERT_TRUE(state.has_value());
+    check = WorkNotification::GetValueObject(*state).value<BLPinCheckState>();
+    EXPECT_EQ(check.nState, 3) << "PUK required";
+    EXPECT_EQ(check.nPukCnt, 10);
+
+    EXPECT_NE(code(pin, WM::PIN_VERIFY_PUK, request(BLPINVerifyPukInfo { "73737373", "2468" })), 0);
+    EXPECT_EQ(code(pin, WM::PIN_VERIFY_PUK, request(BLPINVerifyPukInfo { "97531864", "2468" })), 0);
+    sim.withState([](ModemState& s) {
+        EXPECT_EQ(s.sim.pin, "2468");
+        EXPECT_FALSE(s.sim.pukBlocked());
+    });
+    state = ask(pin, WM::PIN_CHECK_STATE);
+    ASSERT_TRUE(state.has_value());
+    EXPECT_EQ(WorkNotification::GetValueObject(*state).value<BLPinCheckState>().nState, 1);
+
+    // A change answers the state after it; the lock then goes off with the new PIN.
+    const auto changed = ask(pin, WM::PIN_CHANGE, request(BLPINChangeInfo { "2468", "3579" }));
+    ASSERT_TRUE(changed.has_value());
+    EXPECT_EQ(WorkNotification::GetErrorCode(*changed), 0);
+    EXPECT_EQ(WorkNotification::GetValueObject(*changed).toInt(), 1);
+    EXPECT_EQ(code(pin, WM::PIN_ENABLE, request(BLPINEnableInfo { false, "3579" })), 0);
+    sim.withState([](ModemState& s) {
+        EXPECT_EQ(s.sim.pin, "3579");
+        EXPECT_FALSE(s.sim.pinEnabled);
+    });
+
+    // The codes went to the modem, but no trace line of the port carries them.
+    const auto sent = sim.commandLog();
+    EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [](const std::string& c) { return c.find("8642") != std::string::npos; }));
+    const std::string traced = traceText();
+    EXPECT_NE(traced.find("CPIN"), std::string::npos) << "the trace was captured";
+    EXPECT_NE(traced.find("CPWD"), std::string::npos);
+    EXPECT_NE(traced.find("CLCK"), std::string::npos);
+    for (const char* secret : { "8642", "7306", "97531864", "73737373", "2468", "3579" })
+        EXPECT_EQ(traced.find(secret), std::string::npos) << secret << " in\n" << traced;
+
+    // The same for the log file: the executor's command and reply lines, requests and replies.
+    RecordProperty("log_checked", logFile().isEmpty() ? "no" : "yes");
+    if (!logFile().isEmpty()) {
+        QFile file(logFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const std::string logged = file.readAll().toStdString();
+        EXPECT_NE(logged.find("CPIN"), std::string::npos) << "the log was captured";
+        for (const char* secret : { "8642", "7306", "97531864", "73737373", "2468", "3579" })
+            EXPECT_EQ(logged.find(secret), std::string::npos) << secret << " in\n" << logged;
+    }
+}
+
+TEST_P(WorkerEndToEndIT, NetworkInformationAndOperatorScan)
+{
+    ASSERT_EQ(initialise(), 0);
+    Module net("NetworkController", agent->server(), center);
+    net.observe({ WM::NETWORK_INIT, WM::NETWORK_GET_INFO, WM::NETWORK_GET_LIST });
+
+    EXPECT_EQ(code(net, WM::NETWORK_INIT), 0);
+    const auto info = ask(net, WM::NETWORK_GET_INFO);
+    ASSERT_TRUE(info.has_value());
+    ASSERT_EQ(WorkNotification::GetErrorCode(*info), 0);
+    const auto network = WorkNotification::GetValueObject(*info).value<BLNetworkInfo>();
+    EXPECT_EQ(network.strOperator, "00101");
+    EXPECT_EQ(network.nRssi, 5);
+    EXPECT_EQ(network.nRoamState, 0);
+
+    const auto scan = ask(net, WM::NETWORK_GET_LIST);
+    ASSERT_TRUE(scan.has_value());
+    ASSERT_EQ(WorkNotification::GetErrorCode(*scan), 0);
+    const QVariantList list = WorkNotification::GetValueObject(*scan).toList();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0].value<BLNetworkListItem>().strNumericAlpha, "00101");
+    EXPECT_EQ(list[1].value<BLNetworkListItem>().strLongAlpha, "Southgate Telco");
+    EXPECT_EQ(list[1].value<BLNetworkListItem>().nAcT, 7);
+}
+
+TEST_P(WorkerEndToEndIT, PhonebookListAndAdd)
+{
+    ASSERT_EQ(initialise(), 0);
+    Module contacts("ContactsController", agent->server(), center);
+    contacts.observe({ WM::PB_INIT_LIST, WM::PB_ADD_ITEM });
+
+    auto listed = ask(contacts, WM::PB_INIT_LIST);
+    ASSERT_TRUE(listed.has_value());
+    ASSERT_EQ(WorkNotification::GetErrorCode(*listed), 0);
+    ASSERT_EQ(WorkNotification::GetValueObject(*listed).toList().size(), 1);
+
+    const auto added = ask(contacts, WM::PB_ADD_ITEM, request(BLPBNewItem { 0, QStringLiteral("\u00c9mile"), "+33123456" }));
+    ASSERT_TRUE(added.has_value());
+    ASSERT_EQ(WorkNotification::GetErrorCode(*added), 0);
+    EXPECT_EQ(WorkNotification::GetValueObject(*added).toInt(), 2) << "the first free place";
+
+    listed = ask(contacts, WM::PB_INIT_LIST);
+    ASSERT_TRUE(listed.has_value());
+    const QVariantList list = WorkNotification::GetValueObject(*listed).toList();
+    ASSERT_EQ(list.size(), 2);
+    const auto emile = list[1].value<BLPbItem>();
+    EXPECT_EQ(emile.nIndex, 2);
+    EXPECT_EQ(emile.strName, QStringLiteral("\u00c9mile"));
+    EXPECT_EQ(emile.strNumber, "+33123456");
+}
+
+TEST_P(WorkerEndToEndIT, SmsListSendAndArrivalThroughTheDetectTimer)
+{
+    modemsim::SmsNetwork smsNet(sim);
+    modemsim::SmsDeliverSpec stored;
+    stored.originator = "+491701234567";
+    stored.text = u"Hallo \u00e4";
+    smsNet.file("SM", modemsim::RecRead, modemsim::smspdu::encodeDeliver(stored));
+
+    observeAsMainWindow({ WM::RPT_RECEIVE_SMS });
+    ASSERT_EQ(initialise(), 0);
+    Module sms("SmsController", agent->server(), center);
+    sms.observe({ WM::SMS_INIT, WM::SMS_GET_LIST, WM::SMS_SEND, WM::RPT_RECEIVE_SMS });
+
+    EXPECT_EQ(code(sms, WM::SMS_INIT), 0);
+    const auto listed = ask(sms, WM::SMS_GET_LIST);
+    ASSERT_TRUE(listed.has_value());
+    ASSERT_EQ(WorkNotification::GetErrorCode(*listed), 0);
+    const QVariantList list = WorkNotification::GetValueObject(*listed).toList();
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list[0].value<BLSmsListItem>().strAddress, "+491701234567");
+    EXPECT_EQ(list[0].value<BLSmsListItem>().strContent, QStringLiteral("Hallo \u00e4"));
+
+    EXPECT_EQ(code(sms, WM::SMS_SEND, request(BLSmsSendItem { "+4915112345", "See you at 8" })), 0);
+    EXPECT_EQ(smsNet.sentTpdus().size(), 1u);
+
+    // A message arrives; the next detect tick (one virtual second) turns the +CMTI into a report.
+    modemsim::SmsDeliverSpec arriving;
+    arriving.originator = "+4930555666";
+    arriving.text = u"Ping";
+    ASSERT_GT(smsNet.deliver(arriving), 0);
+    ASSERT_TRUE(pump([&] { return sms.count(WM::RPT_RECEIVE_SMS) > 0; }, WorkThread::kDetectIntervalMs));
+    const auto report = *sms.last(WM::RPT_RECEIVE_SMS);
+    EXPECT_FALSE(report.contains(WM::ERROR_CODE));
+    const auto item = WorkNotification::GetValueObject(report).value<BLSmsListItem>();
+    EXPECT_EQ(item.strAddress, "+4930555666");
+    EXPECT_EQ(item.strContent, "Ping");
+    EXPECT_EQ(mainWindowCount(WM::RPT_RECEIVE_SMS), 1) << "the main window hears it too";
+
+    // Two arrivals read by one poll: one report a tick, in arrival order, none lost.
+    arriving.text = u"One";
+    ASSERT_GT(smsNet.deliver(arriving), 0);
+    arriving.text = u"Two";
+    ASSERT_GT(smsNet.deliver(arriving), 0);
+    workerLoop.advance(WorkThread::kDetectIntervalMs);
+    mainLoop.runPending();
+    EXPECT_EQ(sms.count(WM::RPT_RECEIVE_SMS), 2);
+    ASSERT_TRUE(pump([&] { return sms.count(WM::RPT_RECEIVE_SMS) == 3; }, WorkThread::kDetectIntervalMs));
+    std::vector<QString> texts;
+    for (const auto& r : sms.received)
+        if (r.name == WM::RPT_RECEIVE_SMS)
+            texts.push_back(WorkNotification::GetValueObject(r.info).value<BLSmsListItem>().strContent);
+    EXPECT_EQ(texts, (std::vector<QString> { "Ping", "One", "Two" }));
+
+    // A module's sender filter takes the next message from that sender: a report of its own,
+    // naming the module, and the message leaves the modem.
+    Module account("AccountController", agent->server(), center);
+    account.observe({ WM::CONFIG_FILTER_SMS, WM::RPT_RECEIVE_FILTER_SMS });
+    ASSERT_EQ(code(account, WM::CONFIG_FILTER_SMS,
+                   request(BLSmsFilterConfig { true, "AccountController", { "+4930555777" } })), 0);
+    arriving.originator = "+4930555777";
+    arriving.text = u"Your code is 4711";
+    const int index = smsNet.deliver(arriving);
+    ASSERT_GT(index, 0);
+    ASSERT_TRUE(pump([&] { return account.count(WM::RPT_RECEIVE_FILTER_SMS) == 1; }, WorkThread::kDetectIntervalMs));
+    const auto filtered = *account.last(WM::RPT_RECEIVE_FILTER_SMS);
+    EXPECT_EQ(WorkNotification::GetRequester(filtered), "AccountController");
+    EXPECT_EQ(WorkNotification::GetValueObject(filtered).value<BLSmsListItem>().strContent, "Your code is 4711");
+    EXPECT_EQ(sms.count(WM::RPT_RECEIVE_SMS), 3) << "not an ordinary arrival";
+    EXPECT_EQ(smsNet.store("SM").entries.count(index), 0u);
+}
+
+TEST_P(WorkerEndToEndIT, UssdRequestAndItsAnswerAsAReport)
+{
+    ASSERT_EQ(initialise(), 0);
+    Module account("AccountController", agent->server(), center);
+    account.observe({ WM::USSD_SENDCMD, WM::RPT_RECEIVE_USSD });
+
+    EXPECT_EQ(code(account, WM::USSD_SENDCMD, request(BLUssdSendCmdInfo { 0, "*101#" })), 0);
+    ASSERT_TRUE(pump([&] { return account.count(WM::RPT_RECEIVE_USSD) > 0; }, WorkThread::kDetectIntervalMs));
+    const auto answer = WorkNotification::GetValueObject(*account.last(WM::RPT_RECEIVE_USSD)).value<BLUssdReceive>();
+    EXPECT_EQ(answer.nReportType, 0) << "no further action";
+    EXPECT_EQ(answer.strContent, "Your balance is 12.50 EUR.");
+
+    // A menu: the first answer asks for more, the choice sent back ends the dialogue.
+    EXPECT_EQ(code(account, WM::USSD_SENDCMD, request(BLUssdSendCmdInfo { 0, "*100#" })), 0);
+    ASSERT_TRUE(pump([&] { return account.count(WM::RPT_RECEIVE_USSD) == 2; }, WorkThread::kDetectIntervalMs));
+    const auto menu = WorkNotification::GetValueObject(*account.last(WM::RPT_RECEIVE_USSD)).value<BLUssdReceive>();
+    EXPECT_EQ(menu.nReportType, 1) << "further action required";
+    EXPECT_EQ(menu.strContent, "1 Balance\n2 Bundles");
+    EXPECT_EQ(code(account, WM::USSD_SENDCMD, request(BLUssdSendCmdInfo { 0, "2" })), 0);
+    ASSERT_TRUE(pump([&] { return account.count(WM::RPT_RECEIVE_USSD) == 3; }, WorkThread::kDetectIntervalMs));
+    const auto bundles = WorkNotification::GetValueObject(*account.last(WM::RPT_RECEIVE_USSD)).value<BLUssdReceive>();
+    EXPECT_EQ(bundles.nReportType, 0);
+    EXPECT_EQ(bundles.strContent, "No bundles active.");
+}
+
+TEST_P(WorkerEndToEndIT, DialCountTrafficWithRatesAndHangUp)
+{
+    sim.dataPort().setRates(20000, 200000);
+    ASSERT_EQ(initialise(), 0);
+    Module connect("ConnectController", agent->server(), center);
+    connect.observe({ WM::MODEM_INIT, WM::CONNECT_DIALUP, WM::CONNECT_STATUS, WM::CONNECT_GET_STATISTICS,
+                      WM::CONNECT_DISCONNECT });
+
+    const auto modem = ask(connect, WM::MODEM_INIT);
+    ASSERT_TRUE(modem.has_value());
+    ASSERT_EQ(WorkNotification::GetErrorCode(*modem), 0);
+    EXPECT_EQ(WorkNotification::GetValueObject(*modem).toString(), "TarvikVoziriConnector1-11");
+
+    BLConnectDialinfo profile { "*99#", "web", "s3cr3t-pw", "internet.example", "", "", 1 };
+    ASSERT_EQ(code(connect, WM::CONNECT_DIALUP, request(profile)), 0);
+    sim.withState([](ModemState& s) { EXPECT_EQ(s.identity.pdpContexts[1].apn, "internet.example"); });
+
+    // The connection comes up on modemsim's modem port.
+    ASSERT_TRUE(connectionStatusBecomes(connect, 2)) << dialText();
+    EXPECT_TRUE(sim.dataPort().inDataPhase());
+
+    const auto bytesIn = [&] {
+        const auto stats = network().statistics(serviceName());
+        return stats ? stats->value("PPP").toMap().value("BytesIn").toULongLong() : 0;
+    };
+    workerLoop.advance(1000);
+    ASSERT_TRUE(eventually([&] { return bytesIn() > 0; }));
+    auto reply = ask(connect, WM::CONNECT_GET_STATISTICS);
+    ASSERT_TRUE(reply.has_value());
+    ASSERT_EQ(WorkNotification::GetErrorCode(*reply), 0);
+    const auto first = WorkNotification::GetValueObject(*reply).value<BLConnectStatistics>();
+    EXPECT_EQ(first.nDurationSeconds, 1u);
+    EXPECT_GT(first.nReceivedBytes, 0u);
+    EXPECT_EQ(first.nReceivedBPS, 0u) << "no rate before a second sample";
+
+    // Real traffic passes, then the sample two virtual seconds later gives the rates over them.
+    ASSERT_TRUE(eventually([&] { return bytesIn() > first.nReceivedBytes + 20000; }));
+    workerLoop.advance(2000);
+    reply = ask(connect, WM::CONNECT_GET_STATISTICS);
+    ASSERT_TRUE(reply.has_value());
+    const auto second = WorkNotification::GetValueObject(*reply).value<BLConnectStatistics>();
+    EXPECT_EQ(second.nDurationSeconds, 3u);
+    EXPECT_GT(second.nReceivedBytes, first.nReceivedBytes + 20000);
+    EXPECT_EQ(second.nReceivedBPS, (second.nReceivedBytes - first.nReceivedBytes) / 2);
+    EXPECT_EQ(second.nMaxReceivedPBS, second.nReceivedBPS);
+    EXPECT_GT(second.nSentBytes, 0u);
+
+    EXPECT_EQ(code(connect, WM::CONNECT_DISCONNECT), 0);
+    ASSERT_TRUE(connectionStatusBecomes(connect, 0));
+    EXPECT_TRUE(eventually([&] { return !sim.dataPort().inCall(); }));
+    EXPECT_EQ(sim.dataPort().callsEnded(), 1);
+    EXPECT_EQ(sim.dataPort().commandLog(), (std::vector<std::string> { "AT", "ATD*99#" }));
+    EXPECT_EQ(dialText().find("s3cr3t-pw"), std::string::npos);
+    EXPECT_EQ(traceText().find("s3cr3t-pw"), std::string::npos);
+}
+
+TEST_P(WorkerEndToEndIT, ConnectionStatusReachesEveryObserverOfTheName)
+{
+    ASSERT_EQ(initialise(), 0);
+    Module connect("ConnectController", agent->server(), center);
+    Module pin("PinController", agent->server(), center);
+    connect.observe({ WM::CONNECT_STATUS, WM::MODEM_INIT });
+    pin.observe({ WM::CONNECT_STATUS, WM::WILL_SLEEP });
+
+    ASSERT_EQ(code(connect, WM::MODEM_INIT), 0);
+    const auto mine = ask(connect, WM::CONNECT_STATUS);
+    ASSERT_TRUE(mine.has_value());
+    ASSERT_EQ(pin.count(WM::CONNECT_STATUS), 1) << "the reply to the other module's request";
+    EXPECT_EQ(WorkNotification::GetRequester(*pin.last(WM::CONNECT_STATUS)), "ConnectController");
+    EXPECT_EQ(WorkNotification::GetValueObject(*pin.last(WM::CONNECT_STATUS)).toInt(), 0) << "disconnected";
+
+    // The worker's own status message on a reset reaches both as well, without a requester.
+    worker->willSleepNotification();
+    ASSERT_TRUE(pump([&] { return pin.count(WM::WILL_SLEEP) > 0; }));
+    ASSERT_EQ(connect.count(WM::CONNECT_STATUS), 2);
+    ASSERT_EQ(pin.count(WM::CONNECT_STATUS), 2);
+    const auto own = *pin.last(WM::CONNECT_STATUS);
+    EXPECT_EQ(WorkNotification::GetValueObject(own).toInt(), 0);
+    EXPECT_FALSE(own.contains(WM::REQUESTER));
+}
+
+TEST_P(WorkerEndToEndIT, SleepClosesThePortAndWakeLetsTheNextStartUpWork)
+{
+    observeAsMainWindow({ WM::WILL_SLEEP, WM::WILL_AWAKE, WM::DEVICE_FIND });
+    ASSERT_EQ(initialise(), 0);
+    Module status("StatusController", agent->server(), center);
+    status.observe({ WM::SYSTEM_GET_EQUIPMENT_INFO });
+    Module connect("ConnectController", agent->server(), center);
+    connect.observe({ WM::MODEM_INIT, WM::CONNECT_DIALUP, WM::CONNECT_STATUS });
+    ASSERT_TRUE(com.isOpen());
+
+    // Going to sleep with the connection up: the reset hangs up and tells the modules.
+    ASSERT_EQ(code(connect, WM::MODEM_INIT), 0);
+    ASSERT_EQ(code(connect, WM::CONNECT_DIALUP, request(BLConnectDialinfo { "*99#", "", "", "internet", "", "", 0 })), 0);
+    ASSERT_TRUE(connectionStatusBecomes(connect, 2));
+    const int statusReplies = connect.count(WM::CONNECT_STATUS);
+
+    worker->willSleepNotification();
+    ASSERT_TRUE(pump([&] { return mainWindowCount(WM::WILL_SLEEP) == 1; }));
+    ASSERT_EQ(connect.count(WM::CONNECT_STATUS), statusReplies + 1);
+    EXPECT_EQ(WorkNotification::GetValueObject(*connect.last(WM::CONNECT_STATUS)).toInt(), 0);
+    EXPECT_TRUE(eventually([&] { return !sim.dataPort().inCall(); }));
+    EXPECT_EQ(sim.dataPort().callsEnded(), 1);
+    EXPECT_FALSE(com.isOpen());
+    EXPECT_FALSE(worker->detectTimerArmed());
+    EXPECT_EQ(worker->dialer(), nullptr);
+
+    // Asleep: nothing polls the modem, and requests other than start-up are dropped.
+    const std::size_t polled = sim.commandLog().size();
+    workerLoop.advance(5000);
+    EXPECT_EQ(sim.commandLog().size(), polled);
+    ASSERT_EQ(status.note.sendASyncWorkMessage(WM::SYSTEM_GET_EQUIPMENT_INFO, {}), 0);
+    settle();
+    EXPECT_EQ(status.count(WM::SYSTEM_GET_EQUIPMENT_INFO), 0);
+
+    worker->didWakeNotification();
+    ASSERT_TRUE(pump([&] { return mainWindowCount(WM::WILL_AWAKE) == 1; }));
+    ASSERT_EQ(initialise(), 0);
+    EXPECT_TRUE(com.isOpen());
+    EXPECT_EQ(mainWindowCount(WM::DEVICE_FIND), 2);
+    EXPECT_EQ(dialersMade, 2);
+    EXPECT_EQ(network().services().size(), 1) << "the modem's service is made once";
+    EXPECT_EQ(code(status, WM::SYSTEM_GET_EQUIPMENT_INFO), 0);
+
+    // One detect chain after the restart: one poll a virtual second.
+    const std::size_t before = sim.commandLog().size();
+    workerLoop.advance(3000);
+    EXPECT_EQ(sim.commandLog().size(), before + 3);
+}
+
+TEST_P(WorkerEndToEndIT, UnplugDuringAScanEndsItAndTheNextStartUpAfterPlugWorks)
+{
+    observeAsMainWindow({ WM::USB_UNPLUGGED });
+    ASSERT_EQ(initialise(), 0);
+    Module net("NetworkController", agent->server(), center);
+    net.observe({ WM::NETWORK_GET_LIST, WM::NETWORK_GET_INFO });
+
+    // An operator scan that would take a minute; the modem is pulled out while it runs.
+    sim.withState([](ModemState& s) { s.network.scanDelay = 60s; });
+    const std::size_t logged = sim.commandLog().size();
+    std::thread puller([&] {
+        if (sim.waitForLogSize(logged + 1, 5s))
+            devices->unplug();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const auto scan = ask(net, WM::NETWORK_GET_LIST);
+    puller.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    ASSERT_TRUE(scan.has_value());
+    EXPECT_EQ(WorkNotification::GetErrorCode(*scan), 30) << "cancelled";
+
+    ASSERT_TRUE(pump([&] { return mainWindowCount(WM::USB_UNPLUGGED) == 1; }));
+    EXPECT_FALSE(deviceFound);
+    EXPECT_FALSE(com.isOpen());
+    EXPECT_FALSE(worker->detectTimerArmed());
+    ASSERT_EQ(net.note.sendASyncWorkMessage(WM::NETWORK_GET_INFO, {}), 0);
+    settle();
+    EXPECT_EQ(net.count(WM::NETWORK_GET_INFO), 0) << "dropped while unplugged";
+
+    devices->plug();
+    sim.withState([](ModemState& s) { s.network.scanDelay = 50ms; });
+    ASSERT_EQ(initialise(), 0);
+    EXPECT_TRUE(deviceFound);
+    EXPECT_EQ(code(net, WM::NETWORK_GET_INFO), 0);
+    EXPECT_EQ(mainWindowCount(WM::USB_UNPLUGGED), 1);
+}
+
+TEST_P(WorkerEndToEndIT, SleepDuringACommandEndsItBeforeTheReset)
+{
+    observeAsMainWindow({ WM::WILL_SLEEP });
+    ASSERT_EQ(initialise(), 0);
+    Module net("NetworkController", agent->server(), center);
+    net.observe({ WM::NETWORK_GET_LIST });
+
+    // The system announces sleep while an operator scan of a minute runs.
+    sim.withState([](ModemState& s) { s.network.scanDelay = 60s; });
+    const std::size_t logged = sim.commandLog().size();
+    std::thread system([&] {
+        if (sim.waitForLogSize(logged + 1, 5s))
+            worker->willSleepNotification();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const auto scan = ask(net, WM::NETWORK_GET_LIST);
+    system.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    ASSERT_TRUE(scan.has_value());
+    EXPECT_EQ(WorkNotification::GetErrorCode(*scan), 30) << "cancelled";
+    EXPECT_EQ(mainWindowCount(WM::WILL_SLEEP), 0) << "the reset comes after the command";
+
+    ASSERT_TRUE(pump([&] { return mainWindowCount(WM::WILL_SLEEP) == 1; }));
+    EXPECT_FALSE(com.isOpen());
+    EXPECT_FALSE(worker->detectTimerArmed());
+
+    sim.withState([](ModemState& s) { s.network.scanDelay = 50ms; });
+    worker->didWakeNotification();
+    ASSERT_EQ(initialise(), 0);
+    const auto again = ask(net, WM::NETWORK_GET_LIST);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(WorkNotification::GetErrorCode(*again), 0);
+}
+
+TEST_P(WorkerEndToEndIT, UnplugDuringTheDataPhaseThenRedialAfterPlug)
+{
+    observeAsMainWindow({ WM::USB_UNPLUGGED });
+    ASSERT_EQ(initialise(), 0);
+    Module connect("ConnectController", agent->server(), center);
+    connect.observe({ WM::MODEM_INIT, WM::CONNECT_DIALUP, WM::CONNECT_STATUS, WM::CONNECT_DISCONNECT });
+    const BLConnectDialinfo profile { "*99#", "", "", "internet", "", "", 0 };
+
+    ASSERT_EQ(code(connect, WM::MODEM_INIT), 0);
+    ASSERT_EQ(code(connect, WM::CONNECT_DIALUP, request(profile)), 0);
+    ASSERT_TRUE(connectionStatusBecomes(connect, 2));
+    const int statusReplies = connect.count(WM::CONNECT_STATUS);
+
+    devices->unplug();
+    ASSERT_TRUE(pump([&] { return mainWindowCount(WM::USB_UNPLUGGED) == 1; }, WorkThread::kDetectIntervalMs));
+    // The reset told the modules the connection is down before the unplug message.
+    ASSERT_EQ(connect.count(WM::CONNECT_STATUS), statusReplies + 1);
+    EXPECT_EQ(WorkNotification::GetValueObject(*connect.last(WM::CONNECT_STATUS)).toInt(), 0);
+    EXPECT_EQ(worker->dialer(), nullptr);
+    EXPECT_TRUE(eventually([&] { return network().status(serviceName()) == NetworkService::Disconnected; }));
+
+    devices->plug();
+    ASSERT_EQ(initialise(), 0);
+    ASSERT_EQ(code(connect, WM::MODEM_INIT), 0);
+    ASSERT_EQ(code(connect, WM::CONNECT_DIALUP, request(profile)), 0);
+    ASSERT_TRUE(connectionStatusBecomes(connect, 2)) << dialText();
+    EXPECT_TRUE(sim.dataPort().inDataPhase());
+    EXPECT_EQ(code(connect, WM::CONNECT_DISCONNECT), 0);
+}
+
+TEST_P(WorkerEndToEndIT, RepeatedStartUpKeepsOneDetectChainAndTheConnection)
+{
+    ASSERT_EQ(initialise(), 0);
+    Module connect("ConnectController", agent->server(), center);
+    connect.observe({ WM::MODEM_INIT, WM::CONNECT_DIALUP, WM::CONNECT_STATUS });
+    ASSERT_EQ(code(connect, WM::MODEM_INIT), 0);
+    ASSERT_EQ(code(connect, WM::CONNECT_DIALUP, request(BLConnectDialinfo { "*99#", "", "", "internet", "", "", 0 })), 0);
+    ASSERT_TRUE(connectionStatusBecomes(connect, 2));
+
+    ASSERT_EQ(initialise(), 0);
+    ASSERT_EQ(initialise(), 0);
+    EXPECT_EQ(dialersMade, 1) << "the running dialer is kept";
+    EXPECT_TRUE(connectionStatusBecomes(connect, 2));
+    EXPECT_TRUE(sim.dataPort().inDataPhase());
+
+    const std::size_t before = sim.commandLog().size();
+    workerLoop.advance(3000);
+    EXPECT_EQ(sim.commandLog().size(), before + 3) << "one poll a second";
+}
+
+TEST_P(WorkerEndToEndIT, QuitHangsUpAndClosesThePort)
+{
+    ASSERT_EQ(initialise(), 0);
+    Module connect("ConnectController", agent->server(), center);
+    connect.observe({ WM::MODEM_INIT, WM::CONNECT_DIALUP, WM::CONNECT_STATUS });
+    ASSERT_EQ(code(connect, WM::MODEM_INIT), 0);
+    ASSERT_EQ(code(connect, WM::CONNECT_DIALUP, request(BLConnectDialinfo { "*99#", "", "", "internet", "", "", 0 })), 0);
+    ASSERT_TRUE(connectionStatusBecomes(connect, 2));
+
+    worker->applicationWillTerminate();
+    ASSERT_TRUE(pump([&] { return !com.isOpen(); }));
+    EXPECT_FALSE(worker->detectTimerArmed());
+    EXPECT_TRUE(eventually([&] { return !sim.dataPort().inCall(); }));
+    EXPECT_EQ(sim.dataPort().callsEnded(), 1);
+}
+
+std::string editionName(const ::testing::TestParamInfo<Edition>& info)
+{
+    return std::string("Edition") + editionProgramName(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, WorkerEndToEndIT, ::testing::Values(Edition::A, Edition::B), editionName);
+INSTANTIATE_TEST_SUITE_P(Editions, WorkerEndToEndStorageIT, ::testing::Values(Edition::A, Edition::B), editionName);
+INSTANTIATE_TEST_SUITE_P(Editions, WorkerEndToEndLoggedIT, ::testing::Values(Edition::A, Edition::B), editionName);
+
+} // namespace
