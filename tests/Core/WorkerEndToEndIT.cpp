@@ -238,6 +238,14 @@ protected:
             return reply && WorkNotification::GetValueObject(*reply).toInt() == wanted;
         });
     }
+    // The connect module's way up: the dialer for the modem, a dial with the usual profile, then
+    // the link reported up. The module observes those three names.
+    bool dialUp(Module& connect)
+    {
+        const BLConnectDialinfo profile { "*99#", "", "", "internet", "", "", 0 };
+        return code(connect, WM::MODEM_INIT) == 0 && code(connect, WM::CONNECT_DIALUP, request(profile)) == 0
+            && connectionStatusBecomes(connect, 2);
+    }
     // The main window's start-up request.
     int initialise()
     {
@@ -249,6 +257,22 @@ protected:
             if (it->name == WM::INIT_WORK_THREAD)
                 return WorkNotification::GetErrorCode(it->info);
         return -1;
+    }
+    // An operator scan that would take a minute, with `event` raised on another thread once the
+    // modem has the command; the scan must end at once.
+    std::optional<QVariantMap> scanInterruptedBy(Module& net, const std::function<void()>& event)
+    {
+        sim.withState([](ModemState& s) { s.network.scanDelay = 60s; });
+        const std::size_t logged = sim.commandLog().size();
+        std::thread other([&] {
+            if (sim.waitForLogSize(logged + 1, 5s))
+                event();
+        });
+        const auto started = std::chrono::steady_clock::now();
+        auto scan = ask(net, WM::NETWORK_GET_LIST);
+        other.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+        return scan;
     }
     // Everything posted so far, handled: for requests that must stay unanswered.
     void settle()
@@ -719,9 +743,7 @@ TEST_P(WorkerEndToEndIT, SleepClosesThePortAndWakeLetsTheNextStartUpWork)
     ASSERT_TRUE(com.isOpen());
 
     // Going to sleep with the connection up: the reset hangs up and tells the modules.
-    ASSERT_EQ(code(connect, WM::MODEM_INIT), 0);
-    ASSERT_EQ(code(connect, WM::CONNECT_DIALUP, request(BLConnectDialinfo { "*99#", "", "", "internet", "", "", 0 })), 0);
-    ASSERT_TRUE(connectionStatusBecomes(connect, 2));
+    ASSERT_TRUE(dialUp(connect));
     const int statusReplies = connect.count(WM::CONNECT_STATUS);
 
     worker->willSleepNotification();
@@ -764,17 +786,8 @@ TEST_P(WorkerEndToEndIT, UnplugDuringAScanEndsItAndTheNextStartUpAfterPlugWorks)
     Module net("NetworkController", agent->server(), center);
     net.observe({ WM::NETWORK_GET_LIST, WM::NETWORK_GET_INFO });
 
-    // An operator scan that would take a minute; the modem is pulled out while it runs.
-    sim.withState([](ModemState& s) { s.network.scanDelay = 60s; });
-    const std::size_t logged = sim.commandLog().size();
-    std::thread puller([&] {
-        if (sim.waitForLogSize(logged + 1, 5s))
-            devices->unplug();
-    });
-    const auto started = std::chrono::steady_clock::now();
-    const auto scan = ask(net, WM::NETWORK_GET_LIST);
-    puller.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    // The modem is pulled out during the scan.
+    const auto scan = scanInterruptedBy(net, [&] { devices->unplug(); });
     ASSERT_TRUE(scan.has_value());
     EXPECT_EQ(WorkNotification::GetErrorCode(*scan), 30) << "cancelled";
 
@@ -801,17 +814,8 @@ TEST_P(WorkerEndToEndIT, SleepDuringACommandEndsItBeforeTheReset)
     Module net("NetworkController", agent->server(), center);
     net.observe({ WM::NETWORK_GET_LIST });
 
-    // The system announces sleep while an operator scan of a minute runs.
-    sim.withState([](ModemState& s) { s.network.scanDelay = 60s; });
-    const std::size_t logged = sim.commandLog().size();
-    std::thread system([&] {
-        if (sim.waitForLogSize(logged + 1, 5s))
-            worker->willSleepNotification();
-    });
-    const auto started = std::chrono::steady_clock::now();
-    const auto scan = ask(net, WM::NETWORK_GET_LIST);
-    system.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    // The system announces sleep during the scan.
+    const auto scan = scanInterruptedBy(net, [&] { worker->willSleepNotification(); });
     ASSERT_TRUE(scan.has_value());
     EXPECT_EQ(WorkNotification::GetErrorCode(*scan), 30) << "cancelled";
     EXPECT_EQ(mainWindowCount(WM::WILL_SLEEP), 0) << "the reset comes after the command";
@@ -834,11 +838,7 @@ TEST_P(WorkerEndToEndIT, UnplugDuringTheDataPhaseThenRedialAfterPlug)
     ASSERT_EQ(initialise(), 0);
     Module connect("ConnectController", agent->server(), center);
     connect.observe({ WM::MODEM_INIT, WM::CONNECT_DIALUP, WM::CONNECT_STATUS, WM::CONNECT_DISCONNECT });
-    const BLConnectDialinfo profile { "*99#", "", "", "internet", "", "", 0 };
-
-    ASSERT_EQ(code(connect, WM::MODEM_INIT), 0);
-    ASSERT_EQ(code(connect, WM::CONNECT_DIALUP, request(profile)), 0);
-    ASSERT_TRUE(connectionStatusBecomes(connect, 2));
+    ASSERT_TRUE(dialUp(connect));
     const int statusReplies = connect.count(WM::CONNECT_STATUS);
 
     devices->unplug();
@@ -851,9 +851,7 @@ TEST_P(WorkerEndToEndIT, UnplugDuringTheDataPhaseThenRedialAfterPlug)
 
     devices->plug();
     ASSERT_EQ(initialise(), 0);
-    ASSERT_EQ(code(connect, WM::MODEM_INIT), 0);
-    ASSERT_EQ(code(connect, WM::CONNECT_DIALUP, request(profile)), 0);
-    ASSERT_TRUE(connectionStatusBecomes(connect, 2)) << dialText();
+    ASSERT_TRUE(dialUp(connect)) << dialText();
     EXPECT_TRUE(sim.dataPort().inDataPhase());
     EXPECT_EQ(code(connect, WM::CONNECT_DISCONNECT), 0);
 }
@@ -863,9 +861,7 @@ TEST_P(WorkerEndToEndIT, RepeatedStartUpKeepsOneDetectChainAndTheConnection)
     ASSERT_EQ(initialise(), 0);
     Module connect("ConnectController", agent->server(), center);
     connect.observe({ WM::MODEM_INIT, WM::CONNECT_DIALUP, WM::CONNECT_STATUS });
-    ASSERT_EQ(code(connect, WM::MODEM_INIT), 0);
-    ASSERT_EQ(code(connect, WM::CONNECT_DIALUP, request(BLConnectDialinfo { "*99#", "", "", "internet", "", "", 0 })), 0);
-    ASSERT_TRUE(connectionStatusBecomes(connect, 2));
+    ASSERT_TRUE(dialUp(connect));
 
     ASSERT_EQ(initialise(), 0);
     ASSERT_EQ(initialise(), 0);
@@ -883,9 +879,7 @@ TEST_P(WorkerEndToEndIT, QuitHangsUpAndClosesThePort)
     ASSERT_EQ(initialise(), 0);
     Module connect("ConnectController", agent->server(), center);
     connect.observe({ WM::MODEM_INIT, WM::CONNECT_DIALUP, WM::CONNECT_STATUS });
-    ASSERT_EQ(code(connect, WM::MODEM_INIT), 0);
-    ASSERT_EQ(code(connect, WM::CONNECT_DIALUP, request(BLConnectDialinfo { "*99#", "", "", "internet", "", "", 0 })), 0);
-    ASSERT_TRUE(connectionStatusBecomes(connect, 2));
+    ASSERT_TRUE(dialUp(connect));
 
     worker->applicationWillTerminate();
     ASSERT_TRUE(pump([&] { return !com.isOpen(); }));
