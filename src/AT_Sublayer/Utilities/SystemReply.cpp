@@ -107,28 +107,35 @@ std::string traceHardwareVersion(std::string_view reply)
     return std::string(reply.substr(from, 2));
 }
 
-std::optional<std::string> qcnVersion(std::string_view reply)
+namespace {
+// The rest of the line one character past the marker (its separating blank); nothing without the
+// marker.
+std::optional<std::string_view> lineAfterMarker(std::string_view reply, std::string_view marker)
 {
-    constexpr std::string_view marker = "QCN Version:";
     const std::size_t at = reply.find(marker);
     if (at == std::string_view::npos)
         return std::nullopt;
     const std::size_t from = at + marker.size() + 1;
     if (from >= reply.size())
-        return std::string();
-    return std::string(restOfLine(reply, from).substr(0, 2048));
+        return std::string_view();
+    return restOfLine(reply, from);
+}
+} // namespace
+
+std::optional<std::string> qcnVersion(std::string_view reply)
+{
+    const auto line = lineAfterMarker(reply, "QCN Version:");
+    if (!line)
+        return std::nullopt;
+    return std::string(line->substr(0, 2048));
 }
 
 std::optional<std::string> customerReference(std::string_view reply)
 {
-    constexpr std::string_view marker = "+CUREF:";
-    const std::size_t at = reply.find(marker);
-    if (at == std::string_view::npos)
+    const auto line = lineAfterMarker(reply, "+CUREF:");
+    if (!line)
         return std::nullopt;
-    const std::size_t from = at + marker.size() + 1;
-    if (from >= reply.size())
-        return std::string();
-    return std::string(restOfLine(reply, from));
+    return std::string(*line);
 }
 
 std::optional<int> deviceStartState(std::string_view reply)
