@@ -89,9 +89,15 @@ QString ConvertUtilty::stringWithContentsOfFileASCIIEncoding(const QString& path
 QString ConvertUtilty::stringWithContentsOfFileUnicodeEncoding(const QString& path)
 {
     bool ok = false;
-    QByteArray data = readFile(path, ok);
+    const QByteArray data = readFile(path, ok);
     if (!ok)
         return {};
+    return decodeUnicodeText(data);
+}
+
+QString ConvertUtilty::decodeUnicodeText(const QByteArray& bytes)
+{
+    QByteArray data = bytes;
     auto encoding = QStringDecoder::Utf16BE;
     if (data.startsWith("\xFF\xFE")) {
         encoding = QStringDecoder::Utf16LE;

@@ -27,6 +27,8 @@ public:
     static QString stringWithContentsOfFileUTF8Encoding(const QString& path);
     static QString stringWithContentsOfFileASCIIEncoding(const QString& path);
     static QString stringWithContentsOfFileUnicodeEncoding(const QString& path);
+    // The UTF-16 reading of bytes, as the file reader above does it; null when they are not UTF-16.
+    static QString decodeUnicodeText(const QByteArray& bytes);
 
     // The UTF-16 units of a string; nullopt for a null QString.
     static std::optional<std::u16string> NstringtoUnistr(const QString& text);

@@ -1,6 +1,6 @@
 #include "SystemUtility/OperatorTable.h"
 
-#include <QStringDecoder>
+#include "SystemUtility/ConvertUtilty.h"
 
 #include <limits>
 
@@ -15,23 +15,7 @@ QStringList linesOf(const QString& text)
 
 QString OperatorTable::decode(const QByteArray& bytes)
 {
-    QByteArray data = bytes;
-    auto encoding = QStringDecoder::Utf16BE;
-    if (data.startsWith("\xFF\xFE")) {
-        encoding = QStringDecoder::Utf16LE;
-        data.remove(0, 2);
-    } else if (data.startsWith("\xFE\xFF")) {
-        data.remove(0, 2);
-    }
-    if (data.size() % 2 != 0)
-        return QString();
-    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(data);
-    if (decoder.hasError())
-        return QString();
-    if (text.isNull())
-        text = QStringLiteral("");
-    return text;
+    return ConvertUtilty::decodeUnicodeText(bytes);
 }
 
 OperatorTable::Parsed<APNInfo> OperatorTable::parseProfiles(const QString& text)
