@@ -2,6 +2,7 @@
 
 #include "Core/ComExecutor.h"
 #include "Core/PosixComPort.h"
+#include "modemsim/ModemState.h"
 
 #include <stdexcept>
 
@@ -26,4 +27,12 @@ SimulatedModem::~SimulatedModem()
 {
     m_layer.reset();
     m_port->closeCom();
+}
+
+void SimulatedModem::afterStartUp()
+{
+    m_sim.withState([](modemsim::ModemState& s) {
+        s.echo = false;
+        s.cmeeMode = 2;
+    });
 }

@@ -20,6 +20,9 @@ public:
     CAtSublayer& layer() { return *m_layer; }
     Edition edition() const { return m_edition; }
 
+    // The modem as the program's start-up leaves it: no echo, verbose "+CME ERROR:" texts.
+    void afterStartUp();
+
     // The commands the modem received, in order (see ModemSim::commandLog).
     std::vector<std::string> commands() const { return m_sim.commandLog(); }
 

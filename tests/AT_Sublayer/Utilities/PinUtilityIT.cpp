@@ -15,15 +15,6 @@ namespace {
 
 constexpr Edition kEditions[] = { Edition::A, Edition::B, Edition::C };
 
-// A modem after start-up: no echo, verbose "+CME ERROR:" texts.
-void afterStartUp(SimulatedModem& modem)
-{
-    modem.sim().withState([](ModemState& s) {
-        s.echo = false;
-        s.cmeeMode = 2;
-    });
-}
-
 TEST(PinUtilityIT, CheckStateInEverySimState)
 {
     struct Case {
@@ -46,7 +37,7 @@ TEST(PinUtilityIT, CheckStateInEverySimState)
     };
     for (Edition edition : kEditions) {
         SimulatedModem modem(edition);
-        afterStartUp(modem);
+        modem.afterStartUp();
         for (const auto& c : cases) {
             modem.sim().withState([&](ModemState& s) {
                 s.sim = modemsim::SimState();
@@ -62,7 +53,7 @@ TEST(PinUtilityIT, CheckStateInEverySimState)
 TEST(PinUtilityIT, WrongPinsBlockToPukAndThePukUnblocks)
 {
     SimulatedModem modem;
-    afterStartUp(modem);
+    modem.afterStartUp();
     modem.sim().withState([](ModemState& s) { s.sim.pinEnabled = true; });
     CAtSublayer& at = modem.layer();
 
@@ -95,7 +86,7 @@ TEST(PinUtilityIT, WrongPinsBlockToPukAndThePukUnblocks)
 TEST(PinUtilityIT, TenWrongPuksKillTheSim)
 {
     SimulatedModem modem;
-    afterStartUp(modem);
+    modem.afterStartUp();
     modem.sim().withState([](ModemState& s) { s.sim.pinAttempts = 0; });
     for (int i = 1; i < 10; ++i)
         ASSERT_EQ(modem.layer().PINVerifyPuk("00000000", "1234"), 14) << i;
@@ -108,7 +99,7 @@ TEST(PinUtilityIT, TenWrongPuksKillTheSim)
 TEST(PinUtilityIT, LockOnChangeAndOff)
 {
     SimulatedModem modem;
-    afterStartUp(modem);
+    modem.afterStartUp();
     CAtSublayer& at = modem.layer();
     int lock = -1;
     ASSERT_EQ(at.PINGetState(lock), AtResult::Success);
@@ -134,7 +125,7 @@ TEST(PinUtilityIT, LockOnChangeAndOff)
 TEST(PinUtilityIT, DeviceLockCountersComeFromTheVendorQuery)
 {
     SimulatedModem modem;
-    afterStartUp(modem);
+    modem.afterStartUp();
     modem.sim().withState([](ModemState& s) {
         s.sim.pendingCode = "PH-NET PIN";
         s.sim.pendingKey = "11112222";
@@ -171,7 +162,7 @@ TEST(PinUtilityIT, SimLockRetryCounterByEdition)
     };
     for (const auto& c : cases) {
         SimulatedModem modem(c.edition);
-        afterStartUp(modem);
+        modem.afterStartUp();
         EXPECT_EQ(modem.layer().PINSetSLRetry(5), c.setResult);
         int times = -1;
         EXPECT_EQ(modem.layer().PINGetSLRetry(times), c.getResult);
@@ -182,7 +173,7 @@ TEST(PinUtilityIT, SimLockRetryCounterByEdition)
 TEST(PinUtilityIT, CodesNeverReachTheTrace)
 {
     SimulatedModem modem;
-    afterStartUp(modem);
+    modem.afterStartUp();
     std::vector<std::string> trace;
     modem.port().setTrace([&](const std::string& line) { trace.push_back(line); });
     modem.sim().withState([](ModemState& s) { s.sim.pinEnabled = true; });

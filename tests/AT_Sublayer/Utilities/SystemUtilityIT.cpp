@@ -27,15 +27,6 @@ namespace {
 
 constexpr Edition kEditions[] = { Edition::A, Edition::B, Edition::C };
 
-// A modem after start-up: no echo, verbose "+CME ERROR:" texts.
-void afterStartUp(SimulatedModem& modem)
-{
-    modem.sim().withState([](ModemState& s) {
-        s.echo = false;
-        s.cmeeMode = 2;
-    });
-}
-
 // The port on virtual time that runs fast only while the layer waits on its unanswered ESC, so the
 // handshake's ESC time-out passes in milliseconds while every answered command keeps a generous
 // real-time margin (one tick per 20 waits: a 1-second limit lasts over 0.6 s).
@@ -122,7 +113,7 @@ TEST(SystemUtilityIT, EquipmentInfoByEdition)
     };
     for (const auto& c : cases) {
         SimulatedModem modem(c.edition);
-        afterStartUp(modem);
+        modem.afterStartUp();
         TEquipmentInfo info;
         std::memset(&info, 0x55, sizeof info);
         ASSERT_EQ(modem.layer().SystemGetEquipmentInfo(info), AtResult::Success);
@@ -161,7 +152,7 @@ TEST(SystemUtilityIT, EquipmentInfoKeepsWhatCouldBeRead)
     };
     for (const auto& c : cases) {
         SimulatedModem modem;
-        afterStartUp(modem);
+        modem.afterStartUp();
         c.setUp(modem);
         TEquipmentInfo info;
         ASSERT_EQ(modem.layer().SystemGetEquipmentInfo(info), AtResult::Success) << c.name;
@@ -182,7 +173,7 @@ TEST(SystemUtilityIT, OwnNumberPrefersTheVoiceLine)
         { {}, "" },
     };
     SimulatedModem modem;
-    afterStartUp(modem);
+    modem.afterStartUp();
     for (const auto& c : cases) {
         modem.sim().withState([&](ModemState& s) { s.identity.ownNumbers = c.numbers; });
         char number[22];
@@ -199,7 +190,7 @@ TEST(SystemUtilityIT, OwnNumberPrefersTheVoiceLine)
 TEST(SystemUtilityIT, PdpContextAndFunctionality)
 {
     SimulatedModem modem;
-    afterStartUp(modem);
+    modem.afterStartUp();
     CAtSublayer& at = modem.layer();
 
     ASSERT_EQ(at.SystemSetPdpContext("internet.example", nullptr), AtResult::Success);
@@ -241,7 +232,7 @@ TEST(SystemUtilityIT, ScenarioSectionsSetIdentityAndSim)
         "sim": { "pin": "2468", "pinEnabled": true, "pinAttempts": 2, "lockCounters": { "PN": [1, 4] } }
     })";
     SimulatedModem modem;
-    afterStartUp(modem);
+    modem.afterStartUp();
     ASSERT_EQ(modem.sim().loadScenario(path), "");
     TPinInfo info {};
     ASSERT_EQ(modem.layer().PINGetInfo(2, info), AtResult::Success);
