@@ -2,7 +2,7 @@
 // timings come from tests/crosscheck/sms_crosscheck.py (gammu timed inside its own process, per
 // message, so the interpreter's start-up is not counted). Prints gammu's time per message over
 // ours, for encoding and for decoding.
-#include "AT_Sublayer/Utilities/SmsCodec.h"
+#include "AT_Sublayer/SmsCodec/SmsCodec.h"
 #include "support/Subprocess.h"
 
 #include <benchmark/benchmark.h>

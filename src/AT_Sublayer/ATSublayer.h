@@ -3,11 +3,11 @@
 #include "AT_Sublayer/AtSublayerInterface.h"
 #include "AT_Sublayer/Utilities/CallUtility.h"
 #include "AT_Sublayer/Utilities/GPSUtility.h"
-#include "AT_Sublayer/Utilities/NetworkUtility.h"
+#include "AT_Sublayer/Utilities/Network/NetworkUtility.h"
 #include "AT_Sublayer/Utilities/PbUtility.h"
 #include "AT_Sublayer/Utilities/PinUtility.h"
 #include "AT_Sublayer/Utilities/STKUtility.h"
-#include "AT_Sublayer/Utilities/SmsUtility.h"
+#include "AT_Sublayer/Utilities/Sms/SmsUtility.h"
 #include "AT_Sublayer/Utilities/SystemUtility.h"
 #include "AT_Sublayer/Utilities/UssdUtility.h"
 

@@ -3,9 +3,9 @@
 // Conversions between the AT layer's T records and the BL values of the work messages. Pure
 // functions: what differs by edition comes in through the profile.
 
-#include "AT_Sublayer/Utilities/NetworkTypes.h"
+#include "AT_Sublayer/Utilities/Network/NetworkTypes.h"
 #include "AT_Sublayer/Utilities/PbUtility.h"
-#include "AT_Sublayer/Utilities/SmsRecords.h"
+#include "AT_Sublayer/SmsCodec/SmsRecords.h"
 #include "AT_Sublayer/Utilities/SystemUtility.h"
 #include "Core/BusinessMessageParam.h"
 #include "Core/BusinessProfile.h"

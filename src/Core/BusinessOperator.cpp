@@ -1,11 +1,11 @@
 #include "Core/BusinessOperator.h"
 
 #include "AT_Sublayer/AtResultCodes.h"
-#include "AT_Sublayer/Utilities/NetworkTypes.h"
+#include "AT_Sublayer/Utilities/Network/NetworkTypes.h"
 #include "AT_Sublayer/Utilities/PbUtility.h"
 #include "AT_Sublayer/Utilities/PinReply.h"
 #include "AT_Sublayer/Utilities/PinUtility.h"
-#include "AT_Sublayer/Utilities/SmsRecords.h"
+#include "AT_Sublayer/SmsCodec/SmsRecords.h"
 #include "AT_Sublayer/Utilities/SystemUtility.h"
 #include "AT_Sublayer/Utilities/UssdUtility.h"
 #include "Core/BusinessConvert.h"

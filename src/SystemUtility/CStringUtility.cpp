@@ -1,6 +1,6 @@
 #include "SystemUtility/CStringUtility.h"
 
-#include "AT_Sublayer/Utilities/GsmAlphabet.h"
+#include "AT_Sublayer/SmsCodec/GsmAlphabet.h"
 
 #include <algorithm>
 #include <limits>

@@ -14,7 +14,7 @@
 //     decoded by gammu leave such a year out of the comparison and compare the rest;
 //   - gammu cannot decode an enhanced validity period, so that format is covered by our unit tests.
 
-#include "AT_Sublayer/Utilities/SmsCodec.h"
+#include "AT_Sublayer/SmsCodec/SmsCodec.h"
 #include "support/Subprocess.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Feeds arbitrary modem replies to the network utility's readers and checks what must always hold.
 // Input: first byte picks the edition; the rest is the reply text.
-#include "AT_Sublayer/Utilities/NetworkReply.h"
-#include "AT_Sublayer/Utilities/ServiceProviderFile.h"
+#include "AT_Sublayer/Utilities/Network/NetworkReply.h"
+#include "AT_Sublayer/Utilities/Network/ServiceProviderFile.h"
 
 #include <algorithm>
 #include <array>

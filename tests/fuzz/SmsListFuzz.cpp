@@ -1,8 +1,8 @@
 // "+CMGL"/"+CMGR" replies as the modem might send them, through the list parser and the PDU
 // decoder, as the SMS utility uses them.
-#include "AT_Sublayer/Utilities/SmsCodec.h"
-#include "AT_Sublayer/Utilities/SmsListReply.h"
-#include "AT_Sublayer/Utilities/SmsUtility.h"
+#include "AT_Sublayer/SmsCodec/SmsCodec.h"
+#include "AT_Sublayer/Utilities/Sms/SmsListReply.h"
+#include "AT_Sublayer/Utilities/Sms/SmsUtility.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Feeds arbitrary PDUs to the SMS decoder and checks what must always hold.
 // Input: first byte picks the edition and whether the rest is a +CMGR/+CMGL line as text (with the
 // TPDU length from the second byte) or raw PDU octets (SC length included) turned into hex.
-#include "AT_Sublayer/Utilities/SmsCodec.h"
+#include "AT_Sublayer/SmsCodec/SmsCodec.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "AT_Sublayer/Utilities/CallUtility.h"
 
 #include "AT_Sublayer/AtResultCodes.h"
-#include "AT_Sublayer/Utilities/AtArgument.h"
-#include "AT_Sublayer/Utilities/ResultLine.h"
+#include "AT_Sublayer/Reply/AtArgument.h"
+#include "AT_Sublayer/Reply/ResultLine.h"
 
 #include <charconv>
 #include <cstring>

@@ -1,10 +1,10 @@
 #include "AT_Sublayer/Utilities/PbUtility.h"
 
 #include "AT_Sublayer/AtResultCodes.h"
-#include "AT_Sublayer/Utilities/AtArgument.h"
-#include "AT_Sublayer/Utilities/HexText.h"
-#include "AT_Sublayer/Utilities/ReplyScan.h"
-#include "AT_Sublayer/Utilities/TeCharSet.h"
+#include "AT_Sublayer/Reply/AtArgument.h"
+#include "AT_Sublayer/Reply/HexText.h"
+#include "AT_Sublayer/Reply/ReplyScan.h"
+#include "AT_Sublayer/Reply/TeCharSet.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "AT_Sublayer/Utilities/PinReply.h"
 
 #include "AT_Sublayer/Utilities/PinUtility.h"
-#include "AT_Sublayer/Utilities/ReplyScan.h"
+#include "AT_Sublayer/Reply/ReplyScan.h"
 
 #include <array>
 #include <span>

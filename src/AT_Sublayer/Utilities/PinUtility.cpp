@@ -1,7 +1,7 @@
 #include "AT_Sublayer/Utilities/PinUtility.h"
 
 #include "AT_Sublayer/AtResultCodes.h"
-#include "AT_Sublayer/Utilities/AtArgument.h"
+#include "AT_Sublayer/Reply/AtArgument.h"
 #include "AT_Sublayer/Utilities/PinReply.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "AT_Sublayer/Utilities/STKUtility.h"
 
 #include "AT_Sublayer/AtResultCodes.h"
-#include "AT_Sublayer/Utilities/ResultLine.h"
+#include "AT_Sublayer/Reply/ResultLine.h"
 
 #include <charconv>
 

@@ -1,7 +1,7 @@
 #include "AT_Sublayer/Utilities/SystemReply.h"
 
-#include "AT_Sublayer/Utilities/AtArgument.h"
-#include "AT_Sublayer/Utilities/ReplyScan.h"
+#include "AT_Sublayer/Reply/AtArgument.h"
+#include "AT_Sublayer/Reply/ReplyScan.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "AT_Sublayer/Utilities/SystemUtility.h"
 
 #include "AT_Sublayer/AtResultCodes.h"
-#include "AT_Sublayer/Utilities/AtArgument.h"
-#include "AT_Sublayer/Utilities/ReplyScan.h"
+#include "AT_Sublayer/Reply/AtArgument.h"
+#include "AT_Sublayer/Reply/ReplyScan.h"
 #include "AT_Sublayer/Utilities/SystemReply.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "AT_Sublayer/Utilities/UssdUtility.h"
 
 #include "AT_Sublayer/AtResultCodes.h"
-#include "AT_Sublayer/Utilities/GsmAlphabet.h"
-#include "AT_Sublayer/Utilities/HexText.h"
-#include "AT_Sublayer/Utilities/ReplyScan.h"
-#include "AT_Sublayer/Utilities/TeCharSet.h"
+#include "AT_Sublayer/SmsCodec/GsmAlphabet.h"
+#include "AT_Sublayer/Reply/HexText.h"
+#include "AT_Sublayer/Reply/ReplyScan.h"
+#include "AT_Sublayer/Reply/TeCharSet.h"
 
 #include <climits>
 #include <vector>

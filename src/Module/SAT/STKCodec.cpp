@@ -1,9 +1,9 @@
 #include "Module/SAT/STKCodec.h"
 
-#include "AT_Sublayer/Utilities/HexText.h"
-#include "AT_Sublayer/Utilities/ReplyScan.h"
+#include "AT_Sublayer/Reply/HexText.h"
+#include "AT_Sublayer/Reply/ReplyScan.h"
 
-#include "AT_Sublayer/Utilities/GsmAlphabet.h"
+#include "AT_Sublayer/SmsCodec/GsmAlphabet.h"
 
 #include <array>
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "AT_Sublayer/AtResultCodes.h"
 #include "AT_Sublayer/Utilities/PbUtility.h"
-#include "AT_Sublayer/Utilities/TeCharSet.h"
+#include "AT_Sublayer/Reply/TeCharSet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "AT_Sublayer/Utilities/ReplyScan.h"
+#include "AT_Sublayer/Reply/ReplyScan.h"
 #include "AT_Sublayer/Utilities/SystemReply.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,635 @@
+// The message store side of CSmsUtility: listing, the table of concatenated messages, deleting,
+// re-marking, copying and moving.
+#include "AT_Sublayer/Utilities/Sms/SmsUtility.h"
+
+#include "AT_Sublayer/AtResultCodes.h"
+#include "AT_Sublayer/Reply/ReplyScan.h"
+#include "AT_Sublayer/SmsCodec/SmsCodec.h"
+#include "AT_Sublayer/Utilities/Sms/SmsListReply.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <map>
+#include <tuple>
+
+namespace {
+
+constexpr int kStorageMe = 1;
+constexpr int kStorageSm = 3;
+constexpr char kCtrlZ = '\x1a';
+
+int storageIdOf(int store)
+{
+    return store == kSmsStoreSim ? kStorageSm : kStorageMe;
+}
+
+bool isDeliver8Bit(const TMessageListItem& item)
+{
+    const TTpduData& t = item.tItem.tPdu.tTpdu;
+    return t.nType == kSmsKindDeliver && SmsCodec::DecodeDcsAlphabet(t.tDeliver.bDcs) == SmsCodec::kAlphabet8Bit;
+}
+
+std::uint8_t pageOf(const TMsgPacket& p)
+{
+    return p.bConcat && p.bConcatSeq > 0 ? static_cast<std::uint8_t>((p.bConcatSeq - 1) / 10) : 0;
+}
+
+} // namespace
+
+// ---- Helpers -------------------------------------------------------------------------------------
+
+int CSmsUtility::SelectStorageOf(int store)
+{
+    if (store != kSmsStoreSim && store != kSmsStoreMe)
+        return AtResult::Failure;
+    return SetMemoryOfReadAndDeleted(storageIdOf(store));
+}
+
+// Deletes one message of the SIM, the modem memory or the computer store. The read/delete storage
+// is selected first and must be confirmed, so an index never hits another store's message.
+int CSmsUtility::DeleteInStore(int store, int index)
+{
+    if (store == kSmsStorePc) {
+        if (!m_pcDelete)
+            return AtResult::Failure;
+        return m_pcDelete(m_pcCtx, m_imsi.c_str(), index);
+    }
+    int result = SelectStorageOf(store);
+    if (result != AtResult::Success)
+        return result;
+    return DeletePacket(index);
+}
+
+int CSmsUtility::ReadPart(int store, int index, TMessageListItem& item)
+{
+    if (store == kSmsStorePc) {
+        std::vector<TMessageListBaseItem> all;
+        int result = GetMessageListPC(all);
+        if (result != AtResult::Success)
+            return result;
+        for (const TMessageListBaseItem& base : all) {
+            if (base.nIndex == index) {
+                item = { kSmsStorePc, base };
+                return AtResult::Success;
+            }
+        }
+        return AtResult::Failure;
+    }
+    if (store != kSmsStoreSim && store != kSmsStoreMe)
+        return AtResult::Failure;
+    return ReadMessageItem(storageIdOf(store), index, item);
+}
+
+int CSmsUtility::FileNewRow(Table& table, const TMsgPacket& p)
+{
+    CMsgListTableItem row;
+    row.nRef = m_rowCounter++;
+    row.nStatus = p.nStatus;
+    row.nType = p.nType;
+    row.nStoreIn = p.nStoreIn;
+    row.nSRStatus = p.nSRStatus;
+    row.bTotal = p.bConcat ? p.bConcatTotal : 1;
+    row.bPresent = 1;
+    row.bClass = static_cast<std::uint8_t>(p.nClass);
+    row.bConcatRef = p.bConcat ? p.bConcatRef : 0;
+    row.bPage = pageOf(p);
+    row.bPid = p.bPid;
+    row.szAddress = p.szAddress;
+    row.tDateTime = p.tDateTime;
+    row.packets.push_back({ p.nIndex, p.bConcat ? p.bConcatSeq : 1, p.strText });
+    table.push_back(std::move(row));
+    return table.back().nRef;
+}
+
+CMsgListTableItem* CSmsUtility::FindRow(int ref, bool* inClassZero)
+{
+    for (Table* table : { &m_table, &m_classZero }) {
+        for (CMsgListTableItem& row : *table) {
+            if (row.nRef == ref) {
+                if (inClassZero)
+                    *inClassZero = table == &m_classZero;
+                return &row;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// ---- Copies --------------------------------------------------------------------------------------
+
+int CSmsUtility::CopyToStore(TMessageListItem& item, int storageId, int status)
+{
+    // The write storage must really be the target before anything is written.
+    int result = SetMemoryOfWrite(storageId);
+    if (result != AtResult::Success)
+        return result;
+    std::string reply;
+    char cmd[48];
+    std::snprintf(cmd, sizeof cmd, "AT+CMGW=%d,%d\r", item.tItem.nPduLen, status);
+    result = WriteComm(reply, cmd, ">", 2000, { ">", "+CMS ERROR", "ERROR" });
+    if (result != AtResult::Success || reply.find('>') == std::string::npos) {
+        if (result != AtResult::Success || reply.find("ERROR") == std::string::npos)
+            SendEscape();
+        return result != AtResult::Success ? result : AtResult::Failure;
+    }
+    const std::string body = item.tItem.strPdu + kCtrlZ;
+    result = WriteComm(reply, body.c_str(), "+CMGW: ", 10000, { "OK", "+CMS ERROR", "ERROR" });
+    if (result != AtResult::Success) {
+        SendEscape();
+        return result;
+    }
+    const std::size_t at = reply.find("+CMGW: ");
+    std::array<int, 1> index {};
+    if (at == std::string::npos || ReplyScan::scanInts(std::string_view(reply).substr(at + 7), "%d", index) != 1)
+        return AtResult::Failure;
+    item.tItem.nIndex = index[0];
+    item.tItem.nStatus = status;
+    item.nStoreIn = storageId == kStorageSm ? kSmsStoreSim : kSmsStoreMe;
+    return AtResult::Success;
+}
+
+int CSmsUtility::CopySMSToSIM(TMessageListItem& item, bool unread)
+{
+    const bool alwaysRead = m_edition == Edition::B;
+    return CopyToStore(item, kStorageSm, unread && !alwaysRead ? kSmsTagReceivedUnread : kSmsTagReceivedRead);
+}
+
+int CSmsUtility::CopySMSToME(TMessageListItem& item, bool unread)
+{
+    if (m_edition != Edition::A)
+        return AtResult::Failure;
+    return CopyToStore(item, kStorageMe, unread ? kSmsTagReceivedUnread : kSmsTagReceivedRead);
+}
+
+// Reading marked an unread message read: store an unread copy, and only once the modem has
+// given it an index delete the original. On any failure the original stays where it is.
+int CSmsUtility::RewriteUnread(TMessageListItem& item)
+{
+    TMessageListItem copy = item;
+    int result = CopyToStore(copy, storageIdOf(item.nStoreIn), kSmsTagReceivedUnread);
+    if (result != AtResult::Success) {
+        Log("could not re-mark message " + std::to_string(item.tItem.nIndex) + " unread; kept as it is");
+        return result;
+    }
+    result = DeleteInStore(item.nStoreIn, item.tItem.nIndex);
+    if (result != AtResult::Success) {
+        // Two copies now: take the new one back rather than list the message twice.
+        DeleteInStore(copy.nStoreIn, copy.tItem.nIndex);
+        return result;
+    }
+    item = copy;
+    return AtResult::Success;
+}
+
+// ---- Listing -------------------------------------------------------------------------------------
+
+int CSmsUtility::GetMessageList(int mask, int stat, std::vector<TMessageListItem>& list)
+{
+    list.clear();
+    if (mask & 3) {
+        int pdu = 0;
+        int result = GetMessageFormat(pdu);
+        if (result != AtResult::Success)
+            return result;
+        if (pdu != 1)
+            mask &= ~3;
+    }
+    std::vector<TMessageListItem> meItems;
+    for (int store : { kSmsStoreSim, kSmsStoreMe }) {
+        if (!(mask & (store == kSmsStoreSim ? 1 : 2)))
+            continue;
+        int result = SetMemoryOfReadAndDeleted(storageIdOf(store));
+        if (result != AtResult::Success)
+            return result;
+        std::string reply;
+        char cmd[32];
+        std::snprintf(cmd, sizeof cmd, "AT+CMGL=%d\r", stat);
+        result = WriteComm(reply, cmd, nullptr, 30000, { "OK", "ERROR", "+CMS ERROR" });
+        if (result != AtResult::Success)
+            return result;
+        if (reply.find("OK") == std::string::npos)
+            return AtResult::Failure;
+        for (const SmsListReply::Entry& entry : SmsListReply::ParseCmgl(reply)) {
+            TMessageListItem item;
+            item.nStoreIn = store;
+            item.tItem.nIndex = entry.nIndex;
+            item.tItem.nStatus = entry.nStatus;
+            item.tItem.strPdu = entry.strPdu;
+            item.tItem.nPduLen = entry.nPduLen;
+            // One message that does not decode must not hide the others.
+            if (entry.nIndex < 0 || entry.nPduLen < 0 || entry.strPdu.empty()
+                || SmsCodec::DecodePduData(entry.strPdu, entry.nPduLen, item.tItem.tPdu, m_edition) != AtResult::Success) {
+                Log("dropped undecodable message " + std::to_string(entry.nIndex) + " of "
+                    + (store == kSmsStoreSim ? "SM" : "ME"));
+                continue;
+            }
+            (store == kSmsStoreSim ? list : meItems).push_back(std::move(item));
+        }
+    }
+    for (TMessageListItem& item : meItems) {
+        if (m_pcRegistered && m_edition != Edition::C)
+            MoveSMSFromMEToPreferredStorage(item);
+        list.push_back(std::move(item));
+    }
+    if ((mask & 4) && m_pcRegistered && !m_pcListed && m_edition != Edition::C) {
+        std::vector<TMessageListBaseItem> pc;
+        int result = GetMessageListPC(pc);
+        if (result != AtResult::Success)
+            return result;
+        m_pcListed = true;
+        for (TMessageListBaseItem& base : pc)
+            list.push_back({ kSmsStorePc, std::move(base) });
+    }
+    return AtResult::Success;
+}
+
+int CSmsUtility::InitList()
+{
+    // The class-0 table is kept: parts of a flash message that arrived before this listing
+    // are still waiting for the rest.
+    m_initialised = false;
+    if (m_pcListed) {
+        m_table.remove_if([](const CMsgListTableItem& row) { return row.nStoreIn != kSmsStorePc; });
+        for (CMsgListTableItem& row : m_table)
+            row.nStatus = row.nType == kSmsKindSubmit ? kSmsTagStoredSent : kSmsTagReceivedRead;
+    } else {
+        m_table.clear();
+    }
+
+    std::vector<TMessageListItem> items;
+    const bool editionC = m_edition == Edition::C;
+    int result = GetMessageList(editionC ? 3 : 7, 4, items);
+    if (result != AtResult::Success)
+        return result;
+
+    if (!editionC) {
+        // Replace-type messages: of those with the same TP-PID and sender keep the newest.
+        using Key = std::tuple<int, int, std::string>;
+        std::map<Key, std::size_t> newest;
+        std::vector<bool> dropped(items.size(), false);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const TTpduData& t = items[i].tItem.tPdu.tTpdu;
+            if (t.nType != kSmsKindDeliver || !SmsCodec::IsReplaceShortMessage(t.tDeliver.bPid))
+                continue;
+            const Key key { t.tDeliver.bPid, t.tDeliver.tOriginator.nType, t.tDeliver.tOriginator.szDigits };
+            auto it = newest.find(key);
+            if (it == newest.end()) {
+                newest[key] = i;
+                continue;
+            }
+            TSmsDateTime mine, kept;
+            SmsCodec::TMsgTimeStampToTSmsDateTime(t.tDeliver.tServiceCentreTime, mine);
+            SmsCodec::TMsgTimeStampToTSmsDateTime(items[it->second].tItem.tPdu.tTpdu.tDeliver.tServiceCentreTime, kept);
+            const std::size_t older = SmsParts::IsNewer(mine, kept) ? it->second : i;
+            if (older == it->second)
+                it->second = i;
+            dropped[older] = true;
+            DeleteInStore(items[older].nStoreIn, items[older].tItem.nIndex);
+        }
+        std::vector<TMessageListItem> kept;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (!dropped[i])
+                kept.push_back(std::move(items[i]));
+        items.swap(kept);
+
+        if (m_edition == Edition::A) {
+            for (TMessageListItem& item : items) {
+                const TTpduData& t = item.tItem.tPdu.tTpdu;
+                if (item.tItem.nStatus != kSmsTagReceivedUnread || t.nType != kSmsKindDeliver
+                    || SmsCodec::DecodeDcsClass(t.tDeliver.bDcs) == 0
+                    || (item.nStoreIn != kSmsStoreSim && item.nStoreIn != kSmsStoreMe))
+                    continue;
+                RewriteUnread(item); // on failure the original stays and is listed
+                item.tItem.nStatus = kSmsTagReceivedUnread;
+            }
+        }
+    }
+
+    for (const TMessageListItem& item : items) {
+        int isNew = 0, row = 0, classZero = 0, replaced = 0;
+        result = AddMsgItemToListTable(item, isNew, row, classZero, replaced, false);
+        if (result != AtResult::Success)
+            return result;
+    }
+    m_initialised = true;
+    return AtResult::Success;
+}
+
+int CSmsUtility::GetList(std::vector<TSmsListItem>& list)
+{
+    list.clear();
+    int result = InitList();
+    if (result != AtResult::Success)
+        return result;
+    if (!m_initialised)
+        return AtResult::Success;
+    std::vector<int> filtered;
+    for (const CMsgListTableItem& row : m_table) {
+        TSmsListItem item;
+        MergePackets(row.nRef, item);
+        if (m_filter && m_edition != Edition::C && item.nCompleted) {
+            int matched = 0, deleteIt = 0;
+            std::wstring target;
+            ApplyFilter(item, matched, target, deleteIt);
+            if (matched && deleteIt) {
+                filtered.push_back(row.nRef);
+                continue;
+            }
+        }
+        list.push_back(std::move(item));
+    }
+    for (int ref : filtered)
+        Delete(ref);
+    return AtResult::Success;
+}
+
+// ---- The table -----------------------------------------------------------------------------------
+
+int CSmsUtility::AddMsgItemToListTable(const TMessageListItem& item, int& isNew, int& row, int& classZero,
+                                       int& replaced, bool onReceive)
+{
+    const bool editionC = m_edition == Edition::C;
+    const TMsgPacket p = SmsParts::ToPacket(item, m_edition);
+    isNew = 1;
+    classZero = 0;
+    replaced = 0;
+
+    if (!editionC && isDeliver8Bit(item)) {
+        DeleteInStore(item.nStoreIn, item.tItem.nIndex);
+        isNew = 0;
+        return AtResult::Success;
+    }
+
+    Table* table = &m_table;
+    if (onReceive && p.nType == kSmsKindDeliver && p.nStatus == kSmsTagReceivedUnread && p.nClass == 0) {
+        if (DeleteInStore(p.nStoreIn, p.nIndex) == AtResult::Success) {
+            classZero = 1;
+            table = &m_classZero;
+        }
+    }
+
+    if (onReceive && !editionC && p.nType == kSmsKindDeliver && p.nClass != 0
+        && SmsCodec::IsReplaceShortMessage(p.bPid)) {
+        for (CMsgListTableItem& r : m_table) {
+            if (r.nType != kSmsKindDeliver || r.bPid != p.bPid || r.szAddress != p.szAddress
+                || !SmsParts::IsNewer(p.tDateTime, r.tDateTime))
+                continue;
+            if (DeleteMsg(r) != AtResult::Success)
+                break; // a new row is made instead
+            r.nStoreIn = p.nStoreIn;
+            r.nStatus = p.nStatus;
+            r.nType = p.nType;
+            r.bClass = static_cast<std::uint8_t>(p.nClass);
+            r.szAddress = p.szAddress;
+            r.tDateTime = p.tDateTime;
+            r.bPage = pageOf(p);
+            r.bPid = p.bPid;
+            r.nSRStatus = p.nSRStatus;
+            r.bTotal = 1;
+            r.bPresent = 1;
+            r.bConcatRef = 0;
+            r.packets = { { p.nIndex, 1, p.strText } };
+            replaced = 1;
+            row = r.nRef;
+            return AtResult::Success;
+        }
+    }
+
+    if (p.bConcat) {
+        for (CMsgListTableItem& r : *table) {
+            if (r.bTotal == 0 || r.bClass != p.nClass || r.nType != p.nType || r.szAddress != p.szAddress
+                || r.bTotal != p.bConcatTotal || r.bConcatRef != p.bConcatRef || r.nStoreIn != p.nStoreIn
+                || r.bPage != pageOf(p))
+                continue;
+            auto same = std::find_if(r.packets.begin(), r.packets.end(),
+                                     [&](const CMsgListPacket& x) { return x.nSeq == p.bConcatSeq; });
+            if (same != r.packets.end()) {
+                if (same->nIndex == p.nIndex)
+                    return AtResult::Failure; // duplicate
+                continue;
+            }
+            auto at = std::find_if(r.packets.begin(), r.packets.end(),
+                                   [&](const CMsgListPacket& x) { return x.nSeq > p.bConcatSeq; });
+            r.packets.insert(at, { p.nIndex, p.bConcatSeq, p.strText });
+            if (p.nStatus == kSmsTagReceivedUnread || p.nStatus == kSmsTagStoredUnsent)
+                r.nStatus = p.nStatus;
+            r.bPresent++;
+            row = r.nRef;
+            return AtResult::Success;
+        }
+    } else {
+        for (const CMsgListTableItem& r : *table)
+            if (r.nStoreIn == p.nStoreIn)
+                for (const CMsgListPacket& x : r.packets)
+                    if (x.nIndex == p.nIndex)
+                        return AtResult::Failure; // duplicate
+    }
+    row = FileNewRow(*table, p);
+    return AtResult::Success;
+}
+
+int CSmsUtility::AddItemIntoListTable(const TMessageListItem& item, int& row)
+{
+    const TMsgPacket p = SmsParts::ToPacket(item, m_edition);
+    if (row == -1) {
+        row = FileNewRow(m_table, p);
+        return AtResult::Success;
+    }
+    CMsgListTableItem* r = FindRow(row);
+    if (!r || !p.bConcat)
+        return AtResult::Failure;
+    for (const CMsgListPacket& x : r->packets)
+        if (x.nSeq == p.bConcatSeq)
+            return AtResult::Failure;
+    auto at = std::find_if(r->packets.begin(), r->packets.end(), [&](const CMsgListPacket& x) { return x.nSeq > p.bConcatSeq; });
+    r->packets.insert(at, { p.nIndex, p.bConcatSeq, p.strText });
+    r->bPresent++;
+    return AtResult::Success;
+}
+
+int CSmsUtility::MergePackets(int ref, TSmsListItem& out) const
+{
+    const CMsgListTableItem* found = nullptr;
+    for (const Table* table : { &m_table, &m_classZero })
+        for (const CMsgListTableItem& r : *table)
+            if (r.nRef == ref)
+                found = &r;
+    if (!found)
+        return AtResult::Failure;
+    const CMsgListTableItem& r = *found;
+    out = TSmsListItem {};
+    out.nRef = r.nRef;
+    out.nStoreIn = r.nStoreIn;
+    out.nTag = r.nStatus;
+    out.nType = r.nType;
+    out.nClass = r.bClass;
+    out.nStatusReportStatus = r.nSRStatus;
+    out.szAddress = r.szAddress;
+    out.tDateTime = r.tDateTime;
+    for (const CMsgListPacket& x : r.packets)
+        out.strContent += x.strText;
+    if (r.bTotal < 2) {
+        out.nTotalPacket = 1;
+        out.nPresentPacket = 1;
+        out.nCompleted = 1;
+        return AtResult::Success;
+    }
+    const int lastPage = (r.bTotal - 1) / 10;
+    out.nTotalPacket = r.bPage == lastPage ? r.bTotal - 10 * r.bPage : 10;
+    out.nPresentPacket = r.bPresent;
+    out.nCompleted = r.bPresent >= out.nTotalPacket ? 1 : 0;
+    return AtResult::Success;
+}
+
+// ---- Deleting ------------------------------------------------------------------------------------
+
+int CSmsUtility::Delete(int ref)
+{
+    auto it = std::find_if(m_table.begin(), m_table.end(), [ref](const CMsgListTableItem& r) { return r.nRef == ref; });
+    if (it == m_table.end())
+        return AtResult::Failure;
+    int result = DeleteMsg(*it);
+    if (result == AtResult::Success)
+        m_table.erase(it);
+    return result;
+}
+
+int CSmsUtility::DeleteMsg(CMsgListTableItem& row)
+{
+    const bool editionC = m_edition == Edition::C;
+    if (row.nStoreIn == kSmsStoreSim || row.nStoreIn == kSmsStoreMe) {
+        int result = SelectStorageOf(row.nStoreIn);
+        if (result != AtResult::Success)
+            return result;
+        while (!row.packets.empty()) {
+            result = DeletePacket(row.packets.back().nIndex);
+            if (result != AtResult::Success)
+                return result;
+            row.packets.pop_back();
+        }
+        return AtResult::Success;
+    }
+    if (row.nStoreIn == kSmsStorePc && !editionC) {
+        if (!m_pcDelete)
+            return AtResult::Failure;
+        while (!row.packets.empty()) {
+            int result = m_pcDelete(m_pcCtx, m_imsi.c_str(), row.packets.back().nIndex);
+            if (result != AtResult::Success)
+                return result;
+            row.packets.pop_back();
+        }
+        return AtResult::Success;
+    }
+    return AtResult::Failure;
+}
+
+int CSmsUtility::DeletePacket(int index)
+{
+    std::string reply;
+    char cmd[32];
+    std::snprintf(cmd, sizeof cmd, "AT+CMGD=%d\r", index);
+    int result = WriteComm(reply, cmd, nullptr, 5000, { "OK", "+CMS ERROR", "ERROR" });
+    if (result != AtResult::Success)
+        return result;
+    return reply.find("OK") != std::string::npos ? AtResult::Success : AtResult::Failure;
+}
+
+// ---- Re-marking ----------------------------------------------------------------------------------
+
+int CSmsUtility::ModifySMSTag(int ref, int unread)
+{
+    if (m_edition != Edition::A)
+        return AtResult::Failure;
+    CMsgListTableItem* row = FindRow(ref);
+    if (!row)
+        return AtResult::Success;
+    const int wanted = unread ? kSmsTagReceivedUnread : kSmsTagReceivedRead;
+    if (row->nStoreIn == kSmsStoreSim || row->nStoreIn == kSmsStoreMe) {
+        for (CMsgListPacket& part : row->packets) {
+            TMessageListItem item;
+            int result = ReadMessageItem(storageIdOf(row->nStoreIn), part.nIndex, item);
+            if (result != AtResult::Success)
+                return result;
+            if (item.tItem.nStatus == wanted)
+                continue;
+            // Write the re-marked copy first; the original goes only once the copy has an index.
+            TMessageListItem copy = item;
+            result = CopyToStore(copy, storageIdOf(row->nStoreIn), wanted);
+            if (result != AtResult::Success)
+                return result;
+            result = DeleteInStore(row->nStoreIn, part.nIndex);
+            if (result != AtResult::Success) {
+                DeleteInStore(row->nStoreIn, copy.tItem.nIndex);
+                return result;
+            }
+            part.nIndex = copy.tItem.nIndex;
+        }
+    }
+    row->nStatus = wanted;
+    return AtResult::Success;
+}
+
+// ---- Moving --------------------------------------------------------------------------------------
+
+int CSmsUtility::MoveSMS(int ref, int store, TSmsListItem& moved)
+{
+    if (m_edition == Edition::C)
+        return AtResult::Failure;
+    auto it = std::find_if(m_table.begin(), m_table.end(), [ref](const CMsgListTableItem& r) { return r.nRef == ref; });
+    if (it == m_table.end())
+        return AtResult::Failure;
+    const CMsgListTableItem source = *it;
+    std::vector<TMessageListItem> copies;
+
+    if (store == kSmsStoreSim) {
+        int used = 0, total = 0;
+        int result = GetStorageInfo(kSmsStoreSim, used, total);
+        if (result != AtResult::Success)
+            return result;
+        if (total - used < static_cast<int>(source.packets.size()))
+            return 4;
+        for (const CMsgListPacket& part : source.packets) {
+            TMessageListItem item;
+            result = ReadPart(source.nStoreIn, part.nIndex, item);
+            if (result == AtResult::Success)
+                result = CopySMSToSIM(item, item.tItem.nStatus != kSmsTagReceivedRead);
+            if (result != AtResult::Success) {
+                for (const TMessageListItem& c : copies)
+                    DeleteInStore(kSmsStoreSim, c.tItem.nIndex);
+                return result;
+            }
+            copies.push_back(item);
+        }
+    } else if (store == kSmsStorePc) {
+        if (!m_pcSave)
+            return AtResult::Failure;
+        int result = AtResult::Success;
+        for (const CMsgListPacket& part : source.packets) {
+            TMessageListItem item;
+            // Each part is read from the store the message is in.
+            result = ReadPart(source.nStoreIn, part.nIndex, item);
+            if (result == AtResult::Success)
+                result = CopySMSToPC(item);
+            if (result != AtResult::Success)
+                break;
+            copies.push_back(item);
+        }
+        if (result != AtResult::Success) {
+            // Keep the message where it is unless every part was saved.
+            for (const TMessageListItem& c : copies)
+                DeleteInStore(kSmsStorePc, c.tItem.nIndex);
+            return result;
+        }
+    } else {
+        return AtResult::Failure;
+    }
+
+    int row = -1;
+    for (const TMessageListItem& c : copies)
+        if (row < 0 || AddItemIntoListTable(c, row) != AtResult::Success)
+            AddItemIntoListTable(c, row = -1);
+    MergePackets(row, moved);
+    Delete(ref);
+    return AtResult::Success;
+}

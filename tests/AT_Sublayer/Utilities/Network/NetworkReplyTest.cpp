@@ -1,0 +1,268 @@
+#include "AT_Sublayer/Utilities/Network/NetworkReply.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace NetworkReply;
+
+namespace {
+
+const NetworkProfile& profile(Edition e)
+{
+    return NetworkProfile::forEdition(e);
+}
+
+std::string str(const auto& array)
+{
+    return std::string(array.data());
+}
+
+TEST(NetworkReplyTest, CurrentOperatorReadsEachFieldOnlyAfterTheOneBefore)
+{
+    const std::string name17 = "Northwind Mobile1";
+    struct Case {
+        Edition edition;
+        std::string reply;
+        int result, mode, format;
+        std::string name;
+        int act;
+    } cases[] = {
+        { Edition::A, "\r\n+COPS: 0,2,\"00101\",2\r\n\r\nOK\r\n", 0, 0, 2, "00101", 2 },
+        { Edition::A, "\r\n+COPS: 1,0,\"Northwind Mobile\"\r\n\r\nOK\r\n", 0, 1, 0, "Northwind Mobile", 8 },
+        { Edition::B, "\r\n+COPS: 1,0,\"Northwind Mobile\"\r\n\r\nOK\r\n", 0, 1, 0, "Northwind Mobile", 3 },
+        { Edition::A, "\r\n+COPS: 0,0,\"" + name17 + "\",2\r\n", 0, 0, 0, name17, 2 },
+        // Too long for editions B and C: neither the name nor what follows it is read.
+        { Edition::C, "\r\n+COPS: 0,0,\"" + name17 + "\",2\r\n", 0, 0, 0, "", 3 },
+        { Edition::A, "\r\n+COPS: 0,0,\"\",2\r\n", 0, 0, 0, "", 8 },
+        { Edition::A, "\r\n+COPS: 2\r\n\r\nOK\r\n", 0, 2, 3, "", 8 },
+        { Edition::A, "\r\n+COPS: x\r\n", 0, 5, 3, "", 8 },
+        { Edition::A, "\r\n+CME ERROR: SIM busy\r\n", 1, 5, 3, "", 8 },
+    };
+    for (const auto& c : cases) {
+        TNetworkBaseInfo info;
+        info.accessTechnology = profile(c.edition).absentAccessTechnology;
+        EXPECT_EQ(parseCurrentOperator(c.reply, profile(c.edition), info), c.result) << c.reply;
+        EXPECT_EQ(info.mode, c.mode) << c.reply;
+        EXPECT_EQ(info.format, c.format) << c.reply;
+        EXPECT_EQ(str(info.name), c.name) << c.reply;
+        EXPECT_EQ(info.accessTechnology, c.act) << c.reply;
+    }
+}
+
+struct Op {
+    int status;
+    std::string longName, shortName, numeric;
+    int act;
+};
+
+void expectItems(const std::vector<TNetworkListItem>& items, const std::vector<Op>& expected, const std::string& what)
+{
+    ASSERT_EQ(items.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i].present, 1) << what;
+        EXPECT_EQ(items[i].status, expected[i].status) << what << " #" << i;
+        EXPECT_EQ(str(items[i].longName), expected[i].longName) << what << " #" << i;
+        EXPECT_EQ(str(items[i].shortName), expected[i].shortName) << what << " #" << i;
+        EXPECT_EQ(str(items[i].numericName), expected[i].numeric) << what << " #" << i;
+        EXPECT_EQ(items[i].accessTechnology, expected[i].act) << what << " #" << i;
+    }
+}
+
+TEST(NetworkReplyTest, OperatorScanYieldsTheOperatorsAndNotTheSupportedValues)
+{
+    const std::string reply = "\r\n+COPS: (2,\"Northwind Mobile\",\"NWMOB\",\"00101\",2),(1,\"Kestrel Telecom\",\"KESTREL\","
+                              "\"00102\",0),(3,\"Halcyon Net\",\"HALCYON\",\"00103\"),,(0,1,2,3,4),(0,1,2)\r\n\r\nOK\r\n";
+    expectItems(parseOperatorList(reply, profile(Edition::A)),
+                { { 2, "Northwind Mobile", "NWMOB", "00101", 2 },
+                  { 1, "Kestrel Telecom", "KESTREL", "00102", 0 },
+                  { 3, "Halcyon Net", "HALCYON", "00103", 8 } },
+                "edition A");
+    expectItems(parseOperatorList(reply, profile(Edition::B)),
+                { { 2, "Northwind Mobile", "NWMOB", "00101", 2 },
+                  { 1, "Kestrel Telecom", "KESTREL", "00102", 0 },
+                  { 3, "Halcyon Net", "HALCYON", "00103", 3 } },
+                "edition B");
+}
+
+TEST(NetworkReplyTest, OperatorScanEdgeCases)
+{
+    const NetworkProfile& a = profile(Edition::A);
+    struct Case {
+        const char* what;
+        std::string reply;
+        std::vector<Op> items;
+    } cases[] = {
+        { "no list", "\r\nOK\r\n", {} },
+        { "only supported values", "\r\n+COPS: ,,(0-4),(0-2)\r\n\r\nOK\r\n", {} },
+        { "no supported values", "\r\n+COPS: (1,\"Kestrel\",\"KES\",\"00102\",2)\r\n\r\nOK\r\n",
+          { { 1, "Kestrel", "KES", "00102", 2 } } },
+        // An over-long item is skipped; the operators after it are kept.
+        { "long item skipped",
+          "\r\n+COPS: (1,\"A\",\"A\",\"00101\",2),(1,\"An operator name of some thirty chars\",\"LONG\",\"00109\",2),"
+          "(1,\"B\",\"B\",\"00102\",0),,(0-4),(0-2)\r\n",
+          { { 1, "A", "A", "00101", 2 }, { 1, "B", "B", "00102", 0 } } },
+        // Parentheses and commas inside a name belong to the name.
+        { "punctuation in names", "\r\n+COPS: (1,\"Op (X), Y\",\"OPX\",\"00104\",2),(1,\"B\",\"B\",\"00102\",2),,(0-4)\r\n",
+          { { 1, "Op (X), Y", "OPX", "00104", 2 }, { 1, "B", "B", "00102", 2 } } },
+        { "unclosed item ends the scan", "\r\n+COPS: (1,\"A\",\"A\",\"00101\",2),(1,\"B\",\"B\"\r\n",
+          { { 1, "A", "A", "00101", 2 } } },
+        { "short name too long", "\r\n+COPS: (1,\"Kestrel\",\"KESTREL99\",\"00102\",2)\r\n", { { 1, "Kestrel", "", "", 8 } } },
+        { "numeric too long", "\r\n+COPS: (1,\"K\",\"K\",\"0010299\",2)\r\n", { { 1, "K", "K", "", 8 } } },
+        { "no status is no operator", "\r\n+COPS: (\"K\",\"K\",\"00102\",2),(0,\"\",\"\",\"00105\")\r\n",
+          { { 0, "", "", "00105", 8 } } },
+    };
+    for (const auto& c : cases)
+        expectItems(parseOperatorList(c.reply, a), c.items, c.what);
+
+    // A 17-character long name fits edition A only; in B and C the item keeps just its status.
+    const std::string reply = "\r\n+COPS: (1,\"Northwind Mobile1\",\"NW\",\"00101\",2)\r\n";
+    expectItems(parseOperatorList(reply, a), { { 1, "Northwind Mobile1", "NW", "00101", 2 } }, "A");
+    expectItems(parseOperatorList(reply, profile(Edition::C)), { { 1, "", "", "", 3 } }, "C");
+}
+
+TEST(NetworkReplyTest, RegistrationStates)
+{
+    struct Case {
+        std::string reply;
+        const char* prefix;
+        int result, state;
+    } cases[] = {
+        { "\r\n+CREG: 0,0\r\n\r\nOK\r\n", "+CREG: ", 0, 0 },
+        { "\r\n+CREG: 0,1\r\n\r\nOK\r\n", "+CREG: ", 0, 3 },
+        { "\r\n+CREG: 0,2\r\n\r\nOK\r\n", "+CREG: ", 0, 1 },
+        { "\r\n+CREG: 0,3\r\n\r\nOK\r\n", "+CREG: ", 0, 2 },
+        { "\r\n+CREG: 0,4\r\n\r\nOK\r\n", "+CREG: ", 0, 5 },
+        { "\r\n+CREG: 2,5,\"1A2B\",\"01C3\"\r\n\r\nOK\r\n", "+CREG: ", 0, 4 },
+        { "\r\n+CGREG: 0,5\r\n\r\nOK\r\n", "+CGREG: ", 0, 4 },
+        { "\r\n+CREG: 0,7\r\n\r\nOK\r\n", "+CREG: ", 0, 5 },
+        { "\r\n+CREG: 1\r\n\r\nOK\r\n", "+CREG: ", 1, 5 },
+        { "\r\n+CGREG: 0,1\r\n\r\nOK\r\n", "+CREG: ", 1, 5 },
+        { "\r\nERROR\r\n", "+CREG: ", 1, 5 },
+    };
+    for (const auto& c : cases) {
+        int state = 5;
+        EXPECT_EQ(parseRegistration(c.reply, c.prefix, state), c.result) << c.reply;
+        EXPECT_EQ(state, c.state) << c.reply;
+    }
+
+    struct Attach {
+        std::string reply;
+        int result, state;
+    } attach[] = {
+        { "\r\n+CGATT: 1\r\n\r\nOK\r\n", 0, 1 },
+        { "\r\n+CGATT: 0\r\n\r\nOK\r\n", 0, 2 },
+        { "\r\n+CGATT: 3\r\n\r\nOK\r\n", 0, 0 },
+        { "\r\n+CGATT: \r\n\r\nOK\r\n", 1, 0 },
+        { "\r\nOK\r\n", 1, 0 },
+    };
+    for (const auto& c : attach) {
+        int state = 0;
+        EXPECT_EQ(parseAttach(c.reply, state), c.result) << c.reply;
+        EXPECT_EQ(state, c.state) << c.reply;
+    }
+}
+
+TEST(NetworkReplyTest, SignalLevelAndDbm)
+{
+    struct Case {
+        Edition edition;
+        int rssi, level, dbm;
+    } cases[] = {
+        { Edition::A, 99, 0, 0 },  { Edition::A, 31, 5, 51 },  { Edition::A, 40, 6, 33 },  { Edition::A, 0, 0, 113 },
+        { Edition::A, 1, 0, 111 }, { Edition::A, 2, 1, 109 },  { Edition::A, 7, 1, 99 },   { Edition::A, 8, 2, 97 },
+        { Edition::A, 11, 2, 91 }, { Edition::A, 12, 3, 89 },  { Edition::A, 15, 3, 83 },  { Edition::A, 16, 4, 81 },
+        { Edition::A, 19, 4, 75 }, { Edition::A, 20, 5, 73 },  { Edition::A, -1, 6, 0 },
+        { Edition::B, 99, 0, 0 },  { Edition::B, 31, 5, 52 },  { Edition::B, -1, 6, 116 },
+        { Edition::C, 31, 5, 51 }, { Edition::C, -1, 6, 0 },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rssiLevel(c.rssi), c.level) << c.rssi;
+        EXPECT_EQ(rssiToDbm(c.rssi, profile(c.edition)), c.dbm) << static_cast<int>(c.edition) << " " << c.rssi;
+    }
+
+    int rssi = -5;
+    EXPECT_EQ(parseRssi("\r\n+CSQ: 17,99\r\n\r\nOK\r\n", rssi), 0);
+    EXPECT_EQ(rssi, 17);
+    EXPECT_EQ(parseRssi("\r\n+CSQ: ,99\r\n\r\nOK\r\n", rssi), 1);
+    EXPECT_EQ(parseRssi("\r\n+CSQ: 99999999999,99\r\n", rssi), 1);
+    EXPECT_EQ(parseRssi("\r\nERROR\r\n", rssi), 1);
+}
+
+TEST(NetworkReplyTest, SysSelValuesAndModes)
+{
+    SysSel v;
+    EXPECT_EQ(parseSysSel("\r\n+SYSSEL: 3,2,0,2\r\n\r\nOK\r\n", v), 0);
+    EXPECT_EQ(v.band, 3);
+    EXPECT_EQ(v.value1, 2);
+    EXPECT_EQ(v.value2, 0);
+    EXPECT_EQ(v.domain, 2);
+    for (const char* bad : { "\r\n+SYSSEL: 3,2,0\r\n\r\nOK\r\n", "\r\n+SYSSEL: 3,,0,2\r\n", "\r\nOK\r\n" }) {
+        SysSel untouched { 9, 9, 9, 9 };
+        EXPECT_EQ(parseSysSel(bad, untouched), 1) << bad;
+        EXPECT_EQ(untouched.band, 9) << bad;
+    }
+
+    struct Case {
+        Edition edition;
+        int value1, value2, mode;
+    } modes[] = {
+        { Edition::A, 0, 0, 0 }, { Edition::A, 2, 0, 1 }, { Edition::A, 0, 1, 2 }, { Edition::A, 1, 0, 3 },
+        { Edition::A, 0, 2, 4 }, { Edition::A, 3, 1, 5 }, { Edition::A, 4, 1, 6 }, { Edition::A, 5, 1, 7 },
+        { Edition::A, 9, 9, 8 }, { Edition::B, 0, 2, 4 }, { Edition::B, 5, 1, 5 }, { Edition::C, 3, 1, 5 },
+    };
+    for (const auto& c : modes) {
+        EXPECT_EQ(modeFromValues(c.value1, c.value2, profile(c.edition)), c.mode);
+        const auto back = valuesForMode(c.mode, profile(c.edition));
+        const bool settable = c.mode <= profile(c.edition).maxSettableMode;
+        ASSERT_EQ(back.has_value(), settable) << c.mode;
+        if (settable) {
+            EXPECT_EQ(back->value1, c.value1);
+            EXPECT_EQ(back->value2, c.value2);
+        }
+    }
+    EXPECT_FALSE(valuesForMode(-1, profile(Edition::A)));
+}
+
+TEST(NetworkReplyTest, BearerTablesPerEdition)
+{
+    struct Case {
+        const char* text;
+        int a, b, c; // -1: not in that edition's table
+    } cases[] = {
+        { "NO SERVICE", 0, 0, 0 }, { "GPRS", 1, 1, 1 }, { "EDGE", 2, 2, 2 },  { "UMTS", 3, 3, 3 },
+        { "HSDPA", 4, 4, 4 },      { "HSPA+", 9, 8, 5 }, { "HSPA", 5, 5, 5 }, { "HSUPA", 6, 6, 6 },
+        { "GSM", 8, 7, 7 },        { "LTE", 7, -1, -1 }, { "WIMAX", -1, -1, -1 },
+    };
+    for (const auto& c : cases) {
+        const std::string reply = std::string("\r\n+SSND: ") + c.text + "\r\n\r\nOK\r\n";
+        const std::pair<Edition, int> expected[] = { { Edition::A, c.a }, { Edition::B, c.b }, { Edition::C, c.c } };
+        for (const auto& [edition, code] : expected) {
+            int bearer = -7;
+            EXPECT_EQ(parseBearer(reply, profile(edition), bearer), code < 0 ? 1 : 0) << c.text;
+            EXPECT_EQ(bearer, code < 0 ? -7 : code) << c.text << " edition " << static_cast<int>(edition);
+        }
+    }
+}
+
+TEST(NetworkReplyTest, ImsiIsTheFirstLineOfOneToFifteenDigits)
+{
+    struct Case {
+        std::string reply;
+        int result;
+        std::string imsi;
+    } cases[] = {
+        { "\r\n001010123456789\r\n\r\nOK\r\n", 0, "001010123456789" },
+        { "\r\n\r\n00101012345\r\n\r\nOK\r\n", 0, "00101012345" },
+        { "\r\n0010101234567890\r\n\r\nOK\r\n", 1, "" },
+        { "\r\n00101A\r\n\r\nOK\r\n", 1, "" },
+        { "\r\n\r\nOK\r\n", 1, "" },
+    };
+    for (const auto& c : cases) {
+        std::string imsi;
+        EXPECT_EQ(parseImsi(c.reply, imsi), c.result) << c.reply;
+        EXPECT_EQ(imsi, c.imsi);
+    }
+}
+
+} // namespace

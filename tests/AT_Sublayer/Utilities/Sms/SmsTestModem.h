@@ -1,0 +1,61 @@
+#pragma once
+
+// A CSmsUtility of one edition over the real serial code, talking to modemsim, with the
+// simulated network beside it. Used by the SMS integration tests.
+
+#include "AT_Sublayer/Utilities/Sms/SmsUtility.h"
+#include "Core/ComClock.h"
+#include "Core/ComExecutor.h"
+#include "Core/ComOperation.h"
+#include "Core/PosixComPort.h"
+#include "modemsim/ModemSim.h"
+#include "modemsim/ModemState.h"
+#include "modemsim/SmsNetwork.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class SmsTestModem {
+public:
+    explicit SmsTestModem(Edition edition = Edition::A, ComClock clock = ComClock::system())
+        : sms(edition), net(sim)
+    {
+        port = std::make_unique<ComOperation>(std::make_unique<PosixComPort>(), std::move(clock), edition);
+        port->setTrace([](const std::string&) {});
+        if (port->openCom(sim.devicePath().c_str()) != ComOperation::Ok)
+            throw std::runtime_error("cannot open " + sim.devicePath());
+        ComOperation* p = port.get();
+        const bool editionC = edition == Edition::C;
+        sms.RegisterExecAT([p, editionC](const char* cmd, const char* expect, int ms,
+                                         const std::vector<std::string>& terminators, std::string& reply) {
+            return execATOnPort(*p, cmd, expect, ms, terminators, reply, editionC);
+        });
+        sms.SetLogSink([this](const std::string& line) { log.push_back(line); });
+    }
+    ~SmsTestModem() { port->closeCom(); }
+
+    // The commands received since the last call.
+    std::vector<std::string> newCommands()
+    {
+        std::vector<std::string> all = sim.commandLog();
+        std::vector<std::string> out(all.begin() + static_cast<long>(std::min(seen, all.size())), all.end());
+        seen = all.size();
+        return out;
+    }
+
+    modemsim::SmsState state()
+    {
+        modemsim::SmsState out;
+        sim.withState([&](modemsim::ModemState& s) { out = s.sms; });
+        return out;
+    }
+
+    modemsim::ModemSim sim;
+    std::unique_ptr<ComOperation> port;
+    CSmsUtility sms;
+    modemsim::SmsNetwork net;
+    std::vector<std::string> log;
+    std::size_t seen = 0;
+};
