@@ -1,0 +1,324 @@
+#include "AT_Sublayer/Reply/ReplyReader.h"
+
+#include <charconv>
+
+namespace ReplyReader {
+
+namespace {
+
+bool isLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view stripName(std::string_view name)
+{
+    while (!name.empty() && isBlank(name.back()))
+        name.remove_suffix(1);
+    if (!name.empty() && name.back() == ':')
+        name.remove_suffix(1);
+    return name;
+}
+
+// The payload of `line` when it begins with "<name>:".
+std::optional<std::string_view> linePayload(std::string_view line, std::string_view name)
+{
+    std::size_t pos = 0;
+    while (pos < line.size() && isBlank(line[pos]))
+        ++pos;
+    line.remove_prefix(pos);
+    if (line.size() <= name.size() || line.substr(0, name.size()) != name || line[name.size()] != ':')
+        return std::nullopt;
+    line.remove_prefix(name.size() + 1);
+    while (!line.empty() && isBlank(line.front()))
+        line.remove_prefix(1);
+    return line;
+}
+
+template <typename Fn>
+void forEachLine(std::string_view reply, Fn fn)
+{
+    std::size_t pos = 0;
+    while (pos < reply.size()) {
+        while (pos < reply.size() && isLineEnd(reply[pos]))
+            ++pos;
+        std::size_t end = pos;
+        while (end < reply.size() && !isLineEnd(reply[end]))
+            ++end;
+        if (end > pos && fn(reply.substr(pos, end - pos)))
+            return;
+        pos = end;
+    }
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::vector<std::string_view> lines(std::string_view reply)
+{
+    std::vector<std::string_view> out;
+    forEachLine(reply, [&out](std::string_view line) {
+        out.push_back(line);
+        return false;
+    });
+    return out;
+}
+
+bool hasLine(std::string_view reply, std::string_view wanted)
+{
+    bool found = false;
+    forEachLine(reply, [&](std::string_view line) { return found = line == wanted; });
+    return found;
+}
+
+FinalResult finalResult(std::string_view reply)
+{
+    FinalResult result = FinalResult::None;
+    forEachLine(reply, [&result](std::string_view line) {
+        while (!line.empty() && isBlank(line.back()))
+            line.remove_suffix(1);
+        if (line == "OK")
+            result = FinalResult::Ok;
+        else if (line == "ERROR")
+            result = FinalResult::Error;
+        else if (line.starts_with("+CME ERROR:"))
+            result = FinalResult::CmeError;
+        else if (line.starts_with("+CMS ERROR:"))
+            result = FinalResult::CmsError;
+        return result != FinalResult::None;
+    });
+    return result;
+}
+
+bool succeeded(std::string_view reply)
+{
+    return finalResult(reply) == FinalResult::Ok;
+}
+
+std::optional<std::string_view> payload(std::string_view reply, std::string_view name)
+{
+    name = stripName(name);
+    std::optional<std::string_view> found;
+    forEachLine(reply, [&](std::string_view line) { return (found = linePayload(line, name)).has_value(); });
+    return found;
+}
+
+std::vector<std::string_view> payloads(std::string_view reply, std::string_view name)
+{
+    name = stripName(name);
+    std::vector<std::string_view> out;
+    forEachLine(reply, [&](std::string_view line) {
+        if (auto p = linePayload(line, name))
+            out.push_back(*p);
+        return false;
+    });
+    return out;
+}
+
+std::optional<std::string_view> cmeErrorText(std::string_view reply)
+{
+    return payload(reply, "+CME ERROR");
+}
+
+std::optional<std::string> decodeHex(std::string_view hex)
+{
+    if (hex.size() % 2 != 0)
+        return std::nullopt;
+    std::string out;
+    out.reserve(hex.size() / 2);
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        const int high = hexValue(hex[i]);
+        const int low = hexValue(hex[i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        out.push_back(static_cast<char>(high * 16 + low));
+    }
+    return out;
+}
+
+} // namespace ReplyReader
+
+void FieldReader::skipBlanks()
+{
+    while (m_pos < m_text.size() && (m_text[m_pos] == ' ' || m_text[m_pos] == '\t'))
+        ++m_pos;
+}
+
+bool FieldReader::atFieldEnd(std::size_t pos) const
+{
+    while (pos < m_text.size() && (m_text[pos] == ' ' || m_text[pos] == '\t'))
+        ++pos;
+    return pos >= m_text.size() || m_text[pos] == ',' || m_text[pos] == ')';
+}
+
+void FieldReader::takeSeparator()
+{
+    skipBlanks();
+    if (m_pos < m_text.size() && m_text[m_pos] == ',')
+        ++m_pos;
+}
+
+bool FieldReader::atEnd()
+{
+    skipBlanks();
+    return m_pos >= m_text.size();
+}
+
+bool FieldReader::atListEnd()
+{
+    skipBlanks();
+    return m_pos >= m_text.size() || m_text[m_pos] == ')';
+}
+
+bool FieldReader::nextNumber(int& out)
+{
+    const std::size_t start = m_pos;
+    skipBlanks();
+    std::size_t p = m_pos;
+    if (p < m_text.size() && m_text[p] == '+')
+        ++p; // from_chars takes '-' but not '+'
+    int value = 0;
+    const auto [end, ec] = std::from_chars(m_text.data() + p, m_text.data() + m_text.size(), value);
+    const std::size_t after = static_cast<std::size_t>(end - m_text.data());
+    if (ec != std::errc() || !atFieldEnd(after)) {
+        m_pos = start;
+        return false;
+    }
+    out = value;
+    m_pos = after;
+    takeSeparator();
+    return true;
+}
+
+std::optional<std::size_t> FieldReader::quotedEnd(std::size_t open) const
+{
+    // The first quote followed by a field end closes the string; failing that, the first quote.
+    std::optional<std::size_t> first;
+    for (std::size_t q = m_text.find('"', open + 1); q != std::string_view::npos; q = m_text.find('"', q + 1)) {
+        if (!first)
+            first = q;
+        if (atFieldEnd(q + 1))
+            return q;
+    }
+    return first;
+}
+
+bool FieldReader::nextString(std::string_view& out)
+{
+    const std::size_t start = m_pos;
+    skipBlanks();
+    if (m_pos >= m_text.size()) {
+        m_pos = start;
+        return false;
+    }
+    if (m_text[m_pos] == '"') {
+        const auto close = quotedEnd(m_pos);
+        if (!close) {
+            m_pos = start;
+            return false;
+        }
+        out = m_text.substr(m_pos + 1, *close - m_pos - 1);
+        m_pos = *close + 1;
+    } else {
+        std::size_t end = m_pos;
+        while (end < m_text.size() && m_text[end] != ',' && m_text[end] != ')')
+            ++end;
+        std::size_t last = end;
+        while (last > m_pos && (m_text[last - 1] == ' ' || m_text[last - 1] == '\t'))
+            --last;
+        out = m_text.substr(m_pos, last - m_pos);
+        m_pos = end;
+    }
+    takeSeparator();
+    return true;
+}
+
+bool FieldReader::nextHex(std::string& out)
+{
+    const std::size_t start = m_pos;
+    std::string_view text;
+    if (!nextString(text))
+        return false;
+    auto bytes = ReplyReader::decodeHex(text);
+    if (!bytes) {
+        m_pos = start;
+        return false;
+    }
+    out = std::move(*bytes);
+    return true;
+}
+
+bool FieldReader::nextEmpty()
+{
+    skipBlanks();
+    if (m_pos >= m_text.size() || m_text[m_pos] == ')')
+        return true;
+    if (m_text[m_pos] != ',')
+        return false;
+    ++m_pos;
+    return true;
+}
+
+bool FieldReader::skipField()
+{
+    skipBlanks();
+    if (m_pos >= m_text.size())
+        return false;
+    if (m_text[m_pos] == '(') {
+        int depth = 0;
+        while (m_pos < m_text.size()) {
+            const char c = m_text[m_pos];
+            if (c == '"') {
+                const auto close = quotedEnd(m_pos);
+                m_pos = close ? *close + 1 : m_text.size();
+                continue;
+            }
+            ++m_pos;
+            if (c == '(')
+                ++depth;
+            else if (c == ')' && --depth == 0)
+                break;
+        }
+        takeSeparator();
+        return true;
+    }
+    std::string_view ignored;
+    if (nextString(ignored))
+        return true;
+    m_pos = m_text.size(); // a quote never closed: nothing readable is left
+    return true;
+}
+
+bool FieldReader::openList()
+{
+    skipBlanks();
+    if (m_pos >= m_text.size() || m_text[m_pos] != '(')
+        return false;
+    ++m_pos;
+    return true;
+}
+
+bool FieldReader::closeList()
+{
+    skipBlanks();
+    if (m_pos >= m_text.size() || m_text[m_pos] != ')')
+        return false;
+    ++m_pos;
+    takeSeparator();
+    return true;
+}
