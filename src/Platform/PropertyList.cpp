@@ -1,12 +1,14 @@
 #include "Platform/PropertyList.h"
 
+#include "Platform/PrivateFile.h"
+#include "Platform/PropertyListGuard.h"
+
 #include <plist/plist.h>
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 #include <cmath>
 #include <cstdlib>
@@ -21,8 +23,6 @@ namespace {
 
 // Property lists count dates in seconds from 2001-01-01 00:00:00 UTC.
 constexpr qint64 kEpoch2001 = 978307200;
-// Nesting deeper than this is not a settings file; it would only exhaust the stack.
-constexpr int kMaxDepth = 256;
 
 struct PlistDeleter {
     void operator()(plist_t node) const { plist_free(node); }
@@ -79,8 +79,10 @@ QByteArray keyText(plist_t keyNode)
 
 std::optional<QVariant> fromNode(plist_t node, int depth, QString* error)
 {
-    if (depth > kMaxDepth) {
-        setError(error, QStringLiteral("nesting deeper than %1").arg(kMaxDepth));
+    // The guard has kept deeper input from the library; this keeps the recursion here bounded
+    // should the two ever disagree.
+    if (depth > kMaxNesting) {
+        setError(error, QStringLiteral("nesting deeper than %1").arg(kMaxNesting));
         return std::nullopt;
     }
     switch (plist_get_node_type(node)) {
@@ -201,8 +203,11 @@ PlistPtr integerNode(qulonglong value)
 
 PlistPtr toNode(const QVariant& value, int depth, QString* error)
 {
-    if (depth > kMaxDepth) {
-        setError(error, QStringLiteral("nesting deeper than %1").arg(kMaxDepth));
+    const bool container = value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList
+                           || value.typeId() == QMetaType::QVariantMap || value.typeId() == QMetaType::QVariantHash;
+    // What is written must read back.
+    if (container && depth >= kMaxNesting) {
+        setError(error, QStringLiteral("nesting deeper than %1").arg(kMaxNesting));
         return nullptr;
     }
     switch (value.typeId()) {
@@ -306,8 +311,13 @@ QByteArray escapeControls(const char* xml, uint32_t length)
 
 std::optional<QVariant> parse(const QByteArray& bytes, QString* error)
 {
-    if (bytes.isEmpty() || bytes.size() > qsizetype(std::numeric_limits<uint32_t>::max())) {
-        setError(error, bytes.isEmpty() ? QStringLiteral("empty file") : QStringLiteral("file too large"));
+    if (bytes.isEmpty() || bytes.size() > kMaxFileBytes) {
+        setError(error, bytes.isEmpty() ? QStringLiteral("empty file")
+                                        : QStringLiteral("file too large (%1 bytes)").arg(bytes.size()));
+        return std::nullopt;
+    }
+    if (auto refused = PropertyListGuard::refusal(bytes, kMaxNesting)) {
+        setError(error, *refused);
         return std::nullopt;
     }
     plist_t raw = nullptr;
@@ -344,15 +354,25 @@ ReadResult readFile(const QString& path, QMetaType::Type expectedRoot)
     if (!file.exists())
         return result;
     result.status = ReadResult::Status::Unreadable;
-    if (!file.open(QIODevice::ReadOnly)) {
-        // Not moved: the contents may be fine, and what cannot be read cannot be overwritten either.
+    // Not moved when it cannot be read: the contents may be fine. writable() tells the caller
+    // not to write over it.
+    const auto unread = [&] {
         result.error = file.errorString();
         qCWarning(lcPropertyList, "cannot read %s: %s", qPrintable(path), qPrintable(result.error));
         return result;
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return unread();
+    std::optional<QVariant> value;
+    if (file.size() > kMaxFileBytes) {
+        result.error = QStringLiteral("file too large (%1 bytes)").arg(file.size());
+    } else {
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return unread();
+        file.close();
+        value = parse(bytes, &result.error);
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    auto value = parse(bytes, &result.error);
     if (value && expectedRoot != QMetaType::UnknownType && value->typeId() != int(expectedRoot)) {
         result.error = QStringLiteral("the root is a %1, not a %2")
                            .arg(QString::fromLatin1(value->typeName()),
@@ -360,6 +380,7 @@ ReadResult readFile(const QString& path, QMetaType::Type expectedRoot)
         value.reset();
     }
     if (!value) {
+        file.close();
         result.movedTo = moveAside(path, result.error);
         return result;
     }
@@ -375,11 +396,10 @@ bool writeFile(const QString& path, const QVariant& value, QString* error)
         qCWarning(lcPropertyList, "not written %s: %s", qPrintable(path), error ? qPrintable(*error) : "");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*xml) != xml->size() || !file.flush() || !file.commit()) {
-        setError(error, file.errorString());
-        qCWarning(lcPropertyList, "cannot write %s: %s", qPrintable(path), qPrintable(file.errorString()));
-        file.cancelWriting();
+    QString reason;
+    if (!PrivateFile::write(path, *xml, &reason)) {
+        setError(error, reason);
+        qCWarning(lcPropertyList, "cannot write %s: %s", qPrintable(path), qPrintable(reason));
         return false;
     }
     return true;

@@ -14,8 +14,14 @@
 
 namespace PropertyList {
 
+// Far above any settings file; a larger one is not read.
+constexpr qsizetype kMaxFileBytes = qsizetype(16) * 1024 * 1024;
+// Containers inside containers, at most. A settings file nests three or four deep; the library
+// parses recursively, so a deeper file would only exhaust the stack.
+constexpr int kMaxNesting = 256;
+
 // Bytes of an XML or binary property list. nullopt (and the reason in error) when they do not
-// hold one.
+// hold one, or hold one too large or nested too deep to read safely.
 std::optional<QVariant> parse(const QByteArray& bytes, QString* error = nullptr);
 
 // XML text of value. Control characters in strings are written as character references, so the
@@ -31,14 +37,19 @@ struct ReadResult {
     QString error;    // when Unreadable
     QString movedTo;  // where an unparseable file was moved, when it was
     bool ok() const { return status == Status::Ok; }
+    // Whether a write may replace the file. Not while a file that was not read is still in place
+    // (it could not be opened, or not be moved aside): it may hold everything the user had.
+    bool writable() const { return status != Status::Unreadable || !movedTo.isEmpty(); }
 };
 
-// Reads a property-list file. A file that exists but does not parse, or whose root is not of
-// expectedRoot (when given), is moved aside as "<name>.unreadable-<time>" and logged, so that the
-// next write cannot replace what the user had.
+// Reads a property-list file. A file that exists but does not parse (also one larger than
+// kMaxFileBytes or nested deeper than kMaxNesting), or whose root is not of expectedRoot (when
+// given), is moved aside as "<name>.unreadable-<time>" and logged, so that the next write cannot
+// replace what the user had. One that cannot be opened or read stays where it is, logged, and the
+// result is not writable().
 ReadResult readFile(const QString& path, QMetaType::Type expectedRoot = QMetaType::UnknownType);
 
-// Writes value as XML through a temporary file that is flushed and renamed over path.
+// Writes value as XML, atomically and readable by the user only (PrivateFile::write).
 bool writeFile(const QString& path, const QVariant& value, QString* error = nullptr);
 
 // Renames path to "<path>.unreadable-<yyyyMMdd-HHmmss>" (with a counter when taken) and logs why.

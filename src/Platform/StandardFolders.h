@@ -12,7 +12,9 @@ QString documentsFolder();
 QString userDataFolder();
 // CM_LOGS_DIR, else "logs" under the application's state folder.
 QString logsFolder();
-// Creates the folder (and its parents) when missing; false when it cannot.
-bool ensureFolder(const QString& path);
+// Makes path a folder only the user can enter: created 0700 when missing, and so is each missing
+// parent; when it exists and is this user's, group and other access are taken away. Parents that
+// exist are left as they are. false (and why in error) when it cannot.
+bool ensureFolder(const QString& path, QString* error = nullptr);
 
 } // namespace StandardFolders

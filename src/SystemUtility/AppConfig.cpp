@@ -32,7 +32,7 @@ const QString kSoundSMSDeliveryReport = QStringLiteral("SOUND_SMS_DELIVERY_REPOR
 const QString kTrue = QStringLiteral("TRUE");
 const QString kFalse = QStringLiteral("FALSE");
 
-// Prefix test as the original's: an empty prefix begins nothing.
+// Prefix test of the settings keys: an empty prefix begins nothing.
 bool beginsWith(const QString& text, const QString& prefix)
 {
     return !prefix.isEmpty() && text.startsWith(prefix);
@@ -83,7 +83,9 @@ AppConfig::AppConfig(Services services)
                                          : std::make_shared<SecretServiceCredentialStore>())
     , m_userDataPath(services.userDataPath.isEmpty() ? getUserDataPath() : services.userDataPath)
 {
-    StandardFolders::ensureFolder(m_userDataPath);
+    QString error;
+    if (!StandardFolders::ensureFolder(m_userDataPath, &error))
+        CNSLOG(CNSLog::Error, "user data folder: %s", qPrintable(error));
     const QDir folder(m_userDataPath);
     m_strSystemConfigFilePath = folder.filePath(kSystemConfigFile);
     initFixApnList();
@@ -103,6 +105,23 @@ QString AppConfig::getUserDataPath()
 
 // ---- reading ----
 
+bool AppConfig::acceptRead(const PropertyList::ReadResult& read, const QString& path, bool& writable)
+{
+    writable = read.writable();
+    if (!writable)
+        CNSLOG(CNSLog::Error, "%s cannot be read (%s): kept, and not written until it can", qPrintable(path),
+               qPrintable(read.error));
+    return read.ok();
+}
+
+bool AppConfig::mayWrite(bool writable, const QString& path)
+{
+    if (!writable)
+        CNSLOG(CNSLog::Error, "%s not written: it could not be read, so it may hold what a write would lose",
+               qPrintable(path));
+    return writable;
+}
+
 void AppConfig::initFixApnList()
 {
     const auto parsed = OperatorTable::parseProfiles(decodedTable(*m_bundle, QStringLiteral("PredefinedProfile")));
@@ -117,7 +136,8 @@ void AppConfig::initUserApnList()
     m_strUserAPNListFilePath = folder.filePath(kUserAPNListFile);
     m_strUserIMSIApnListFilePath = folder.filePath(kUserIMSIAPNListFile);
     const auto read = PropertyList::readFile(m_strUserAPNListFilePath, QMetaType::QVariantList);
-    m_arrUserApnList = read.ok() ? profilesOf(read.value.toList()) : QList<APNInfo>();
+    const bool ok = acceptRead(read, m_strUserAPNListFilePath, m_userApnListWritable);
+    m_arrUserApnList = ok ? profilesOf(read.value.toList()) : QList<APNInfo>();
 }
 
 void AppConfig::initPLMNList()
@@ -131,7 +151,8 @@ void AppConfig::initPLMNList()
 void AppConfig::initSystemConfig()
 {
     const auto read = PropertyList::readFile(m_strSystemConfigFilePath, QMetaType::QVariantMap);
-    m_dictSystemConfig = read.ok() ? read.value.toMap() : QVariantMap();
+    const bool ok = acceptRead(read, m_strSystemConfigFilePath, m_systemConfigWritable);
+    m_dictSystemConfig = ok ? read.value.toMap() : QVariantMap();
     const QVariantMap marker = m_dictSystemConfig.value(kDefaultAPNInfo).toMap();
     if (marker.contains(kIfSetDefault))
         m_defAPNInfo.isSetDefault = marker.value(kIfSetDefault).toString();
@@ -260,6 +281,8 @@ bool AppConfig::profileIDInUse(const QString& profileID) const
 
 int AppConfig::writeSystemConfigToFile()
 {
+    if (!mayWrite(m_systemConfigWritable, m_strSystemConfigFilePath))
+        return 1;
     if (!PropertyList::writeFile(m_strSystemConfigFilePath, m_dictSystemConfig)) {
         CNSLOG(CNSLog::Error, "config file write error!!!");
         return 1;
@@ -269,6 +292,8 @@ int AppConfig::writeSystemConfigToFile()
 
 int AppConfig::writeUserApnListToFile()
 {
+    if (!mayWrite(m_userApnListWritable, m_strUserAPNListFilePath))
+        return 1;
     bool passwordsStored = true;
     const QVariantList list = dictionariesOf(m_arrUserApnList, passwordsStored);
     if (!PropertyList::writeFile(m_strUserAPNListFilePath, list)) {
@@ -282,6 +307,8 @@ int AppConfig::writeUserIMSIApnListToFile()
 {
     if (!m_hasIMSIList || m_strIMSIRetain.isEmpty())
         return 0;
+    if (!mayWrite(m_userIMSIApnListWritable, m_strUserIMSIApnListFilePath))
+        return 1;
     const QSet<QString> oldIDs = profileIDsOf(m_imsiFile.value(m_strIMSIRetain));
     bool passwordsStored = true;
     QVariantMap file = m_imsiFile;
@@ -382,7 +409,8 @@ QList<APNInfo> AppConfig::getFixApnByIMSI(const QString& imsi, const QString& sp
     m_arrUserIMSIApnList.clear();
 
     const auto read = PropertyList::readFile(m_strUserIMSIApnListFilePath, QMetaType::QVariantMap);
-    m_imsiFile = read.ok() ? read.value.toMap() : QVariantMap();
+    const bool ok = acceptRead(read, m_strUserIMSIApnListFilePath, m_userIMSIApnListWritable);
+    m_imsiFile = ok ? read.value.toMap() : QVariantMap();
     const QVariant stored = m_imsiFile.value(imsi);
     const bool hasEntry = stored.typeId() == QMetaType::QVariantList;
 

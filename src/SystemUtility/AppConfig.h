@@ -6,6 +6,11 @@
 // "PredefinedProfile" and "PLMN". Every change is written to its file at once. Profile passwords
 // live in the credential store under each profile's "PROFILE_ID", never in the files.
 //
+// A file that exists but cannot be opened or read may hold everything the user had: its store is
+// then read-only (its writes answer 1 and write nothing, logged) until a later read of it succeeds.
+// Only "UserIMSIAPNList.plist" is read again, at each SIM's choice. The folder and files are the
+// user's alone (0700, 0600).
+//
 // Main thread only.
 
 #include "SystemUtility/APNInfo.h"
@@ -22,6 +27,9 @@
 
 class Bundle;
 class CredentialStore;
+namespace PropertyList {
+struct ReadResult;
+}
 
 class AppConfig {
 public:
@@ -105,6 +113,9 @@ private:
     void initUserApnList();
     void initPLMNList();
     void initSystemConfig();
+    // Whether the read gave a value; writable becomes whether the file may be written over.
+    static bool acceptRead(const PropertyList::ReadResult& read, const QString& path, bool& writable);
+    static bool mayWrite(bool writable, const QString& path);
 
     // Profiles of a file array, passwords from the credential store (or the file's old entry).
     QList<APNInfo> profilesOf(const QVariantList& dictionaries);
@@ -131,6 +142,9 @@ private:
     QList<OperatorTable::PlmnEntry> m_arrPLMNList;
     QVariantMap m_dictSystemConfig;
     QVariantMap m_imsiFile; // "UserIMSIAPNList.plist" as last read, other SIMs' entries kept raw
+    bool m_systemConfigWritable = true;
+    bool m_userApnListWritable = true;
+    bool m_userIMSIApnListWritable = true;
 
     QString m_userDataPath;
     QString m_strUserAPNListFilePath;

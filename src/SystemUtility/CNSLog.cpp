@@ -1,16 +1,15 @@
 #include "SystemUtility/CNSLog.h"
 
+#include "Platform/PrivateFile.h"
 #include "Platform/StandardFolders.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -48,14 +47,15 @@ CNSLog::CNSLog(Settings settings) : m_version(std::move(settings.version)), m_ed
     m_enabled = QFileInfo::exists(settings.markerPath);
     if (!m_enabled)
         return;
+    // The log names devices, numbers and operators: folder and file are the user's alone.
     const QString folder = settings.logsFolder + QStringLiteral("/HSPA_USB_MODEM");
-    if (!QDir().mkpath(folder)) {
+    if (!StandardFolders::ensureFolder(folder)) {
         std::fprintf(stderr, "Create log file failed!!!\n");
         return;
     }
     m_filePath = QStringLiteral("%1/%2_%3.log").arg(folder, QStringLiteral("LOG"), dateText(settings.startDay));
-    // Private to the user, appended to by every start of the same day.
-    m_fd = ::open(QFile::encodeName(m_filePath).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    // Appended to by every start of the same day.
+    m_fd = PrivateFile::openForAppend(m_filePath);
     if (m_fd < 0)
         std::fprintf(stderr, "Create log file failed!!!\n");
 }

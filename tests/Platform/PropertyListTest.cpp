@@ -1,4 +1,5 @@
 #include "Platform/PropertyList.h"
+#include "support/FilePermissionsEnforced.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -6,8 +7,11 @@
 #include <QSize>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <plist/plist.h>
 
 #include <limits>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,6 +31,65 @@ void writeAll(const QString& path, const QByteArray& bytes)
 QStringList asideFiles(const QString& folder, const QString& name)
 {
     return QDir(folder).entryList({name + QStringLiteral(".unreadable-*")}, QDir::Files);
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+}
+
+// depth containers, one inside the other, the innermost holding true.
+QByteArray nestedXml(int depth, const QByteArray& open = "<array>", const QByteArray& close = "</array>")
+{
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\">" + open.repeated(depth) + "<true/>"
+           + close.repeated(depth) + "</plist>";
+}
+
+void appendBigEndian(QByteArray& out, quint64 value, int size)
+{
+    for (int i = size - 1; i >= 0; --i)
+        out += char((value >> (8 * i)) & 0xFF);
+}
+
+// A binary list of the given objects (each the bytes of one object, references 4 bytes wide),
+// the root being object 0.
+QByteArray binaryList(const QList<QByteArray>& objects)
+{
+    QByteArray out = "bplist00";
+    QList<quint64> offsets;
+    for (const QByteArray& object : objects) {
+        offsets.append(quint64(out.size()));
+        out += object;
+    }
+    const quint64 table = quint64(out.size());
+    for (quint64 offset : offsets)
+        appendBigEndian(out, offset, 4);
+    out += QByteArray(6, '\0');
+    out += char(4); // offset size
+    out += char(4); // reference size
+    appendBigEndian(out, quint64(objects.size()), 8);
+    appendBigEndian(out, 0, 8);
+    appendBigEndian(out, table, 8);
+    return out;
+}
+
+// An array of the objects with these indexes.
+QByteArray binaryArray(const QList<quint32>& references)
+{
+    QByteArray object(1, char(0xA0 | references.size()));
+    for (quint32 reference : references)
+        appendBigEndian(object, reference, 4);
+    return object;
+}
+
+QByteArray nestedBinary(int depth)
+{
+    QList<QByteArray> objects;
+    for (int i = 0; i + 1 < depth; ++i)
+        objects.append(binaryArray({quint32(i + 1)}));
+    objects.append(binaryArray({}));
+    return binaryList(objects);
 }
 
 } // namespace
@@ -144,9 +207,9 @@ TEST(PropertyList, MissingFileIsNoError)
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
-// Files as the original platform wrote them: its XML (with a DOCTYPE and <integer>/<real>
-// forms) and a binary list written by hand from the format's description.
-TEST(PropertyList, ReadsOriginalPlatformFiles)
+// Files as another writer of this format produces them: XML with a DOCTYPE and <integer>/<real>
+// forms, and a binary list written by hand from the format's description.
+TEST(PropertyList, ReadsFilesOfOtherWriters)
 {
     const QByteArray xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -216,4 +279,243 @@ TEST(PropertyList, HostileInputIsReadSafely)
     QString error;
     EXPECT_FALSE(PropertyList::parse(xml, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A file nested deeper than a settings file ever is would exhaust the stack inside the library,
+// at every start: it is refused before the library sees it, and set aside.
+TEST(PropertyList, DeeplyNestedFileIsSetAsideWithoutCrashing)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"XML arrays", nestedXml(200000)},
+        {"XML dictionaries", nestedXml(200000, "<dict><key>k</key>", "</dict>")},
+        {"binary arrays", nestedBinary(200000)},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath("deep.plist");
+        writeAll(path, c.bytes);
+        const auto read = PropertyList::readFile(path);
+        EXPECT_EQ(read.status, PropertyList::ReadResult::Status::Unreadable) << c.what;
+        EXPECT_FALSE(read.error.isEmpty()) << c.what;
+        EXPECT_FALSE(QFile::exists(path)) << c.what;
+        EXPECT_EQ(readAll(read.movedTo), c.bytes) << c.what;
+        QFile::remove(read.movedTo);
+    }
+}
+
+// A file the process cannot open may be fine: it is kept where it is, and a caller learns that a
+// write would replace what it could not read. So is a bad file that cannot be moved aside.
+TEST(PropertyList, FileThatCannotBeOpenedOrMovedAsideIsKept)
+{
+    QTemporaryDir dir;
+    const QString locked = dir.filePath("locked.plist");
+    ASSERT_TRUE(PropertyList::writeFile(locked, QVariantMap{{"a", 1}}));
+    const QByteArray lockedBytes = readAll(locked);
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+
+    const QString stuckFolder = dir.filePath("stuck");
+    ASSERT_TRUE(QDir().mkpath(stuckFolder));
+    const QString stuck = stuckFolder + "/bad.plist";
+    writeAll(stuck, "not a property list");
+    ASSERT_EQ(::chmod(QFile::encodeName(stuckFolder).constData(), 0500), 0);
+    {
+        FilePermissionsEnforced enforced;
+        QFile probe(locked);
+        ASSERT_FALSE(probe.open(QIODevice::ReadOnly)) << "the test needs a file that cannot be opened";
+
+        const auto unopened = PropertyList::readFile(locked);
+        EXPECT_EQ(unopened.status, PropertyList::ReadResult::Status::Unreadable);
+        EXPECT_FALSE(unopened.error.isEmpty());
+        EXPECT_TRUE(unopened.movedTo.isEmpty());
+        EXPECT_FALSE(unopened.writable());
+
+        const auto notMoved = PropertyList::readFile(stuck);
+        EXPECT_EQ(notMoved.status, PropertyList::ReadResult::Status::Unreadable);
+        EXPECT_TRUE(notMoved.movedTo.isEmpty());
+        EXPECT_FALSE(notMoved.writable());
+    }
+    ::chmod(QFile::encodeName(locked).constData(), 0600);
+    ::chmod(QFile::encodeName(stuckFolder).constData(), 0700);
+    EXPECT_EQ(readAll(locked), lockedBytes);
+    EXPECT_TRUE(asideFiles(dir.path(), "locked.plist").isEmpty());
+    EXPECT_EQ(readAll(stuck), "not a property list");
+
+    EXPECT_TRUE(PropertyList::readFile(dir.filePath("missing.plist")).writable());
+    writeAll(dir.filePath("bad.plist"), "garbage");
+    EXPECT_TRUE(PropertyList::readFile(dir.filePath("bad.plist")).writable()) << "moved aside: nothing to lose";
+}
+
+TEST(PropertyList, NestingUpToTheLimitIsReadAndOneMoreIsNot)
+{
+    const int limit = PropertyList::kMaxNesting;
+    const struct {
+        const char* what;
+        QByteArray atLimit;
+        QByteArray overLimit;
+    } cases[] = {
+        {"XML", nestedXml(limit), nestedXml(limit + 1)},
+        {"XML dictionaries", nestedXml(limit, "<dict><key>k</key>", "</dict>"),
+         nestedXml(limit + 1, "<dict><key>k</key>", "</dict>")},
+        {"binary", nestedBinary(limit), nestedBinary(limit + 1)},
+        {"an empty container innermost",
+         "<plist>" + QByteArray("<array>").repeated(limit - 1) + "<dict/>" + QByteArray("</array>").repeated(limit - 1)
+             + "</plist>",
+         "<plist>" + QByteArray("<array>").repeated(limit) + "<dict/>" + QByteArray("</array>").repeated(limit)
+             + "</plist>"},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        const auto value = PropertyList::parse(c.atLimit, &error);
+        ASSERT_TRUE(value) << c.what << ": " << qPrintable(error);
+        int depth = 0;
+        for (QVariant v = *value; v.typeId() == QMetaType::QVariantList || v.typeId() == QMetaType::QVariantMap;
+             ++depth)
+            v = v.typeId() == QMetaType::QVariantList ? v.toList().value(0) : v.toMap().value("k");
+        EXPECT_EQ(depth, limit) << c.what;
+        EXPECT_FALSE(PropertyList::parse(c.overLimit, &error)) << c.what;
+        EXPECT_TRUE(error.contains("nest")) << c.what << ": " << qPrintable(error);
+    }
+}
+
+// The depth check must see the nesting the library will build: text it skips (comments, processing
+// instructions, character data, quoted attributes) neither opens nor closes a container.
+TEST(PropertyList, NestingHiddenFromACountOfTagsIsStillRefused)
+{
+    const int over = PropertyList::kMaxNesting + 1;
+    const struct {
+        const char* what;
+        QByteArray level;
+    } cases[] = {
+        {"closing tag in a comment", "<array><!-- </array> -->"},
+        {"closing tag in a processing instruction", "<array><?x </array> ?>"},
+        {"closing tag in character data", "<array><string><![CDATA[</array>]]></string>"},
+        {"closing tag in a quoted attribute", "<array x=\"</array>\">"},
+        {"self-closing mark in a quoted attribute", "<array x=\"/>\">"},
+        {"attributes and line breaks", "<array\n\tid='1'\n>"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray xml = "<plist version=\"1.0\">" + c.level.repeated(over) + "</plist>";
+        QString error;
+        EXPECT_FALSE(PropertyList::parse(xml, &error)) << c.what;
+        EXPECT_TRUE(error.contains("nest") || error.contains("XML")) << c.what << ": " << qPrintable(error);
+    }
+}
+
+// What real files hold around their containers does not count as nesting.
+TEST(PropertyList, DeclarationsCommentsAndCharacterDataAreRead)
+{
+    const QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<!-- <array><array> -->\n"
+        "<plist version=\"1.0\"><array><array/><dict /><string><![CDATA[<array>]]></string>"
+        "<?marker <dict> ?></array></plist>\n";
+    QString error;
+    const auto value = PropertyList::parse(xml, &error);
+    ASSERT_TRUE(value) << qPrintable(error);
+    EXPECT_EQ(*value, (QVariantList{QVariantList{}, QVariantMap{}, QString("<array>")}));
+}
+
+// Binary lists refer to objects by index, so a small file can describe a loop or an expansion far
+// larger than itself; both are refused before the library follows them.
+TEST(PropertyList, BinaryReferencesThatLoopOrMultiplyAreRefused)
+{
+    QList<QByteArray> doubling;
+    for (int i = 0; i < 60; ++i)
+        doubling.append(binaryArray({quint32(i + 1), quint32(i + 1)}));
+    doubling.append(binaryArray({}));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"an array that holds itself", binaryList({binaryArray({0})})},
+        {"a loop two objects long", binaryList({binaryArray({1}), binaryArray({0})})},
+        {"2^60 values from 61 objects", binaryList(doubling)},
+        {"a reference past the objects", binaryList({binaryArray({5})})},
+        {"a count past the end", binaryList({QByteArray("\xAF\x10\x7F", 3)})},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_FALSE(PropertyList::parse(c.bytes, &error)) << c.what;
+        EXPECT_FALSE(error.isEmpty()) << c.what;
+    }
+    // Shared values are normal: a writer stores a repeated string once.
+    QByteArray shared = "\x51x";
+    const auto value = PropertyList::parse(binaryList({binaryArray({1, 2, 2}), binaryArray({2, 2}), shared}));
+    ASSERT_TRUE(value);
+    EXPECT_EQ(*value, (QVariantList{QVariantList{"x", "x"}, "x", "x"}));
+}
+
+// The checks must pass what a real writer makes: long containers (a count in an extra integer),
+// wide offsets, repeated strings stored once, several levels.
+TEST(PropertyList, BinaryListsOfTheLibrarysWriterAreRead)
+{
+    QVariantMap imsiLists;
+    for (int sim = 0; sim < 40; ++sim) {
+        QVariantList profiles;
+        for (int i = 0; i < 60; ++i)
+            profiles.append(QVariantMap{{"ACCOUNT", QString("Profile %1").arg(i)}, {"APN", "internet"},
+                                        {"AUTHTYPE", i % 3}, {"DNS", QVariantList{"10.0.0.1", "10.0.0.2"}}});
+        imsiLists.insert(QString("46001%1").arg(sim, 10, 10, QChar('0')), profiles);
+    }
+    const QByteArray xml = *PropertyList::toXml(imsiLists);
+    plist_t node = nullptr;
+    plist_from_xml(xml.constData(), uint32_t(xml.size()), &node);
+    ASSERT_NE(node, nullptr);
+    char* binary = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(node, &binary, &length);
+    plist_free(node);
+    ASSERT_NE(binary, nullptr);
+    const QByteArray bytes(binary, qsizetype(length));
+    plist_to_bin_free(binary);
+    ASSERT_GT(bytes.size(), 65536) << "offsets wider than two bytes";
+
+    QString error;
+    const auto value = PropertyList::parse(bytes, &error);
+    ASSERT_TRUE(value) << qPrintable(error);
+    EXPECT_EQ(*value, QVariant(imsiLists));
+}
+
+TEST(PropertyList, FileFarLargerThanAnySettingsIsRefusedUnread)
+{
+    QString error;
+    EXPECT_FALSE(PropertyList::parse(QByteArray(PropertyList::kMaxFileBytes + 1, ' '), &error));
+    EXPECT_TRUE(error.contains("large")) << qPrintable(error);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("huge.plist");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(PropertyList::kMaxFileBytes + 1));
+    file.close();
+    const auto read = PropertyList::readFile(path);
+    EXPECT_EQ(read.status, PropertyList::ReadResult::Status::Unreadable);
+    EXPECT_FALSE(read.movedTo.isEmpty());
+    EXPECT_EQ(QFileInfo(read.movedTo).size(), PropertyList::kMaxFileBytes + 1);
+}
+
+// Settings hold profiles keyed by IMSI: only the user may read them, whatever the umask, and there
+// is no moment in which the data sits in a file others can open.
+TEST(PropertyList, WrittenFilesAreOnlyTheUsers)
+{
+    QTemporaryDir dir;
+    const mode_t umaskBefore = ::umask(0);
+    const QString fresh = dir.filePath("fresh.plist");
+    const bool written = PropertyList::writeFile(fresh, QVariantMap{{"a", 1}});
+    const QString old = dir.filePath("old.plist");
+    writeAll(old, "<plist><dict/></plist>");
+    ::chmod(QFile::encodeName(old).constData(), 0644);
+    const bool rewritten = PropertyList::writeFile(old, QVariantMap{{"b", 2}});
+    ::umask(umaskBefore);
+
+    ASSERT_TRUE(written);
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(modeOf(fresh), 0600u);
+    EXPECT_EQ(modeOf(old), 0600u);
+    EXPECT_EQ(PropertyList::readFile(old).value, (QVariantMap{{"b", 2}}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file left";
 }

@@ -1,9 +1,12 @@
 #include "Platform/PropertyList.h"
 #include "support/ConfigFixture.h"
+#include "support/FilePermissionsEnforced.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -24,6 +27,12 @@ APNInfo profile(const QString& account, const QString& password)
 QVariant plist(const ConfigFixture& fixture, const char* name)
 {
     return PropertyList::readFile(fixture.filePath(QString::fromLatin1(name))).value;
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
 }
 
 QStringList accounts(const QList<APNInfo>& list)
@@ -306,4 +315,78 @@ TEST(AppConfig, ProfilesWithoutAnIDStillLoadAndGainOne)
     const QString id = plist(fixture, "UserAPNList.plist").toList().value(0).toMap().value("PROFILE_ID").toString();
     EXPECT_FALSE(id.isEmpty());
     EXPECT_EQ(store->secrets().value(id), "old-secret");
+}
+
+// A file that is there but cannot be opened may hold every profile the user has: its store is
+// read-only for the session (saves answer failure and write nothing), and the other two stores
+// work as usual.
+TEST(AppConfig, StoreWhoseFileCannotBeOpenedIsNeverOverwritten)
+{
+    const QString imsi = QStringLiteral("460071234567890");
+    const QByteArray userList = kLegacyUserList;
+    const QByteArray settings = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                                "<key>SMS_VP</key><integer>167</integer></dict></plist>\n";
+    const QByteArray simLists = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>" + imsi.toLatin1()
+                                + "</key><array><dict><key>ACCOUNT</key><string>Kept</string></dict></array>"
+                                  "</dict></plist>\n";
+    const struct Store {
+        const char* file;
+        QByteArray bytes;
+        std::function<bool(AppConfig&)> save;
+    } stores[] = {
+        {"UserAPNList.plist", userList,
+         [](AppConfig& c) { return c.addUserAPNItem(profile("New", "new-secret")) == 0; }},
+        {"SystemConfig.plist", settings, [](AppConfig& c) { return c.saveConfigObject(7, "RESETTIME"); }},
+        {"UserIMSIAPNList.plist", simLists,
+         [&imsi](AppConfig& c) {
+             c.getFixApnByIMSI(imsi, QString());
+             return c.saveUserAPNItem(AppConfig::kIMSIListBase, profile("Mine", "")) == 0;
+         }},
+    };
+    for (const Store& locked : stores) {
+        ConfigFixture fixture;
+        auto credentials = std::make_shared<MemoryCredentialStore>();
+        for (const Store& store : stores)
+            fixture.writeFile(store.file, store.bytes);
+        const QByteArray path = QFile::encodeName(fixture.filePath(locked.file));
+        ASSERT_EQ(::chmod(path.constData(), 0), 0);
+        {
+            FilePermissionsEnforced enforced;
+            QFile probe(fixture.filePath(locked.file));
+            ASSERT_FALSE(probe.open(QIODevice::ReadOnly)) << "the test needs a file that cannot be opened";
+            auto config = fixture.open(credentials);
+            for (const Store& store : stores)
+                EXPECT_EQ(store.save(*config), &store != &locked) << locked.file << " locked, saving " << store.file;
+        }
+        ::chmod(path.constData(), 0600);
+        EXPECT_EQ(fixture.fileBytes(locked.file), locked.bytes) << locked.file;
+        EXPECT_TRUE(QDir(fixture.userDataPath()).entryList({"*.unreadable-*"}, QDir::Files).isEmpty());
+        for (const Store& store : stores) {
+            if (&store != &locked) {
+                EXPECT_NE(fixture.fileBytes(store.file), store.bytes) << store.file << " is written all the same";
+            }
+        }
+        if (QByteArray(locked.file) == "UserAPNList.plist") {
+            EXPECT_FALSE(credentials->secrets().values().contains("new-secret"))
+                << "nothing of the refused save is kept";
+        }
+    }
+}
+
+// Profiles keyed by IMSI, settings and, later, messages and contacts are the user's alone.
+TEST(AppConfig, UserDataIsOnlyTheUsers)
+{
+    ConfigFixture fixture;
+    ASSERT_EQ(::chmod(QFile::encodeName(fixture.userDataPath()).constData(), 0755), 0);
+    fixture.writeFile("SystemConfig.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict/></plist>");
+    ::chmod(QFile::encodeName(fixture.filePath("SystemConfig.plist")).constData(), 0644);
+
+    auto config = fixture.open(std::make_shared<MemoryCredentialStore>());
+    EXPECT_EQ(config->addUserAPNItem(profile("Home", "")), 0);
+    config->getFixApnByIMSI(QStringLiteral("460071234567890"), QString());
+    config->setSMSValidityPeriod(3);
+
+    EXPECT_EQ(modeOf(fixture.userDataPath()), 0700u);
+    for (const char* name : {"SystemConfig.plist", "UserAPNList.plist", "UserIMSIAPNList.plist"})
+        EXPECT_EQ(modeOf(fixture.filePath(name)), 0600u) << name;
 }

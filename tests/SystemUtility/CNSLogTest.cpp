@@ -115,6 +115,32 @@ TEST_F(CNSLogTest, SameDayAppendsToOnePrivateFile)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// The log names devices, numbers and operators: its folders are the user's alone. A folder the
+// logger did not make keeps its mode.
+TEST_F(CNSLogTest, LogFoldersAndFileAreOnlyTheUsers)
+{
+    putMarker();
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+    };
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    {
+        CNSLog log(settings());
+        log.CNSLogText(0, "a.cpp", "f", 1, "line");
+    }
+    EXPECT_EQ(mode(dir.path()), 0755u);
+    EXPECT_EQ(mode(dir.path() + "/logs"), 0700u);
+    EXPECT_EQ(mode(dir.path() + "/logs/HSPA_USB_MODEM"), 0700u);
+
+    // A log an earlier version left open to others is closed to them.
+    ASSERT_EQ(::chmod(QFile::encodeName(logPath()).constData(), 0644), 0);
+    CNSLog again(settings());
+    again.CNSLogText(0, "a.cpp", "f", 2, "again");
+    EXPECT_EQ(mode(logPath()), 0600u);
+    EXPECT_EQ(lines().size(), 2);
+}
+
 TEST_F(CNSLogTest, LinesFromManyThreadsStayWhole)
 {
     putMarker();
