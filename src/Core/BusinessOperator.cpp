@@ -16,9 +16,7 @@
 #include <QDebug>
 #include <QVariantList>
 
-#include <chrono>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -107,7 +105,6 @@ BusinessOperator::BusinessOperator(ComOperation* com, TInterfaceAtSublayer* atSu
     , m_networkOperator(networkOperator)
     , m_edition(edition)
     , m_profile(BusinessProfile::forEdition(edition))
-    , m_pause([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); })
 {
     m_handlers = {
         { WM::CONNECT_DIALUP, &BusinessOperator::Dialup },
@@ -176,8 +173,6 @@ int BusinessOperator::handle(const QString& name, const QVariantMap& request, QV
         return WR::InvalidMessage;
     if (!m_pAtSubLayer)
         return WR::Failure;
-    if (name == WM::PB_ADD_ITEM || name == WM::PB_DELETE_ITEM)
-        return withRetries(it.value(), request, reply);
     return (this->*it.value())(request, reply);
 }
 
@@ -187,20 +182,25 @@ bool BusinessOperator::isRetryableContactFailure(int code)
         && code != WR::ParameterIsNull;
 }
 
-int BusinessOperator::withRetries(Handler handler, const QVariantMap& request, QVariantMap& reply)
+std::optional<int> BusinessOperator::retryPause(const QString& name, int code, int tries) const
 {
-    int result = (this->*handler)(request, reply);
-    if (!m_profile.contactWriteRetries)
-        return result;
-    const auto unplugged = [this] { return m_unplugged && m_unplugged(); };
-    for (int tries = 1; tries < kContactWriteTries && isRetryableContactFailure(result) && !unplugged(); ++tries) {
-        if (m_pause)
-            m_pause(kContactRetryPauseMs);
-        if (unplugged())
-            break;
-        result = (this->*handler)(request, reply);
+    if (name != WM::PB_ADD_ITEM && name != WM::PB_DELETE_ITEM)
+        return std::nullopt;
+    if (!m_pAtSubLayer || (m_unplugged && m_unplugged()))
+        return std::nullopt;
+    if (code == CPbUtility::kStoreBusy || code == CPbUtility::kStoreNoAnswer) {
+        if (tries >= CPbUtility::kBusyStoreTries)
+            return std::nullopt;
+        return code == CPbUtility::kStoreBusy ? CPbUtility::kBusyPauseMs : 0;
     }
-    return result;
+    if (m_profile.contactWriteRetries && tries < kContactWriteTries && isRetryableContactFailure(code))
+        return kContactRetryPauseMs;
+    return std::nullopt;
+}
+
+int BusinessOperator::answerCode(int code)
+{
+    return CPbUtility::FinalResult(code);
 }
 
 // ---- Equipment and diagnostics -------------------------------------------------------------------

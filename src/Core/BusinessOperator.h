@@ -12,6 +12,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class ComOperation;
@@ -37,21 +38,27 @@ public:
 
     // Read before each retry of a contact add or delete: no retry once the modem is gone.
     void setUnpluggedPredicate(std::function<bool()> unplugged) { m_unplugged = std::move(unplugged); }
-    // The wait between two tries of a contact add or delete (1 second); tests pass one that does
-    // not sleep.
-    void setRetryPause(std::function<void(int ms)> pause) { m_pause = std::move(pause); }
 
     Edition edition() const { return m_edition; }
     ComOperation* com() const { return m_com; }
 
     // Whether this edition has a handler for the message (the worker answers 35 otherwise).
     bool handles(const QString& name) const;
-    // Runs the message's handler, with the retries of contact add and delete; 35 for a name
-    // without a handler in this edition.
+    // Runs the message's handler once; 35 for a name without a handler in this edition.
     int handle(const QString& name, const QVariantMap& request, QVariantMap& reply);
 
-    // Contact add and delete are tried again after a failure that says nothing was written: not
-    // after a time-out (the entry may be written), a cancel, or a missing request.
+    // Whether attempt number `tries` (1 for the first) of `name`, which ended with `code`, is
+    // tried again, and after how many milliseconds. The caller re-posts the request after that
+    // pause; nothing waits on the worker thread. Never once the modem is unplugged.
+    // - Contact add and delete (editions A and B): after a failure that says nothing was written
+    //   (not a time-out, where the entry may be written, a cancel or a missing request), up to 11
+    //   tries 1 second apart.
+    // - A contact delete that found the SIM's store busy (edition C's AT layer): 1 second later,
+    //   or at once when the selection went unanswered, up to 30 selections.
+    std::optional<int> retryPause(const QString& name, int code, int tries) const;
+    // The code a request answers with once no further attempt follows.
+    static int answerCode(int code);
+
     static constexpr int kContactWriteTries = 11;
     static constexpr int kContactRetryPauseMs = 1000;
     static bool isRetryableContactFailure(int code);
@@ -128,8 +135,6 @@ public:
     const SmsSenderFilter& senderFilter() const { return m_filterSMSClients; }
 
 private:
-    int withRetries(Handler handler, const QVariantMap& request, QVariantMap& reply);
-
     ComOperation* m_com;
     TInterfaceAtSublayer* m_pAtSubLayer;
     BusinessDialer* m_networkOperator;
@@ -137,6 +142,5 @@ private:
     const BusinessProfile& m_profile;
     SmsSenderFilter m_filterSMSClients;
     std::function<bool()> m_unplugged;
-    std::function<void(int ms)> m_pause;
     QHash<QString, Handler> m_handlers;
 };

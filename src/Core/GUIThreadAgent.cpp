@@ -48,7 +48,13 @@ void GUIThreadAgent::asyncResponse(const QString& name, const std::optional<Work
                                    const std::optional<QVariantMap>& reply)
 {
     // The dictionary is copied into the task: the worker keeps nothing the main thread reads.
-    m_mainThread.post([this, name, reply] { deliver(name, reply); });
+    m_mainThread.post([this, alive = std::weak_ptr<const bool>(m_lifetime), name, reply] {
+        if (alive.expired()) {
+            CNSLOG(CNSLog::Warnning, "[OUT] message = %s: no agent any more", qPrintable(name));
+            return;
+        }
+        deliver(name, reply);
+    });
 }
 
 void GUIThreadAgent::deliver(const QString& name, const std::optional<QVariantMap>& reply)

@@ -14,7 +14,8 @@ class WorkThreadHost;
 
 // The main thread's end of the worker channel: it receives the worker's replies on any thread,
 // moves them to the main thread and posts each as a notification named after its message, with
-// itself as object and the reply dictionary as user info.
+// itself as object and the reply dictionary as user info. A reply still on its way when the agent
+// is destroyed reaches nobody.
 class GUIThreadAgent : public DeviceWorkResponseInterface {
 public:
     using SetupComplete = std::function<void(WorkNotification&)>;
@@ -29,7 +30,8 @@ public:
     // there, setServer runs on the main thread with it, and `sleep` (not owned) tells it of sleep
     // and wake.
     void createWorkThread(WorkThread::Dependencies deps, SleepWatcher* sleep = nullptr);
-    // Main thread, at quit: the worker's quit handling runs, then the worker thread ends.
+    // Main thread, at quit: the worker's quit handling runs, then the worker thread ends. Every
+    // WorkNotification that pointed at the worker loses it (sends then answer 32).
     void stopWorkThread();
 
     void setServerSetupCompleteTargetCallBack(SetupComplete callback);
@@ -53,4 +55,6 @@ private:
     std::unique_ptr<WorkNotification> m_workNotification;
     SetupComplete m_setupComplete;
     std::unique_ptr<WorkThreadHost> m_host;
+    // Held only by the agent: replies queued for the main thread skip once it is gone.
+    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 };

@@ -3,9 +3,21 @@
 #include "Core/WorkMessageNames.h"
 #include "SystemUtility/CNSLog.h"
 
+#include <mutex>
+#include <set>
+
 namespace {
 
 int g_QueueItemCount = 0; // main thread only
+
+// Every live sender, for detachTarget. Main thread in the program; the lock keeps tests and any
+// stray use from another thread sound.
+std::mutex g_sendersMutex;
+std::set<WorkNotification*>& senders()
+{
+    static std::set<WorkNotification*> all;
+    return all;
+}
 
 } // namespace
 
@@ -13,6 +25,29 @@ WorkNotification::WorkNotification(const void* sender, QString senderClassName, 
                                    NotificationCenter* center)
     : m_sender(sender), m_senderClassName(std::move(senderClassName)), m_target(target), m_center(center)
 {
+    std::lock_guard lock(g_sendersMutex);
+    senders().insert(this);
+}
+
+WorkNotification::~WorkNotification()
+{
+    std::lock_guard lock(g_sendersMutex);
+    senders().erase(this);
+}
+
+void WorkNotification::detachTarget(const DeviceWorkRequestInterface* target)
+{
+    if (!target)
+        return;
+    int detached = 0;
+    std::lock_guard lock(g_sendersMutex);
+    for (WorkNotification* sender : senders()) {
+        if (sender->m_target == target) {
+            sender->m_target = nullptr;
+            ++detached;
+        }
+    }
+    CNSLOG(CNSLog::Normal, "worker stopped: %d senders detached", detached);
 }
 
 int WorkNotification::sendASyncWorkMessage(const QString& name, const QVariantMap& userInfo)

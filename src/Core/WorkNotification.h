@@ -15,6 +15,14 @@ public:
     // `senderClassName` its class name, `target` the worker's end of the channel.
     WorkNotification(const void* sender, QString senderClassName, DeviceWorkRequestInterface* target,
                      NotificationCenter* center = &NotificationCenter::defaultCenter());
+    ~WorkNotification();
+    // Not copied: each sender is known by address, so a stopping worker reaches all of them.
+    WorkNotification(const WorkNotification&) = delete;
+    WorkNotification& operator=(const WorkNotification&) = delete;
+
+    // Main thread, before a worker goes away: every sender pointing at it forgets it, so its
+    // sends answer 32 and reach nothing instead of a destroyed worker.
+    static void detachTarget(const DeviceWorkRequestInterface* target);
 
     // 0 when sent; 32 (nothing sent) without a worker or a sender.
     int sendASyncWorkMessage(const QString& name, const QVariantMap& userInfo);

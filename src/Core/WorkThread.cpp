@@ -50,6 +50,7 @@ WorkThread::WorkThread(Dependencies deps)
 
 WorkThread::~WorkThread()
 {
+    cancelRetries();
     stopDetectTimer();
     // The watcher goes first: its thread may still call back into this object.
     m_usbDetector.reset();
@@ -61,9 +62,17 @@ WorkThread::~WorkThread()
 
 // ---- Requests ----------------------------------------------------------------------------------
 
+Scheduler::TaskId WorkThread::postToWorker(int ms, Scheduler::Task task)
+{
+    return m_deps.worker->postAfter(ms, [alive = std::weak_ptr<const bool>(m_lifetime), task = std::move(task)] {
+        if (!alive.expired())
+            task();
+    });
+}
+
 void WorkThread::asyncRequest(const QString& name, const WorkRequester& sender, const QVariantMap& userInfo)
 {
-    m_deps.worker->post([this, name, sender, userInfo] { handleRequest(name, sender, userInfo); });
+    postToWorker(0, [this, name, sender, userInfo] { handleRequest(name, sender, userInfo); });
 }
 
 bool WorkThread::gateOpen() const
@@ -79,22 +88,54 @@ void WorkThread::handleRequest(const QString& name, const WorkRequester& sender,
         CNSLOG(CNSLog::Warnning, "No modem: message dropped = %s", qUtf8Printable(name));
         return;
     }
+    attempt(Request { name, sender, userInfo }, 1);
+}
+
+void WorkThread::attempt(const Request& request, int tries)
+{
     QVariantMap reply;
-    const int code = messageHandle(name, userInfo, reply);
+    const int result = messageHandle(request.name, request.userInfo, reply);
+    if (const auto pause = m_pBusinessLayerObject->retryPause(request.name, result, tries)) {
+        // The next try is a task of its own, so the worker stays free and a reset can drop it.
+        CNSLOG(CNSLog::Normal, "%s answered %d: try %d in %d ms", qUtf8Printable(request.name), result, tries + 1,
+               *pause);
+        const std::uint64_t key = ++m_nextRetry;
+        const Scheduler::TaskId id = postToWorker(*pause, [this, key, request, tries] {
+            m_retries.erase(key);
+            if (!gateOpen()) {
+                CNSLOG(CNSLog::Warnning, "No modem: message dropped = %s", qUtf8Printable(request.name));
+                return;
+            }
+            attempt(request, tries + 1);
+        });
+        m_retries.emplace(key, std::make_pair(id, request.name));
+        return;
+    }
+    const int code = BusinessOperator::answerCode(result);
     if (code != WR::Success) {
         CNSLOG(CNSLog::Error, "Business error Err =  %d", code);
         WorkNotification::SetErrorCode(reply, code);
     }
-    WorkNotification::SetRequester(reply, sender.className);
-    WorkNotification::SetUserInfo(reply, userInfo);
+    WorkNotification::SetRequester(reply, request.sender.className);
+    WorkNotification::SetUserInfo(reply, request.userInfo);
     if (m_responser)
-        m_responser->asyncResponse(name, sender, reply);
+        m_responser->asyncResponse(request.name, request.sender, reply);
+}
+
+void WorkThread::cancelRetries()
+{
+    for (const auto& [key, retry] : m_retries) {
+        m_deps.worker->cancel(retry.first);
+        CNSLOG(CNSLog::Warnning, "Retry dropped unanswered = %s", qUtf8Printable(retry.second));
+    }
+    m_retries.clear();
 }
 
 QVariantMap WorkThread::sysncRequest(const QString& name, const QVariantMap& userInfo)
 {
     QVariantMap reply;
-    const int code = messageHandle(name, userInfo, reply);
+    // One try: a synchronous caller cannot be answered after a pause.
+    const int code = BusinessOperator::answerCode(messageHandle(name, userInfo, reply));
     if (code != WR::Success)
         WorkNotification::SetErrorCode(reply, code);
     return reply;
@@ -110,7 +151,7 @@ int WorkThread::messageHandle(const QString& name, const QVariantMap& request, Q
         CNSLOG(CNSLog::Warnning, "Message is not vaild =  %s", qUtf8Printable(name));
         return WR::InvalidMessage;
     }
-    // The facade retries contact writes itself, only where that is sound.
+    // One try; the facade says whether and when the request is tried again.
     return m_pBusinessLayerObject->handle(name, request, reply);
 }
 
@@ -223,7 +264,7 @@ void WorkThread::startDetectTimer()
 {
     // At most one chain: a new start-up replaces the pending tick.
     stopDetectTimer();
-    m_detectTimer = m_deps.worker->postAfter(kDetectIntervalMs, [this] {
+    m_detectTimer = postToWorker(kDetectIntervalMs, [this] {
         m_detectTimer.reset();
         actionTimer();
     });
@@ -304,7 +345,7 @@ void WorkThread::callBackDeviceRemoved()
     if (m_edition != Edition::C)
         setDeviceFound(false);
     m_deps.com->cancel();
-    m_deps.worker->post([this] {
+    postToWorker(0, [this] {
         if (m_usbDetector && m_usbDetector->unplugged())
             unpluggedDev();
     });
@@ -319,6 +360,7 @@ void WorkThread::unpluggedDev()
 
 void WorkThread::reset()
 {
+    cancelRetries();
     stopDetectTimer();
     if (m_netwrokOpObject) {
         send(WM::CONNECT_STATUS, QVariantMap { { WM::VALUE_OBJECT, 0 } });
@@ -337,7 +379,7 @@ void WorkThread::reset()
 void WorkThread::willSleepNotification()
 {
     m_deps.com->cancel();
-    m_deps.worker->post([this] {
+    postToWorker(0, [this] {
         reset();
         send(WM::WILL_SLEEP, std::nullopt);
         CNSLOG(CNSLog::Normal, "willSleepNotification exec");
@@ -346,7 +388,7 @@ void WorkThread::willSleepNotification()
 
 void WorkThread::didWakeNotification()
 {
-    m_deps.worker->post([this] {
+    postToWorker(0, [this] {
         send(WM::WILL_AWAKE, std::nullopt);
         CNSLOG(CNSLog::Normal, "didWakeNotification exec");
     });
@@ -355,7 +397,8 @@ void WorkThread::didWakeNotification()
 void WorkThread::applicationWillTerminate()
 {
     m_deps.com->cancel();
-    m_deps.worker->post([this] {
+    postToWorker(0, [this] {
+        cancelRetries();
         if (!m_netwrokOpObject)
             return;
         if (m_edition != Edition::C)

@@ -11,9 +11,12 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class ComOperation;
 class DeviceUtility;
@@ -23,7 +26,10 @@ class USBDetector;
 // system-event handlers runs on the worker's scheduler, one task at a time: requests in arrival
 // order, the detect timer's ticks in between. The other threads only set the port's cancel flag
 // and post the rest to the worker, so a command in flight ends at once and nothing it uses goes
-// away under it. Destroy it only once its scheduler runs no more tasks: posted tasks refer to it.
+// away under it. Nothing waits on the worker thread: a request that is tried again (contact add
+// and delete) is posted again after its pause, and the reset (sleep, unplug) and quit drop those
+// pending tries unanswered, as the gate drops a request. Destroy it on the worker thread, or once
+// its scheduler runs no more tasks; a task posted earlier does not run after it is gone.
 class WorkThread : public DeviceWorkRequestInterface {
 public:
     struct Dependencies {
@@ -91,9 +97,21 @@ public:
     BusinessOperator* business() const { return m_pBusinessLayerObject.get(); }
     TInterfaceAtSublayer* atLayer() const { return m_pAtLayerObject.get(); }
     bool networkServiceKnown() const { return m_networkServiceKnown; }
+    // Requests waiting to be tried again.
+    std::size_t pendingRetries() const { return m_retries.size(); }
 
 private:
+    struct Request {
+        QString name;
+        WorkRequester sender;
+        QVariantMap userInfo;
+    };
+
+    // Posts to the worker's scheduler; the task does not run once this object is gone.
+    Scheduler::TaskId postToWorker(int ms, Scheduler::Task task);
     void handleRequest(const QString& name, const WorkRequester& sender, const QVariantMap& userInfo);
+    void attempt(const Request& request, int tries);
+    void cancelRetries();
     bool gateOpen() const;
     void send(const QString& name, const std::optional<QVariantMap>& reply);
     void setDeviceFound(bool found);
@@ -109,4 +127,8 @@ private:
     std::unique_ptr<BusinessOperator> m_pBusinessLayerObject;
     std::unique_ptr<USBDetector> m_usbDetector;
     std::optional<Scheduler::TaskId> m_detectTimer;
+    std::map<std::uint64_t, std::pair<Scheduler::TaskId, QString>> m_retries; // key → task, message
+    std::uint64_t m_nextRetry = 0;
+    // Held only by this object: posted tasks keep a weak reference and skip once it is gone.
+    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 };

@@ -1,5 +1,6 @@
 #include "Core/WorkThreadHost.h"
 
+#include "Core/WorkNotification.h"
 #include "Platform/QtScheduler.h"
 #include "Platform/SleepWatcher.h"
 #include "SystemUtility/CNSLog.h"
@@ -54,8 +55,11 @@ void WorkThreadHost::stop()
     m_alive->store(false);
     if (m_sleep)
         m_sleep->setHandlers({}, {});
-    if (WorkThread* worker = m_created.load())
+    if (WorkThread* worker = m_created.load()) {
+        // Senders still pointing at the worker must not reach it once it is destroyed below.
+        WorkNotification::detachTarget(worker);
         worker->applicationWillTerminate();
+    }
     // Posted last, so the quit handling above runs before the loop ends.
     QThread* thread = m_thread.get();
     m_scheduler->post([thread] { thread->quit(); });

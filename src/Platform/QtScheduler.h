@@ -5,14 +5,12 @@
 #include <QObject>
 
 #include <atomic>
-#include <map>
-#include <mutex>
-#include <set>
+#include <memory>
 
-class QTimer;
-
-// A scheduler on the event loop of the thread that `context` lives in. post and postAfter may be
-// called from any thread; the tasks always run on the context's thread.
+// A scheduler on the event loop of the thread that `context` lives in. post, postAfter and cancel
+// may be called from any thread; the tasks always run on the context's thread. A task posted
+// before the scheduler is destroyed never runs after it: what is queued holds only the shared
+// book of pending tasks, never the scheduler. The context must outlive the scheduler.
 class QtScheduler : public Scheduler {
 public:
     explicit QtScheduler(QObject* context);
@@ -25,12 +23,9 @@ public:
     void cancel(TaskId id) override;
 
 private:
-    void start(TaskId id, int ms, Task task);
-    void finish(TaskId id);
+    struct Book;
 
     QObject* m_context;
     std::atomic<TaskId> m_nextId { 1 };
-    std::mutex m_mutex;
-    std::map<TaskId, QTimer*> m_timers; // started and not yet run
-    std::set<TaskId> m_posted;          // posted, timer not yet started
+    std::shared_ptr<Book> m_book;
 };

@@ -43,7 +43,6 @@ public:
 struct FacadeModem {
     explicit FacadeModem(Edition e) : modem(e), facade(&modem.port(), &modem.layer(), &dialer, e)
     {
-        facade.setRetryPause([](int) {});
         modem.sim().withState([](ModemState& s) {
             s.echo = false;
             s.cmeeMode = 2;
@@ -162,10 +161,10 @@ TEST(BusinessOperatorIT, SmsListAndAFilteredArrival)
 {
     FacadeModem m(Edition::A);
     modemsim::SmsNetwork net(m.modem.sim());
-    modemsim::SmsDeliverSpec spec;
-    spec.originator = "+491701234567";
-    spec.text = u"Hallo \u00e4";
-    net.file("SM", modemsim::RecRead, modemsim::smspdu::encodeDeliver(spec));
+    modemsim::IncomingSms incoming;
+    incoming.originator = "+491701234567";
+    incoming.text = u"Hallo \u00e4";
+    net.file("SM", modemsim::RecRead, modemsim::smspdu::encodeDeliver(incoming));
 
     ASSERT_EQ(m.run(WM::SMS_INIT), 0);
     ASSERT_EQ(m.run(WM::SMS_GET_LIST), 0);
@@ -179,8 +178,8 @@ TEST(BusinessOperatorIT, SmsListAndAFilteredArrival)
 
     // A module's filter takes the next message from that sender off the modem.
     ASSERT_EQ(m.run(WM::CONFIG_FILTER_SMS, request(BLSmsFilterConfig { true, "AccountController", { "1701234567" } })), 0);
-    spec.text = u"Your code is 4711";
-    const int index = net.deliver(spec);
+    incoming.text = u"Your code is 4711";
+    const int index = net.deliver(incoming);
     ASSERT_GT(index, 0);
     QVariantMap reply;
     const std::string line = "+CMTI: \"SM\"," + std::to_string(index);

@@ -3,10 +3,12 @@
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
 #include "Platform/ManualScheduler.h"
+#include "support/TestThreadLoop.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -166,6 +168,42 @@ TEST(WorkNotificationCounts, ReportsAndUnplugDoNotCountAsAnswers)
     agent.asyncResponse(WorkMessage::USB_UNPLUGGED, std::nullopt, std::nullopt);
     mainThread.runPending();
     EXPECT_EQ(WorkNotification::getQueueItemCount(), before);
+}
+
+TEST_F(WorkChannelTest, SendersOfAStoppedWorkerSendNothingAndOthersKeepTheirs)
+{
+    GUIThreadAgent otherAgent(mainThread, &window, "MainController", &center);
+    FakeWorker other(otherAgent);
+    WorkNotification stopped(&connect, "ConnectorController", &worker, &center);
+    WorkNotification alsoStopped(&pin, "PINController", &worker, &center);
+    WorkNotification running(&pin, "PINController", &other, &center);
+
+    WorkNotification::detachTarget(&worker);
+    EXPECT_EQ(stopped.target(), nullptr);
+    EXPECT_EQ(alsoStopped.target(), nullptr);
+    EXPECT_EQ(agent.workNotification()->target(), nullptr);
+    EXPECT_EQ(stopped.sendASyncWorkMessage(WorkMessage::CONNECT_STATUS, {}), WorkResult::NoWorker);
+    stopped.sendworkMessage(WorkMessage::CONNECT_STATUS, {});
+    EXPECT_TRUE(worker.requests.empty());
+
+    EXPECT_EQ(running.sendASyncWorkMessage(WorkMessage::PIN_CHECK_STATE, {}), 0);
+    EXPECT_EQ(other.requests.size(), 1u);
+}
+
+TEST(WorkChannelLifetime, AReplyInFlightWhenTheAgentGoesReachesNobody)
+{
+    TestThreadLoop mainThread; // takes posts from other threads into its inbox
+    NotificationCenter center;
+    Module window;
+    int delivered = 0;
+    center.addObserver(WorkMessage::PIN_CHECK_STATE, [&](const QString&, const QVariantMap&, const void*) { ++delivered; });
+    {
+        GUIThreadAgent agent(mainThread, &window, "MainController", &center);
+        std::thread worker([&] { agent.asyncResponse(WorkMessage::PIN_CHECK_STATE, std::nullopt, QVariantMap {}); });
+        worker.join();
+    }
+    mainThread.runPending();
+    EXPECT_EQ(delivered, 0);
 }
 
 } // namespace

@@ -153,4 +153,25 @@ TEST_F(WorkThreadHostIT, StoppingBeforeTheWorkerConnectedRunsNoLateCallback)
     EXPECT_EQ(agent.server(), nullptr);
 }
 
+TEST_F(WorkThreadHostIT, SendersOfAStoppedWorkerSendNothing)
+{
+    QObject mainContext;
+    QtScheduler mainThread(&mainContext);
+    int controller = 0;
+    int module = 0;
+    GUIThreadAgent agent(mainThread, &controller, QStringLiteral("MainController"), &center);
+    WorkNotification* channel = nullptr;
+    agent.setServerSetupCompleteTargetCallBack([&](WorkNotification& c) { channel = &c; });
+    agent.createWorkThread(services->dependencies(com, {}));
+    ASSERT_TRUE(pumpUntil([&] { return channel != nullptr; }));
+    WorkNotification contacts(&module, QStringLiteral("PhoneBookContoroller"), agent.server(), &center);
+
+    agent.stopWorkThread();
+    EXPECT_EQ(contacts.target(), nullptr);
+    EXPECT_EQ(contacts.sendASyncWorkMessage(WM::PB_INIT_LIST, {}), WorkResult::NoWorker);
+    contacts.sendworkMessage(WM::PB_INIT_LIST, {});
+    EXPECT_EQ(channel->sendASyncWorkMessage(WM::INIT_WORK_THREAD, {}), WorkResult::NoWorker);
+    QCoreApplication::processEvents();
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "Core/WorkThread.h"
 
+#include "AT_Sublayer/Utilities/PbUtility.h"
 #include "Core/ComOperation.h"
 #include "Core/ExecAT.h"
 #include "Core/WorkMessageNames.h"
@@ -207,23 +208,124 @@ TEST_F(WorkThreadTest, RepliesCarryCodeRequesterAndTheRequestBack)
     EXPECT_EQ(WorkNotification::GetRequester(*agent.sent[0].reply), "PINModule");
 }
 
-TEST_F(WorkThreadTest, ContactWritesAreRetriedOnlyByTheFacadeAndStopOnUnplug)
+// ---- Retries ----------------------------------------------------------------------------------
+
+QVariantMap contactDelete()
+{
+    return { { WM::VALUE_OBJECT, QVariant::fromValue(BLPBDeleteItem { 0, 4 }) } };
+}
+
+std::vector<const Sent*> repliesTo(const RecordingAgent& agent, const QString& name)
+{
+    std::vector<const Sent*> out;
+    for (const Sent& s : agent.sent)
+        if (s.name == name)
+            out.push_back(&s);
+    return out;
+}
+
+TEST_F(WorkThreadTest, ContactWriteRetriesWaitOnTheWorkersClockAndLetOtherRequestsThrough)
 {
     ASSERT_EQ(init(), 0);
-    thread->business()->setRetryPause([](int) {});
-    const QVariantMap item { { WM::VALUE_OBJECT, QVariant::fromValue(BLPBDeleteItem {}) } };
-
-    // The facade's tries, not multiplied by a second loop in the worker.
-    EXPECT_CALL(*at, PBDeleteItem(_, _)).Times(BusinessOperator::kContactWriteTries).WillRepeatedly(Return(1));
-    request(WM::PB_DELETE_ITEM, item);
-    ::testing::Mock::VerifyAndClearExpectations(at);
-
-    // The watcher's unplug mark stops the retries.
-    EXPECT_CALL(*at, PBDeleteItem(_, _)).Times(1).WillRepeatedly([this](int, int) {
-        thread->usbDetector()->markAsUnplugged();
+    std::vector<std::int64_t> calls;
+    ON_CALL(*at, PBDeleteItem(_, _)).WillByDefault([&](int, int) {
+        calls.push_back(worker.now());
         return 1;
     });
-    request(WM::PB_DELETE_ITEM, item);
+    agent.sent.clear();
+    request(WM::PB_DELETE_ITEM, contactDelete());
+    EXPECT_EQ(calls, std::vector<std::int64_t> { 0 });
+    EXPECT_TRUE(agent.sent.empty()) << "no answer while tries remain";
+
+    // The worker is free during the pause.
+    request(WM::PIN_CHECK_STATE);
+    EXPECT_EQ(agent.names(), QStringList { WM::PIN_CHECK_STATE });
+
+    worker.advance(999);
+    EXPECT_EQ(calls.size(), 1u);
+    worker.advance(1);
+    EXPECT_EQ(calls.size(), 2u);
+    worker.advance(20000);
+    std::vector<std::int64_t> expected;
+    for (int i = 0; i < BusinessOperator::kContactWriteTries; ++i)
+        expected.push_back(i * 1000);
+    EXPECT_EQ(calls, expected);
+    const auto replies = repliesTo(agent, WM::PB_DELETE_ITEM);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(WorkNotification::GetErrorCode(*replies[0]->reply), 1);
+    EXPECT_EQ(WorkNotification::GetRequester(*replies[0]->reply), "Module");
+    EXPECT_EQ(WorkNotification::GetUserInfo(*replies[0]->reply).value<BLPBDeleteItem>().nIndex, 4);
+}
+
+TEST(WorkThreadRetryTest, EditionCTriesABusyStoreAgainEverySecondUpToThirtySelections)
+{
+    const int busy = CPbUtility::kStoreBusy;
+    const int silent = CPbUtility::kStoreNoAnswer;
+    struct Case {
+        const char* what;
+        std::vector<int> results; // per call; the last repeats
+        int calls;
+        std::int64_t lastCallAt;
+        int code;
+    };
+    const Case cases[] = {
+        { "busy, then selected", { busy, busy, 0 }, 3, 2000, 0 },
+        { "busy every time", { busy }, 30, 29000, 1 },
+        { "no answer: again at once", { silent, silent, 0 }, 3, 0, 0 },
+        { "no answer every time", { silent }, 30, 0, 2 },
+        { "busy, then refused", { busy, 10 }, 2, 1000, 10 },
+        { "busy, then cancelled", { busy, 25 }, 2, 1000, 25 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkThreadFixture f(Edition::C);
+        ASSERT_EQ(f.init(), 0);
+        std::vector<std::int64_t> calls;
+        ON_CALL(*f.at, PBDeleteItem(_, _)).WillByDefault([&](int, int) {
+            calls.push_back(f.worker.now());
+            return c.results[std::min(calls.size(), c.results.size()) - 1];
+        });
+        f.request(WM::PB_DELETE_ITEM, contactDelete());
+        f.worker.advance(60000);
+        ASSERT_EQ(calls.size(), static_cast<std::size_t>(c.calls));
+        EXPECT_EQ(calls.back(), c.lastCallAt);
+        const auto replies = repliesTo(f.agent, WM::PB_DELETE_ITEM);
+        ASSERT_EQ(replies.size(), 1u);
+        EXPECT_EQ(WorkNotification::GetErrorCode(*replies[0]->reply), c.code);
+    }
+}
+
+TEST(WorkThreadRetryTest, SleepQuitAndUnplugEndAPendingRetryAtOnce)
+{
+    const struct {
+        const char* what;
+        std::function<void(WorkThreadFixture&)> act;
+    } cases[] = {
+        { "sleep", [](WorkThreadFixture& f) { f.thread->willSleepNotification(); } },
+        { "quit", [](WorkThreadFixture& f) { f.thread->applicationWillTerminate(); } },
+        { "unplug", [](WorkThreadFixture& f) { f.thread->usbDetector()->markAsUnplugged(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkThreadFixture f;
+        ASSERT_EQ(f.init(), 0);
+        int calls = 0;
+        ON_CALL(*f.at, PBDeleteItem(_, _)).WillByDefault([&](int, int) {
+            ++calls;
+            return 1;
+        });
+        f.request(WM::PB_DELETE_ITEM, contactDelete());
+        f.worker.advance(500);
+        ASSERT_EQ(f.thread->pendingRetries(), 1u);
+        c.act(f);
+        f.worker.runPending();
+        EXPECT_EQ(f.thread->pendingRetries(), 0u);
+        EXPECT_EQ(f.worker.pendingCount(), 0u) << "no retry waits any more";
+        f.worker.advance(60000);
+        EXPECT_EQ(calls, 1);
+        // Ended like a request the gate drops: no answer.
+        EXPECT_TRUE(repliesTo(f.agent, WM::PB_DELETE_ITEM).empty());
+    }
 }
 
 TEST_F(WorkThreadTest, SyncRequestRunsTheDispatchWithoutGate)
@@ -455,6 +557,17 @@ TEST_F(WorkThreadTest, QuitStopsTheTimerAndClosesThePort)
     worker.runPending();
     EXPECT_FALSE(com.isOpen());
     EXPECT_FALSE(thread->detectTimerArmed());
+}
+
+TEST_F(WorkThreadTest, TasksPostedBeforeTheWorkerWentDoNotRun)
+{
+    ASSERT_EQ(init(), 0);
+    agent.sent.clear();
+    thread->asyncRequest(WM::PIN_CHECK_STATE, { "Module", &token }, {});
+    thread->didWakeNotification();
+    thread.reset();
+    worker.advance(5000);
+    EXPECT_TRUE(agent.sent.empty());
 }
 
 // ---- Executor ---------------------------------------------------------------------------------

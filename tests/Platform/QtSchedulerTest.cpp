@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -63,6 +64,30 @@ TEST(QtScheduler, CancelStopsPostedAndDelayedTasks)
     s.cancel(delayed);                              // its timer is running
     s.cancel(delayed);
     s.postAfter(1, [&] { ++markers; });
+    ASSERT_TRUE(spinUntil([&] { return markers == 2; }));
+    EXPECT_EQ(runs, 0);
+}
+
+TEST(QtScheduler, TasksOfADestroyedSchedulerNeverRun)
+{
+    app();
+    QObject context;
+    int runs = 0;
+    int markers = 0;
+    auto doomed = std::make_unique<QtScheduler>(&context);
+    // One task whose timer already runs, and posts still queued from another thread.
+    doomed->postAfter(30, [&] { ++runs; });
+    doomed->post([&] { ++markers; });
+    ASSERT_TRUE(spinUntil([&] { return markers == 1; }));
+    std::thread poster([&] {
+        doomed->post([&] { ++runs; });
+        doomed->postAfter(1, [&] { ++runs; });
+    });
+    poster.join();
+    doomed.reset();
+
+    QtScheduler witness(&context);
+    witness.postAfter(100, [&] { ++markers; });
     ASSERT_TRUE(spinUntil([&] { return markers == 2; }));
     EXPECT_EQ(runs, 0);
 }
