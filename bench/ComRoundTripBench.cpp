@@ -1,5 +1,5 @@
 // One command's round trip ("AT" → "OK") through ComOperation on a pseudo-terminal, against a
-// bare write/poll/read loop on the same pseudo-terminal. Prints the ratio of the two.
+// bare write/poll/read loop on the same pseudo-terminal. Prints the ratio of the two medians.
 #include "Core/ComOperation.h"
 #include "Core/PosixComPort.h"
 #include "modemsim/ModemSim.h"
@@ -12,9 +12,11 @@
 #include <map>
 #include <memory>
 #include <poll.h>
+#include <set>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -26,7 +28,7 @@ modemsim::ModemSim& sim()
 
 void viaComOperation(benchmark::State& state)
 {
-    ComOperation com(std::make_unique<PosixComPort>());
+    ComOperation com(std::make_unique<PosixComPort>(), ComClock::system(), Edition::A);
     com.setTrace([](const std::string&) {});
     if (com.openCom(sim().devicePath().c_str()) != ComOperation::Ok) {
         state.SkipWithError("cannot open the pseudo-terminal");
@@ -90,11 +92,20 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
+            // The median of the repetitions where there are some, else the one run.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median)
+                continue;
             std::string name = run.benchmark_name();
-            times[name.substr(0, name.find("/real_time"))] = run.GetAdjustedRealTime();
+            name = name.substr(0, name.find("/real_time"));
+            if (median || !medians.count(name))
+                times[name] = run.GetAdjustedRealTime();
+            if (median)
+                medians.insert(name);
         }
     }
     std::map<std::string, double> times;
+    std::set<std::string> medians;
 };
 
 } // namespace
@@ -103,7 +114,15 @@ int main(int argc, char** argv)
 {
     benchmark::RegisterBenchmark("RoundTrip/bare_write_poll_read", bareLoop)->UseRealTime();
     benchmark::RegisterBenchmark("RoundTrip/ComOperation", viaComOperation)->UseRealTime();
-    benchmark::Initialize(&argc, argv);
+    // Repeated and interleaved by default, so a busy machine weighs on both sides alike; flags
+    // given on the command line come later and win.
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=9";
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    char aggregates[] = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, { repetitions, interleave, aggregates });
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double bare = reporter.times["RoundTrip/bare_write_poll_read"];

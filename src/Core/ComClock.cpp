@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <memory>
-#include <thread>
 
 ComClock ComClock::system()
 {
@@ -12,19 +11,14 @@ ComClock ComClock::system()
         auto elapsed = steady_clock::now().time_since_epoch();
         return static_cast<std::uint64_t>(duration_cast<microseconds>(elapsed).count() * 60 / 1000000);
     };
-    clock.pollWait = [] { std::this_thread::sleep_for(std::chrono::microseconds(500)); };
+    clock.pollWait = [] {};
     return clock;
 }
 
-ComClock ComClock::virtualTicks(std::shared_ptr<std::uint64_t> ticks, std::uint64_t ticksPerWait,
-                                unsigned realSleepMicroseconds)
+ComClock ComClock::virtualTicks(std::shared_ptr<std::uint64_t> ticks, std::uint64_t ticksPerWait)
 {
     ComClock clock;
     clock.tickCount = [ticks] { return *ticks; };
-    clock.pollWait = [ticks, ticksPerWait, realSleepMicroseconds] {
-        if (realSleepMicroseconds)
-            std::this_thread::sleep_for(std::chrono::microseconds(realSleepMicroseconds));
-        *ticks += ticksPerWait;
-    };
+    clock.pollWait = [ticks, ticksPerWait] { *ticks += ticksPerWait; };
     return clock;
 }

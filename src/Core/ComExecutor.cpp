@@ -15,6 +15,10 @@ int comResultToAtResult(int portResult, bool editionC)
     case ComOperation::Ok: return AtResult::Success;
     case ComOperation::TimedOut: return AtResult::Timeout;
     case ComOperation::Cancelled: return editionC ? AtResult::NoCarrier : AtResult::Cancelled;
+    // A port that failed (the modem gone) or a reply without end is a failure, not a time-out:
+    // nothing is gained by waiting longer.
+    case ComOperation::PortFailed:
+    case ComOperation::ReplyTooLong:
     default: return AtResult::Failure;
     }
 }

@@ -6,7 +6,8 @@
 class ComOperation;
 
 // The command path between the AT layer and the port: the time-out in whole seconds (at least 1),
-// and the port's results as the layer's codes (time-out 2, cancelled 30, or 25 in edition C).
+// and the port's results as the layer's codes (time-out 2, cancelled 30, or 25 in edition C; a
+// failed port, a reply too long and every other failure 1).
 int comTimeoutSeconds(int timeoutMs);
 int comResultToAtResult(int portResult, bool editionC = false);
 int execATOnPort(ComOperation& port, const char* cmd, const char* expect, int timeoutMs,

@@ -9,32 +9,6 @@
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-constexpr const char* kFinalResults[] = { "+CME ERROR:", "+CMS ERROR:", "ERROR", "OK" };
-
-bool endsWith(std::string_view text, std::string_view tail)
-{
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
-bool isLineStart(std::string_view text, std::size_t pos)
-{
-    return pos == 0 || text[pos - 1] == '\n' || text[pos - 1] == '\r';
-}
-
-bool lineMatches(std::string_view line, std::string_view result)
-{
-    if (result.empty())
-        return false;
-    return result.back() == ':' ? line.substr(0, result.size()) == result : line == result;
-}
-
-bool lineMatchesAny(std::string_view line, const std::vector<std::string>& results)
-{
-    for (const std::string& r : results)
-        if (lineMatches(line, r))
-            return true;
-    return false;
-}
 
 // Calls fn with each complete line of text; stops early when fn returns true.
 template <typename Fn>
@@ -50,6 +24,22 @@ bool anyCompleteLine(std::string_view text, Fn fn)
         begin = end + kCrLf.size();
     }
     return false;
+}
+
+// The start of a line that has not ended yet and may still become a report line.
+bool mayBeginReport(std::string_view tail, const std::vector<std::string>& table)
+{
+    if (tail.empty())
+        return false;
+    for (const std::string& row : table)
+        if (row.starts_with(tail) || tail.starts_with(row))
+            return true;
+    return false;
+}
+
+bool onlyLineBreaks(std::string_view text)
+{
+    return text.find_first_not_of(kCrLf) == std::string_view::npos;
 }
 
 } // namespace
@@ -87,6 +77,12 @@ void ComOperation::setEdition(Edition edition)
 void ComOperation::setTrace(Trace trace)
 {
     m_trace = std::move(trace);
+}
+
+void ComOperation::traceDropped(const char* what, const std::string& text) const
+{
+    // Late text may hold the echo of a PIN command: masked like every trace.
+    trace(what + maskSecrets(text));
 }
 
 void ComOperation::trace(const std::string& text) const
@@ -144,12 +140,45 @@ bool ComOperation::writeAll(std::string_view data, std::uint64_t start, std::uin
         if (n == 0) {
             if (m_clock.tickCount() - start > limit)
                 return false;
+            const ComPort::Wait wait = m_port->waitWritable(kWaitMicroseconds);
             m_clock.pollWait();
+            if (wait == ComPort::Wait::Failed)
+                return false;
             continue;
         }
         data.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+
+// Reads, without waiting, what arrived since the last command: a reply that came after its
+// command gave up, or reports. Report lines go to the queue; the rest is dropped (and traced),
+// so it is never taken for the answer to the command about to be sent. An unfinished last line
+// that may still become a report is handed back to start the next reply with.
+int ComOperation::setAsidePending(std::string& carry)
+{
+    std::string pending;
+    char buffer[kReadChunk];
+    while (pending.size() <= kMaxReply) {
+        const long n = m_port->read(buffer, sizeof buffer);
+        if (n < 0)
+            return PortFailed;
+        if (n == 0)
+            break;
+        pending.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (pending.empty())
+        return Ok;
+    const std::size_t lastBreak = pending.rfind(kCrLf);
+    const std::size_t tailStart = lastBreak == std::string::npos ? 0 : lastBreak + kCrLf.size();
+    if (mayBeginReport(std::string_view(pending).substr(tailStart), m_profile.reportTable)) {
+        carry = pending.substr(tailStart);
+        pending.resize(tailStart);
+    }
+    ComReply::cutReports(pending, ComReply::Rules { &m_profile.reportTable }, m_reports);
+    if (!onlyLineBreaks(pending))
+        traceDropped("Dropped before sending: ", pending);
+    return Ok;
 }
 
 int ComOperation::writeCom(const char* cmd, const char* expect, int timeoutSeconds, std::string& reply,
@@ -164,6 +193,11 @@ int ComOperation::writeCom(const char* cmd, const char* expect, int timeoutSecon
         trace("szCmd is NULL !!!!!!!");
         return WriteFailed;
     }
+    std::string carry;
+    if (setAsidePending(carry) != Ok) {
+        trace("Read failed in write com");
+        return PortFailed;
+    }
     if (m_profile.traceSend)
         trace("Send: " + maskSecrets(cmd));
 
@@ -173,8 +207,12 @@ int ComOperation::writeCom(const char* cmd, const char* expect, int timeoutSecon
         return WriteFailed;
     }
 
-    const char* keep = m_profile.honoursExpect ? expect : nullptr;
-    std::string collected;
+    ComReply::Rules rules;
+    rules.reportTable = &m_profile.reportTable;
+    rules.keep = m_profile.honoursExpect ? expect : nullptr;
+    rules.own = m_profile.honoursExpect ? expect : nullptr;
+    rules.terminators = &terminators;
+    ComReply collected(rules, std::move(carry));
     char buffer[kReadChunk];
     for (;;) {
         if (m_cancel.exchange(false)) {
@@ -198,96 +236,64 @@ int ComOperation::writeCom(const char* cmd, const char* expect, int timeoutSecon
             }
             return TimedOut;
         }
+        // Returns as soon as bytes arrive; the bound keeps a cancel seen within 500 microseconds.
+        const ComPort::Wait wait = m_port->waitReadable(kWaitMicroseconds);
         m_clock.pollWait();
-
-        long n = m_port->read(buffer, sizeof buffer);
-        if (n <= 0)
+        const long n = wait == ComPort::Wait::Failed ? -1 : m_port->read(buffer, sizeof buffer);
+        if (n < 0) {
+            trace("Read failed in write com");
+            return PortFailed;
+        }
+        if (n == 0)
             continue;
-        collected.append(buffer, static_cast<std::size_t>(n));
 
-        if (collected.size() >= 3 && endsWith(collected, kCrLf)) {
-            checkUnsolicitedReport(collected, keep, terminators);
-            if (containsFinalResult(collected) || containsTerminator(collected, terminators)) {
-                reply = collected;
-                m_copsCancel.store(false);
-                return Ok;
-            }
-        } else if (endsWithPrompt(collected)) {
+        const std::uint64_t scannedBefore = collected.scannedBytes();
+        const ComReply::Progress progress = collected.add(std::string_view(buffer, static_cast<std::size_t>(n)));
+        m_scanned += collected.scannedBytes() - scannedBefore;
+        collected.takeReports(m_reports);
+        const std::string dropped = collected.takeDropped();
+        if (!dropped.empty())
+            traceDropped("Dropped late reply: ", dropped);
+
+        if (progress == ComReply::Progress::Prompt)
             trace("need input text!!");
-            reply = collected;
+        if (progress != ComReply::Progress::Waiting) {
+            reply = collected.text();
             m_copsCancel.store(false);
             return Ok;
+        }
+        if (collected.text().size() > kMaxReply) {
+            trace("Reply too long in write com");
+            return ReplyTooLong;
         }
     }
 }
 
 bool ComOperation::containsFinalResult(std::string_view text)
 {
-    return anyCompleteLine(text, [](std::string_view line) {
-        for (const char* result : kFinalResults)
-            if (lineMatches(line, result))
-                return true;
-        return false;
-    });
+    return anyCompleteLine(text, [](std::string_view line) { return ComReply::isFinalResult(line); });
 }
 
 bool ComOperation::containsTerminator(std::string_view text, const std::vector<std::string>& terminators)
 {
     if (terminators.empty())
         return false;
-    return anyCompleteLine(text, [&terminators](std::string_view line) { return lineMatchesAny(line, terminators); });
+    return anyCompleteLine(text, [&terminators](std::string_view line) {
+        return ComReply::matchesTerminator(line, terminators);
+    });
 }
 
 bool ComOperation::endsWithPrompt(std::string_view text)
 {
-    if (endsWith(text, "> "))
-        text.remove_suffix(2);
-    else if (endsWith(text, ">"))
-        text.remove_suffix(1);
-    else
-        return false;
-    return text.empty() || text.back() == '\n' || text.back() == '\r';
+    return ComReply::endsWithPrompt(text);
 }
 
 void ComOperation::checkUnsolicitedReport(std::string& data, const char* expect,
                                           const std::vector<std::string>& terminators)
 {
-    for (std::size_t type = 0; type < m_profile.reportTable.size(); ++type) {
-        const std::string& row = m_profile.reportTable[type];
-        const bool expected = expect && std::strstr(expect, row.c_str());
-        bool keptOnce = false;
-        std::vector<std::string> cut;
-
-        std::size_t pos = 0;
-        while ((pos = data.find(row, pos)) != std::string::npos) {
-            // A report is a line of its own; the same letters inside another line are data.
-            if (!isLineStart(data, pos)) {
-                pos += row.size();
-                continue;
-            }
-            std::size_t end = data.find(kCrLf, pos);
-            if (end == std::string::npos)
-                break; // unfinished line: left for a later read
-            if (expected && !keptOnce) {
-                keptOnce = true; // the response the caller waits for
-                pos = end;
-                continue;
-            }
-            std::string line = data.substr(pos, end - pos);
-            if (lineMatchesAny(line, terminators)) {
-                pos = end; // a result the running command waits for, not a report
-                continue;
-            }
-            // Cut the line with its CRLF, and the CRLF before it when that one only framed the
-            // report (a blank line before it), so the neighbours stay one line each.
-            std::size_t begin = pos;
-            if (pos >= 2 && data.compare(pos - 2, 2, kCrLf) == 0 && (pos == 2 || data[pos - 3] == '\n'))
-                begin = pos - 2;
-            data.erase(begin, end + kCrLf.size() - begin);
-            cut.push_back(std::string(kCrLf) + line + std::string(kCrLf));
-            pos = begin;
-        }
-        for (auto& line : cut)
-            m_reports.emplace_back(static_cast<unsolicited_report_e_type>(type), std::move(line));
-    }
+    ComReply::Rules rules;
+    rules.reportTable = &m_profile.reportTable;
+    rules.keep = expect;
+    rules.terminators = &terminators;
+    ComReply::cutReports(data, rules, m_reports);
 }

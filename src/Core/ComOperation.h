@@ -3,8 +3,10 @@
 #include "AT_Sublayer/Edition.h"
 #include "Core/ComClock.h"
 #include "Core/ComPort.h"
+#include "Core/ComReply.h"
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -12,36 +14,36 @@
 #include <string_view>
 #include <vector>
 
-// Row index of the unsolicited-report table of the running edition.
-using unsolicited_report_e_type = int;
-
-struct UnsolicitedReportDataType {
-    UnsolicitedReportDataType(unsolicited_report_e_type t, std::string l) : type(t), line(std::move(l)) {}
-    unsolicited_report_e_type type;
-    std::string line; // the report line with a CRLF before and after it
-};
-
-// The only code that touches the modem's serial data port. One command at a time: write it, then
-// poll the port until a final result, the input prompt, a time-out or a cancel. Unsolicited lines
-// met on the way are cut out of the reply and queued for the worker's detect timer.
+// The only code that touches the modem's serial data port. One command at a time: read and set
+// aside what is already pending (a late reply of an earlier command; its report lines are queued),
+// write the command, then wait on the port until a final result, the input prompt, a time-out, a
+// cancel or a failure of the port. Unsolicited lines met on the way are cut out of the reply
+// (ComReply) and queued for the worker's detect timer.
 //
 // Threads: everything but cancel() and setCopsCancel() runs on the worker thread that owns the
 // port. Other threads set a cancel flag and post the rest (reset, close) to the worker.
 class ComOperation {
 public:
-    // Results of writeCom, openCom and closeCom.
+    // Results of writeCom, openCom and closeCom. PortFailed and ReplyTooLong are failures of the
+    // command (the executor maps them to the layer's 1, not to the time-out 2).
     enum Result {
         Ok = 0,
         NoPort = 1,
+        ReplyTooLong = 3, // more than kMaxReply bytes without a final result; reply not written
         OpenFailed = 4,
         CloseFailed = 5,
         WriteFailed = 6,
+        PortFailed = 7,   // a read or wait on the port failed (the device is gone): ends at once
         TimedOut = 8,
         Cancelled = 9,
     };
 
     static constexpr std::size_t kMaxDevicePath = 512;
     static constexpr std::size_t kReadChunk = 5120;
+    // Far above any real reply (a full phonebook or message list is tens of kilobytes).
+    static constexpr std::size_t kMaxReply = 1024 * 1024;
+    // The longest wait on the port between two looks at the cancel flags and the time-out.
+    static constexpr int kWaitMicroseconds = 500;
 
     // What differs between the editions.
     struct Profile {
@@ -73,6 +75,9 @@ public:
     int closeCom();
     // `terminators` are further final results the caller expects ("BUSY", "NO CARRIER"): a line
     // that matches one ends the wait and stays in the reply instead of being queued as a report.
+    // `expect` (editions A and B) is the information prefix the caller waits for: its first report
+    // line stays in the reply, and another command's "+XXX:" line before it is a late reply,
+    // dropped up to its final result.
     int writeCom(const char* cmd, const char* expect, int timeoutSeconds, std::string& reply,
                  const std::vector<std::string>& terminators = {});
     void checkUnsolicitedReport(std::string& data, const char* expect,
@@ -86,6 +91,8 @@ public:
     const std::string& devicePath() const { return m_devicePath; }
     int timeoutCount() const { return m_timeOutCount; }
     const Profile& profile() const { return m_profile; }
+    // Bytes the reply examinations looked at since the port was made (linear in what was read).
+    std::uint64_t scannedBytes() const { return m_scanned; }
 
     // A final result is a whole line: "OK", "ERROR", or one beginning "+CME ERROR:" / "+CMS ERROR:".
     static bool containsFinalResult(std::string_view text);
@@ -96,8 +103,10 @@ public:
 
 private:
     int openPort(const char* path, bool keepQueue);
+    int setAsidePending(std::string& carry);
     bool writeAll(std::string_view data, std::uint64_t start, std::uint64_t limit);
     void trace(const std::string& text) const;
+    void traceDropped(const char* what, const std::string& text) const;
 
     std::unique_ptr<ComPort> m_port;
     ComClock m_clock;
@@ -108,4 +117,5 @@ private:
     std::atomic<bool> m_cancel { false };
     std::atomic<bool> m_copsCancel { false };
     int m_timeOutCount = 0;
+    std::uint64_t m_scanned = 0;
 };

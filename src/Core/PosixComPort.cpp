@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -59,9 +60,11 @@ long PosixComPort::read(char* buffer, std::size_t size)
     if (m_fd < 0)
         return -1;
     ssize_t n = ::read(m_fd, buffer, size);
-    if (n >= 0)
+    // Raw mode with VMIN 1 and O_NONBLOCK: no data is EAGAIN, so 0 is the end of the stream (the
+    // device hung up, as a pty does when its master closes). EIO is the device gone.
+    if (n > 0)
         return static_cast<long>(n);
-    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
         return 0;
     return -1;
 }
@@ -76,4 +79,32 @@ long PosixComPort::write(const char* data, std::size_t size)
     if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
         return 0;
     return -1;
+}
+
+ComPort::Wait PosixComPort::waitFor(short events, int microseconds)
+{
+    if (m_fd < 0)
+        return Wait::Failed;
+    pollfd p { m_fd, events, 0 };
+    const long us = microseconds > 0 ? microseconds : 0;
+    const timespec timeout { us / 1000000, (us % 1000000) * 1000 };
+    const int n = ::ppoll(&p, 1, &timeout, nullptr);
+    if (n < 0)
+        return errno == EINTR ? Wait::Quiet : Wait::Failed;
+    if (n == 0)
+        return Wait::Quiet;
+    // What is still buffered is read first; the read then reports the hang-up.
+    if (p.revents & events)
+        return Wait::Ready;
+    return Wait::Failed; // POLLHUP, POLLERR or POLLNVAL alone
+}
+
+ComPort::Wait PosixComPort::waitReadable(int microseconds)
+{
+    return waitFor(POLLIN, microseconds);
+}
+
+ComPort::Wait PosixComPort::waitWritable(int microseconds)
+{
+    return waitFor(POLLOUT, microseconds);
 }

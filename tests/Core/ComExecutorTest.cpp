@@ -25,6 +25,8 @@ TEST(ComExecutor, MapsPortResults)
         { ComOperation::Cancelled, AtResult::Cancelled, AtResult::NoCarrier },
         { ComOperation::NoPort, AtResult::Failure, AtResult::Failure },
         { ComOperation::WriteFailed, AtResult::Failure, AtResult::Failure },
+        { ComOperation::PortFailed, AtResult::Failure, AtResult::Failure },
+        { ComOperation::ReplyTooLong, AtResult::Failure, AtResult::Failure },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(comResultToAtResult(c.port), c.a);

@@ -5,13 +5,18 @@
 #include "Core/ComOperation.h"
 #include "Core/PosixComPort.h"
 #include "modemsim/ModemSim.h"
+#include "support/Eventually.h"
+#include "support/QuietPeerClock.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
+#include <poll.h>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using modemsim::AtCommand;
 using modemsim::AtReply;
@@ -27,15 +32,24 @@ protected:
     void SetUp() override
     {
         sim.setHandler("+CSQ", [](const AtCommand&) { return AtReply::ok({ "+CSQ: 20,99" }); });
-        com = makeCom(ComClock::system());
+        com = makeCom(portClock.clock());
         ASSERT_EQ(com->openCom(sim.devicePath().c_str()), ComOperation::Ok);
     }
 
     std::unique_ptr<ComOperation> makeCom(ComClock clock)
     {
-        auto c = std::make_unique<ComOperation>(std::make_unique<PosixComPort>(), std::move(clock));
-        c->setTrace([](const std::string&) {});
+        auto device = std::make_unique<PosixComPort>();
+        port = device.get();
+        auto c = std::make_unique<ComOperation>(std::move(device), std::move(clock), Edition::A);
+        c->setTrace([this](const std::string& line) { traces.push_back(line); });
         return c;
+    }
+
+    // Bytes wait on the port, unread.
+    bool pending() const
+    {
+        pollfd p { port->descriptor(), POLLIN, 0 };
+        return ::poll(&p, 1, 0) == 1;
     }
 
     // Generous limit: these commands are answered at once, the limit only guards a broken run.
@@ -55,7 +69,11 @@ protected:
     }
 
     modemsim::ModemSim sim;
+    // Real time, fast only while a test knows the modem stays quiet.
+    QuietPeerClock portClock;
+    PosixComPort* port = nullptr;
     std::unique_ptr<ComOperation> com;
+    std::vector<std::string> traces;
 };
 
 TEST_F(ComOperationIT, RoundTripWithEchoAndWithout)
@@ -169,17 +187,16 @@ TEST_F(ComOperationIT, LongWriteIsFinishedEvenWhenThePortTakesItInParts)
 
 TEST_F(ComOperationIT, SilenceTimesOutAndTheFortyFirstReopens)
 {
-    auto ticks = std::make_shared<std::uint64_t>(0);
-    com = makeCom(ComClock::virtualTicks(ticks, 1, 200));
-    ASSERT_EQ(com->openCom(sim.devicePath().c_str()), ComOperation::Ok);
     std::string reply;
     ASSERT_EQ(com->writeCom("ATE0\r", nullptr, 60, reply), ComOperation::Ok);
 
     sim.silenceNextCommands(41);
+    portClock.setQuiet(true);
     for (int i = 1; i <= 40; ++i)
         ASSERT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::TimedOut) << i;
     EXPECT_EQ(com->timeoutCount(), 40);
     ASSERT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::TimedOut);
+    portClock.setQuiet(false);
     EXPECT_EQ(com->timeoutCount(), 0);
     ASSERT_TRUE(com->isOpen());
     EXPECT_EQ(com->devicePath(), sim.devicePath());
@@ -225,6 +242,64 @@ TEST_F(ComOperationIT, SecondOpenOfTheSamePortIsRefused)
     EXPECT_EQ(other->openCom(sim.devicePath().c_str()), ComOperation::OpenFailed);
     EXPECT_EQ(com->closeCom(), ComOperation::Ok);
     EXPECT_EQ(other->openCom(sim.devicePath().c_str()), ComOperation::Ok);
+}
+
+// The modem answers a command only after the command gave up on it. Its reply never answers the
+// commands that follow, whether it is waiting before the next write or comes right after it, and
+// the report inside it reaches the queue.
+TEST_F(ComOperationIT, ALateReplyNeverAnswersTheNextCommands)
+{
+    std::string reply;
+    ASSERT_EQ(send("ATE0\r", reply), ComOperation::Ok);
+    const std::vector<std::pair<const char*, const char*>> next = {
+        { "AT+CPIN?\r", "+CPIN" }, { "AT+CREG?\r", "+CREG: " }, { "AT\r", nullptr },
+        { "AT+CSQ\r", "+CSQ: " }, { "AT+CGATT?\r", "+CGATT: " },
+    };
+    std::vector<std::string> ownReplies;
+    for (const auto& [cmd, expect] : next) {
+        ASSERT_EQ(send(cmd, reply, expect), ComOperation::Ok);
+        ownReplies.push_back(reply);
+    }
+
+    for (const bool afterTheWrite : { false, true }) {
+        SCOPED_TRACE(afterTheWrite ? "arrives after the next write" : "waits before the next write");
+        if (afterTheWrite) {
+            sim.injectIntoNextReply(Injection::afterLine(1, CMTI));
+            sim.holdNextReplyUntilNextCommand();
+        } else {
+            sim.silenceNextCommands(1); // its reply is sent below, once it has timed out
+        }
+        portClock.setQuiet(true); // nothing comes until the time-out
+        ASSERT_EQ(com->writeCom("AT+CSQ\r", "+CSQ: ", 1, reply), ComOperation::TimedOut);
+        portClock.setQuiet(false);
+        if (!afterTheWrite) {
+            sim.sendRaw("\r\n+CSQ: 20,99\r\n\r\n" + CMTI + "\r\n\r\nOK\r\n");
+            ASSERT_TRUE(eventually([&] { return pending(); }));
+        }
+        for (std::size_t i = 0; i < next.size(); ++i) {
+            ASSERT_EQ(send(next[i].first, reply, next[i].second), ComOperation::Ok) << next[i].first;
+            EXPECT_EQ(reply, ownReplies[i]) << next[i].first;
+        }
+        EXPECT_EQ(nextReport(), "\r\n" + CMTI + "\r\n");
+        EXPECT_EQ(nextReport(), "");
+    }
+}
+
+// Unplugged during a command: the command ends at once with the port's failure, not after its
+// time-out, and so does the next one.
+TEST_F(ComOperationIT, AnUnpluggedModemEndsTheCommandAtOnce)
+{
+    sim.silenceNextCommands(1);
+    std::thread puller([this] {
+        ASSERT_TRUE(sim.waitForLogSize(1, 10s));
+        sim.unplug();
+    });
+    std::string reply = "kept";
+    EXPECT_EQ(com->writeCom("AT+CSQ\r", nullptr, 60, reply), ComOperation::PortFailed);
+    puller.join();
+    EXPECT_EQ(reply, "kept");
+    EXPECT_EQ(com->timeoutCount(), 0);
+    EXPECT_EQ(com->writeCom("AT\r", nullptr, 60, reply), ComOperation::PortFailed);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase { "ReportSplitAcrossReads",
                   { "\r\n+CSQ: 1,99\r\n\r\n+CM", "TI: \"SM\",3\r", "\n\r\nOK\r\n" }, nullptr,
                   "\r\n+CSQ: 1,99\r\n\r\nOK\r\n", { { 0, "\r\n" + CMTI + "\r\n" } } },
+        CutCase { "BlankLineOfAReportCameInAnEarlierRead",
+                  { "\r\n+CSQ: 1,99\r\n\r\n", CMTI + "\r\n\r\nOK\r\n" }, nullptr, "\r\n+CSQ: 1,99\r\n\r\nOK\r\n",
+                  { { 0, "\r\n" + CMTI + "\r\n" } } },
+        CutCase { "ReportAfterALoneCrJoinsItsNeighbours",
+                  { "\r\nx\rRING\r\n", "y\r\n\r\nOK\r\n" }, nullptr, "\r\nx\ry\r\n\r\nOK\r\n",
+                  { { 3, "\r\nRING\r\n" } } },
         CutCase { "InformationLineHoldingOkDoesNotEndTheWait",
                   { "\r\n+CGMM: OK BOOK\r\n", "", "\r\nOK\r\n" }, nullptr, "\r\n+CGMM: OK BOOK\r\n\r\nOK\r\n", {} },
         CutCase { "ErrorInsideAQuotedFieldIsData",
@@ -410,6 +417,184 @@ TEST_F(ComOperationTest, WithoutTerminatorsCallResultsAreNoFinalResult)
     answer({ "\r\nNO CARRIER\r\n\r\nOK\r\n" });
     ASSERT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::Ok);
     EXPECT_EQ(reply, "\r\nOK\r\n");
+}
+
+} // namespace
+
+namespace {
+
+const std::string kLateCsq = "\r\n+CSQ: 20,99\r\n\r\n" + CMTI + "\r\n\r\nOK\r\n";
+const std::string kCpinReply = "\r\n+CPIN: READY\r\n\r\nOK\r\n";
+
+// A reply that comes after its command timed out is never taken for the next command's answer.
+TEST_F(ComOperationTest, ALateReplyPendingBeforeTheNextCommandIsSetAside)
+{
+    for (Edition edition : { Edition::A, Edition::B, Edition::C }) {
+        SCOPED_TRACE(int(edition));
+        rebuild(edition);
+        std::string reply = "kept";
+        ASSERT_EQ(com->writeCom("AT+CSQ\r", "+CSQ: ", 1, reply), ComOperation::TimedOut);
+        // It arrives between the two commands, in two reads.
+        state->chunks = { kLateCsq.substr(0, 9), kLateCsq.substr(9) };
+
+        answer({ kCpinReply });
+        ASSERT_EQ(com->writeCom("AT+CPIN?\r", "+CPIN", 1, reply), ComOperation::Ok);
+        EXPECT_EQ(reply, kCpinReply);
+        answer({ "\r\nOK\r\n" });
+        ASSERT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::Ok);
+        EXPECT_EQ(reply, "\r\nOK\r\n");
+        EXPECT_EQ(drainReports(), (std::vector<Report> { { 0, "\r\n" + CMTI + "\r\n" } }));
+        ASSERT_FALSE(traces.empty());
+        EXPECT_NE(std::find(traces.begin(), traces.end(), "Dropped before sending: \r\n+CSQ: 20,99\r\n\r\nOK\r\n"),
+                  traces.end());
+    }
+}
+
+TEST_F(ComOperationTest, AReportStillArrivingBeforeTheCommandIsKeptWhole)
+{
+    state->chunks = { "\r\n+CM" };
+    answer({ "TI: \"SM\",3\r\n\r\nOK\r\n" });
+    std::string reply;
+    ASSERT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::Ok);
+    EXPECT_EQ(reply, "\r\nOK\r\n");
+    EXPECT_EQ(drainReports(), (std::vector<Report> { { 0, "\r\n" + CMTI + "\r\n" } }));
+}
+
+TEST_F(ComOperationTest, DroppedLateTextIsTracedMasked)
+{
+    state->chunks = { "AT+CPIN=\"1234\"\r\r\nOK\r\n" };
+    answer({ "\r\nOK\r\n" });
+    std::string reply;
+    ASSERT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::Ok);
+    ASSERT_FALSE(traces.empty());
+    EXPECT_EQ(traces.front(), "Dropped before sending: AT+CPIN=\"****\"\r\r\nOK\r\n");
+}
+
+// The late reply arrives only after the next command was written: where the caller waits for an
+// information line "+XXX", another command's "+YYY:" line before it starts a late reply, dropped
+// up to its final result.
+TEST_F(ComOperationTest, ALateReplyAfterTheWriteIsRecognisedByItsInformationLine)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> chunks;
+        const char* expect;
+        std::string reply;
+        std::vector<Report> reports;
+    } cases[] = {
+        { "LateThenOwn", { kLateCsq + kCpinReply }, "+CPIN", kCpinReply, { { 0, "\r\n" + CMTI + "\r\n" } } },
+        { "LateAloneInItsRead", { kLateCsq, "", kCpinReply }, "+CPIN", kCpinReply, { { 0, "\r\n" + CMTI + "\r\n" } } },
+        { "SplitInsideTheLateLine", { "\r\n+CS", "Q: 20,99\r\n\r\nOK\r\n\r\n+CPIN: READY\r\n", "\r\nOK\r\n" }, "+CPIN",
+          kCpinReply, {} },
+        { "LateErrorAnswerToo", { "\r\n+CSQ: 99,99\r\n\r\n+CME ERROR: 10\r\n" + kCpinReply }, "+CPIN", kCpinReply, {} },
+        { "OwnAnswerBeforeTheLateOneEnded", { "\r\n+CSQ: 20,99\r\n", kCpinReply }, "+CPIN: ", "+CPIN: READY\r\n\r\nOK\r\n",
+          {} },
+        { "AnErrorIsAFinalResultNotALateLine", { "\r\n+CME ERROR: SIM not inserted\r\n" }, "+CPIN",
+          "\r\n+CME ERROR: SIM not inserted\r\n", {} },
+        { "OtherLinesAfterTheOwnOneStay", { "\r\n+CPIN: READY\r\n+CFOO: 1\r\n\r\nOK\r\n" }, "+CPIN",
+          "\r\n+CPIN: READY\r\n+CFOO: 1\r\n\r\nOK\r\n", {} },
+        { "WithoutAnInformationPrefixNothingIsDropped", { "\r\n+CSQ: 20,99\r\n\r\nOK\r\n" }, "ATE1",
+          "\r\n+CSQ: 20,99\r\n\r\nOK\r\n", {} },
+        { "WithoutExpectNothingIsDropped", { "\r\n+CSQ: 20,99\r\n\r\nOK\r\n" }, nullptr, "\r\n+CSQ: 20,99\r\n\r\nOK\r\n",
+          {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer(c.chunks);
+        std::string reply;
+        ASSERT_EQ(com->writeCom("AT+CPIN?\r", c.expect, 1, reply), ComOperation::Ok);
+        EXPECT_EQ(reply, c.reply);
+        EXPECT_EQ(drainReports(), c.reports);
+        state->chunks.clear();
+    }
+}
+
+TEST_F(ComOperationTest, EditionCHasNoExpectedPrefixSoALateReplyAfterTheWriteIsTaken)
+{
+    rebuild(Edition::C);
+    answer({ kLateCsq + kCpinReply });
+    std::string reply;
+    ASSERT_EQ(com->writeCom("AT+CPIN?\r", "+CPIN", 1, reply), ComOperation::Ok);
+    EXPECT_EQ(reply, "\r\n+CSQ: 20,99\r\n\r\nOK\r\n\r\n+CPIN: READY\r\n\r\nOK\r\n");
+}
+
+// A failed port ends the command at once instead of costing it the whole time-out.
+TEST_F(ComOperationTest, APortThatFailsEndsTheCommandAtOnce)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> before; // what the modem sent before it went
+        bool readFails;
+        bool waitFails;
+    } cases[] = {
+        { "ReadError", {}, true, false },
+        { "ReadErrorAfterPartOfTheReply", { "\r\n+CSQ: 1", "" }, true, false },
+        { "HangUp", {}, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rebuild(Edition::A);
+        state->onWrite = [&c](FakeComPort::State& s, const std::string&) {
+            s.chunks.assign(c.before.begin(), c.before.end());
+            s.readFails = c.readFails;
+            s.waitFails = c.waitFails;
+            s.onWrite = nullptr;
+        };
+        const std::uint64_t start = *ticks;
+        std::string reply = "kept";
+        EXPECT_EQ(com->writeCom("AT+CSQ\r", "+CSQ: ", 60, reply), ComOperation::PortFailed);
+        EXPECT_LE(*ticks - start, c.before.size() + 1) << "no waiting for the time-out";
+        EXPECT_EQ(reply, "kept");
+        EXPECT_EQ(com->timeoutCount(), 0);
+        // So does the next one, until the worker resets the port.
+        const std::uint64_t next = *ticks;
+        EXPECT_EQ(com->writeCom("AT\r", nullptr, 60, reply), ComOperation::PortFailed);
+        EXPECT_LE(*ticks - next, 1u);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComOperationTest, AReplyWithoutEndFailsAtTheCap)
+{
+    // Lines of 1000 bytes, each read ending a line, never a final result: the cap ends it.
+    const std::string line = std::string(998, 'x') + "\r\n";
+    state->onWrite = [&line](FakeComPort::State& s, const std::string&) {
+        for (std::size_t i = 0; i <= ComOperation::kMaxReply / line.size() + 1; ++i)
+            s.chunks.push_back(line);
+        s.onWrite = nullptr;
+    };
+    std::string reply = "kept";
+    EXPECT_EQ(com->writeCom("AT+CPBR=1,250\r", nullptr, 60, reply), ComOperation::ReplyTooLong);
+    EXPECT_EQ(reply, "kept");
+    EXPECT_EQ(traces.back(), "Reply too long in write com");
+}
+
+TEST_F(ComOperationTest, ALongReplyIsExaminedInLinearTime)
+{
+    // 200 000 short lines, one read each (every read ends a line, the worst case for looking at
+    // the whole reply again after each read), with reports among them.
+    constexpr int kLines = 200000;
+    std::size_t total = 0;
+    state->onWrite = [&total](FakeComPort::State& s, const std::string&) {
+        for (int i = 0; i < kLines; ++i) {
+            s.chunks.push_back(i % 1000 == 999 ? "\r\nRING\r\n" : "1,\r\n");
+            total += s.chunks.back().size();
+        }
+        s.chunks.push_back("\r\nOK\r\n");
+        total += 6;
+        s.onWrite = nullptr;
+    };
+    std::string reply;
+    const std::uint64_t before = com->scannedBytes();
+    ASSERT_EQ(com->writeCom("AT+CPBR=1,250\r", nullptr, 100000, reply), ComOperation::Ok);
+    EXPECT_EQ(reply.size(), total - 200 * std::string("\r\nRING\r\n").size());
+    EXPECT_EQ(drainReports().size(), 200u);
+    // Each byte is looked at a bounded number of times (once for each report row, once as part
+    // of a line), whatever the number of reads.
+    EXPECT_LE(com->scannedBytes() - before, (com->profile().reportTable.size() + 2) * total);
 }
 
 } // namespace

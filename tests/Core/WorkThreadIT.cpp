@@ -13,6 +13,7 @@
 #include "SystemUtility/USBDetector.h"
 #include "support/Eventually.h"
 #include "support/FakeNetworkService.h"
+#include "support/QuietPeerClock.h"
 #include "support/TestThreadLoop.h"
 
 #include "modemsim/AtCommand.h"
@@ -91,9 +92,10 @@ protected:
     std::unique_ptr<modemsim::DeviceDirectory> devices;
     std::unique_ptr<DeviceLayer> layer;
     std::unique_ptr<DeviceUtility> util;
-    // Port time-outs on virtual time: 1 ms of real waiting per 1/60 s of port time.
-    ComOperation com { std::make_unique<PosixComPort>(),
-                       ComClock::virtualTicks(std::make_shared<std::uint64_t>(0), 1, 1000) };
+    // Port time in real time, fast only while the modem stays quiet (the start-up's ESC).
+    QuietPeerClock portClock;
+    ComOperation com { portClock.watch(std::make_unique<PosixComPort>(), QuietPeerClock::isEscape), portClock.clock(),
+                       Edition::A };
     std::shared_ptr<FakeNetworkService> network = std::make_shared<FakeNetworkService>();
     TestThreadLoop worker;
     Replies replies;

@@ -1,42 +1,24 @@
-// The whole channel as the main window and its modules use it: each module sends through its own
-// WorkNotification, the worker handles the request against modemsim (real serial code on a
-// pseudo-terminal, the simulated device folder, the USB watcher, the dialer on modemsim's modem
-// port) and the GUIThreadAgent posts the reply on the main thread's notification centre.
-// Both threads' loops are schedulers on virtual time run by the test thread.
+// The whole channel as the main window and its modules use it (tests/support/WorkerFixture.h):
+// each module sends through its own WorkNotification, the worker handles the request against
+// modemsim (real serial code on a pseudo-terminal, the simulated device folder, the USB watcher,
+// the dialer on modemsim's modem port) and the GUIThreadAgent posts the reply on the main thread's
+// notification centre. Both threads' loops are schedulers on virtual time run by the test thread.
 #include "Core/BusinessMessageParam.h"
-#include "Core/ComOperation.h"
-#include "Core/GUIThreadAgent.h"
-#include "Core/NetworkOperator.h"
-#include "Core/PosixComPort.h"
 #include "Core/WorkMessageNames.h"
-#include "Core/WorkNotification.h"
-#include "Core/WorkThread.h"
-#include "Core/WorkerServices.h"
-#include "Platform/ManualScheduler.h"
-#include "Platform/ModemPortNetworkService.h"
-#include "Platform/NotificationCenter.h"
 #include "SystemUtility/CNSLog.h"
-#include "support/Eventually.h"
-#include "support/TestThreadLoop.h"
+#include "support/WorkerFixture.h"
 
-#include "modemsim/AtCommand.h"
-#include "modemsim/AtReply.h"
 #include "modemsim/DataPort.h"
-#include "modemsim/DeviceDirectory.h"
-#include "modemsim/ModemSim.h"
 #include "modemsim/ModemState.h"
 #include "modemsim/SmsNetwork.h"
 #include "modemsim/SmsPdu.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -47,275 +29,14 @@ namespace WM = WorkMessage;
 
 namespace {
 
-template <typename T>
-QVariantMap request(const T& value)
-{
-    return { { WM::VALUE_OBJECT, QVariant::fromValue(value) } };
-}
-
-// A module as the user interface has them: its own WorkNotification, observers for the reply names
-// it cares about, and what reached them.
-class Module {
-public:
-    Module(QString className, DeviceWorkRequestInterface* worker, NotificationCenter& center)
-        : note(this, std::move(className), worker, &center), m_center(center)
-    {
-    }
-    ~Module() { m_center.removeObserversOf(this); }
-    Module(const Module&) = delete;
-    Module& operator=(const Module&) = delete;
-
-    void observe(std::initializer_list<QString> names)
-    {
-        for (const QString& name : names)
-            note.regeditNotifySelector(name, [this](const QString& n, const QVariantMap& info, const void* object) {
-                received.push_back({ n, info, object });
-            });
-    }
-    int count(const QString& name) const
-    {
-        return static_cast<int>(std::count_if(received.begin(), received.end(),
-                                              [&](const Received& r) { return r.name == name; }));
-    }
-    std::optional<QVariantMap> last(const QString& name) const
-    {
-        for (auto it = received.rbegin(); it != received.rend(); ++it)
-            if (it->name == name)
-                return it->info;
-        return std::nullopt;
-    }
-
-    struct Received {
-        QString name;
-        QVariantMap info;
-        const void* object;
-    };
-    WorkNotification note;
-    std::vector<Received> received;
-
-private:
-    NotificationCenter& m_center;
-};
-
 // Editions A and B: both have the main window's agent (edition C's controller is its own end).
-class WorkerEndToEndIT : public ::testing::TestWithParam<Edition> {
+class WorkerEndToEndIT : public ::testing::TestWithParam<Edition>, protected WorkerFixture {
 protected:
     virtual bool storageMode() const { return false; }
     Edition edition() const { return GetParam(); }
 
-    void SetUp() override
-    {
-        modemsim::DeviceDirectory::Options options;
-        options.dir = (dir.path() + "/device").toStdString();
-        options.storageMode = storageMode();
-        devices = std::make_unique<modemsim::DeviceDirectory>(sim, options);
-        com.setEdition(edition());
-        com.setTrace([this](const std::string& line) {
-            std::lock_guard lock(traceMutex);
-            trace.push_back(line);
-        });
-        WorkerServices::Options serviceOptions;
-        serviceOptions.edition = edition();
-        serviceOptions.simulatedDeviceDir = dir.path() + "/device";
-        serviceOptions.trace = [](const std::string&) {};
-        serviceOptions.uptime = uptime();
-        serviceOptions.dialLog = [this](const QString& line) {
-            std::lock_guard lock(traceMutex);
-            dialLog.append(line);
-        };
-        services = std::make_unique<WorkerServices>(serviceOptions);
-
-        sim.withState([](ModemState& s) {
-            auto& n = s.network;
-            // Names within edition B's 16 characters.
-            n.operators = { modemsim::NetworkOperator { "Northwind Mobile", "NWMOB", "00101", 2, false },
-                            modemsim::NetworkOperator { "Southgate Telco", "SGT", "00102", 7, false } };
-            n.homeNumeric = "00101";
-            n.current = 0;
-            n.cregStat = n.cgregStat = 1;
-            n.attached = true;
-            n.rssi = 21;
-            auto& sm = s.phonebook.stores["SM"];
-            sm.capacity = 10;
-            sm.entries = { { 1, PhonebookState::entry("+4912345678", u"Anna") } };
-            s.ussd.answerDelayMs = 20;
-            modemsim::UssdNode menu { u"1 Balance\n2 Bundles", 15, {} };
-            menu.choices = { { "1", { u"Your balance is 12.50 EUR.", 15, {} } },
-                             { "2", { u"No bundles active.", 15, {} } } };
-            s.ussd.codes = { { "*101#", { u"Your balance is 12.50 EUR.", 15, {} } }, { "*100#", menu } };
-        });
-
-        WorkThread::Dependencies deps = services->dependencies(com, [this](bool found) { deviceFound = found; });
-        deps.worker = &workerLoop;
-        deps.switchPause = [](int) {};
-        deps.makeDialer = [this, make = deps.makeDialer](const QString& modemName) {
-            ++dialersMade;
-            return make(modemName);
-        };
-        worker = std::make_unique<WorkThread>(std::move(deps));
-
-        agent = std::make_unique<GUIThreadAgent>(mainLoop, &mainWindowToken, "MainWindowController", &center);
-        agent->setServerSetupCompleteTargetCallBack([this](WorkNotification& note) { mainNote = &note; });
-        worker->setResponser(agent.get());
-        agent->setServer(worker.get());
-        ASSERT_NE(mainNote, nullptr);
-        observeAsMainWindow({ WM::INIT_WORK_THREAD });
-    }
-
-    void TearDown() override
-    {
-        // The worker first: its reset hangs up and its watcher thread stops before the rest goes.
-        worker.reset();
-    }
-
-    NetworkOperator::UptimeSeconds uptime()
-    {
-        return [this] { return 1000 + workerLoop.now() / 1000; };
-    }
-
-    ModemPortNetworkService& network() { return services->network(); }
-    // The modem's dial-up service, made by the first dialer.
-    QString serviceName()
-    {
-        const auto list = network().services();
-        return list.isEmpty() ? QString() : list.front().name;
-    }
-
-    // The main window's observers, as it registers them.
-    void observeAsMainWindow(std::initializer_list<QString> names)
-    {
-        for (const QString& name : names)
-            mainNote->regeditNotifySelector(name, [this](const QString& n, const QVariantMap& info, const void*) {
-                mainWindow.push_back({ n, info, nullptr });
-            });
-    }
-    int mainWindowCount(const QString& name) const
-    {
-        return static_cast<int>(std::count_if(mainWindow.begin(), mainWindow.end(),
-                                              [&](const Module::Received& r) { return r.name == name; }));
-    }
-
-    // Runs the worker's and the main thread's loops until `done` holds (bounded). With a step,
-    // the worker's virtual clock moves that far each round, so its timers fire.
-    template <typename F>
-    bool pump(F done, int virtualStepMs = 0, std::chrono::milliseconds bound = 5s)
-    {
-        return eventually(
-            [&] {
-                workerLoop.runPending();
-                mainLoop.runPending();
-                if (done())
-                    return true;
-                if (virtualStepMs > 0) {
-                    workerLoop.advance(virtualStepMs);
-                    mainLoop.runPending();
-                }
-                return done();
-            },
-            bound);
-    }
-
-    // Sends through the module and waits for the reply of that name to reach it.
-    std::optional<QVariantMap> ask(Module& module, const QString& name, const QVariantMap& userInfo = {})
-    {
-        const int before = module.count(name);
-        EXPECT_EQ(module.note.sendASyncWorkMessage(name, userInfo), 0);
-        if (!pump([&] { return module.count(name) > before; }))
-            return std::nullopt;
-        return module.last(name);
-    }
-    // The code of the reply; -1 when none came.
-    int code(Module& module, const QString& name, const QVariantMap& userInfo = {})
-    {
-        const auto reply = ask(module, name, userInfo);
-        return reply ? WorkNotification::GetErrorCode(*reply) : -1;
-    }
-    // Asks for the connection status until it reads `wanted` (the link runs on real threads).
-    bool connectionStatusBecomes(Module& connect, int wanted)
-    {
-        return eventually([&] {
-            const auto reply = ask(connect, WM::CONNECT_STATUS);
-            return reply && WorkNotification::GetValueObject(*reply).toInt() == wanted;
-        });
-    }
-    // The connect module's way up: the dialer for the modem, a dial with the usual profile, then
-    // the link reported up. The module observes those three names.
-    bool dialUp(Module& connect)
-    {
-        const BLConnectDialinfo profile { "*99#", "", "", "internet", "", "", 0 };
-        return code(connect, WM::MODEM_INIT) == 0 && code(connect, WM::CONNECT_DIALUP, request(profile)) == 0
-            && connectionStatusBecomes(connect, 2);
-    }
-    // The main window's start-up request.
-    int initialise()
-    {
-        const int before = mainWindowCount(WM::INIT_WORK_THREAD);
-        EXPECT_EQ(mainNote->sendASyncWorkMessage(WM::INIT_WORK_THREAD, {}), 0);
-        if (!pump([&] { return mainWindowCount(WM::INIT_WORK_THREAD) > before; }))
-            return -1;
-        for (auto it = mainWindow.rbegin(); it != mainWindow.rend(); ++it)
-            if (it->name == WM::INIT_WORK_THREAD)
-                return WorkNotification::GetErrorCode(it->info);
-        return -1;
-    }
-    // An operator scan that would take a minute, with `event` raised on another thread once the
-    // modem has the command; the scan must end at once.
-    std::optional<QVariantMap> scanInterruptedBy(Module& net, const std::function<void()>& event)
-    {
-        sim.withState([](ModemState& s) { s.network.scanDelay = 60s; });
-        const std::size_t logged = sim.commandLog().size();
-        std::thread other([&] {
-            if (sim.waitForLogSize(logged + 1, 5s))
-                event();
-        });
-        const auto started = std::chrono::steady_clock::now();
-        auto scan = ask(net, WM::NETWORK_GET_LIST);
-        other.join();
-        EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
-        return scan;
-    }
-    // Everything posted so far, handled: for requests that must stay unanswered.
-    void settle()
-    {
-        workerLoop.runPending();
-        mainLoop.runPending();
-    }
-    std::string dialText()
-    {
-        std::lock_guard lock(traceMutex);
-        return dialLog.join('\n').toStdString();
-    }
-    std::string traceText()
-    {
-        std::lock_guard lock(traceMutex);
-        std::string all;
-        for (const std::string& line : trace)
-            all += line + "\n";
-        return all;
-    }
-
-    QTemporaryDir dir;
-    modemsim::ModemSim sim;
-    std::unique_ptr<modemsim::DeviceDirectory> devices;
-    // Port time-outs on virtual time: 1 ms of real waiting per 1/60 s of port time.
-    ComOperation com { std::make_unique<PosixComPort>(),
-                       ComClock::virtualTicks(std::make_shared<std::uint64_t>(0), 1, 1000) };
-    std::mutex traceMutex;
-    std::vector<std::string> trace;
-    QStringList dialLog;
-    int dialersMade = 0;
-    std::atomic<bool> deviceFound { false }; // written on the watcher thread too
-
-    TestThreadLoop workerLoop;
-    ManualScheduler mainLoop;
-    NotificationCenter center;
-    const char mainWindowToken = 0;
-    std::unique_ptr<WorkThread> worker;
-    std::unique_ptr<GUIThreadAgent> agent;
-    WorkNotification* mainNote = nullptr;
-    std::vector<Module::Received> mainWindow;
-    // Last, so it goes first: its dialer threads read the clock and log into the members above.
-    std::unique_ptr<WorkerServices> services;
+    void SetUp() override { start(edition(), storageMode()); }
+    void TearDown() override { stop(); }
 };
 
 class WorkerEndToEndStorageIT : public WorkerEndToEndIT {
@@ -558,7 +279,7 @@ TEST_P(WorkerEndToEndIT, PhonebookListAndAdd)
 TEST_P(WorkerEndToEndIT, SmsListSendAndArrivalThroughTheDetectTimer)
 {
     modemsim::SmsNetwork smsNet(sim);
-    modemsim::SmsDeliverSpec stored;
+    modemsim::IncomingSms stored;
     stored.originator = "+491701234567";
     stored.text = u"Hallo \u00e4";
     smsNet.file("SM", modemsim::RecRead, modemsim::smspdu::encodeDeliver(stored));
@@ -581,7 +302,7 @@ TEST_P(WorkerEndToEndIT, SmsListSendAndArrivalThroughTheDetectTimer)
     EXPECT_EQ(smsNet.sentTpdus().size(), 1u);
 
     // A message arrives; the next detect tick (one virtual second) turns the +CMTI into a report.
-    modemsim::SmsDeliverSpec arriving;
+    modemsim::IncomingSms arriving;
     arriving.originator = "+4930555666";
     arriving.text = u"Ping";
     ASSERT_GT(smsNet.deliver(arriving), 0);
@@ -786,10 +507,12 @@ TEST_P(WorkerEndToEndIT, UnplugDuringAScanEndsItAndTheNextStartUpAfterPlugWorks)
     Module net("NetworkController", agent->server(), center);
     net.observe({ WM::NETWORK_GET_LIST, WM::NETWORK_GET_INFO });
 
-    // The modem is pulled out during the scan.
+    // The modem is pulled out during the scan. The scan ends at once: cancelled when the
+    // watcher's removal came first, failed when the port's hang-up did.
     const auto scan = scanInterruptedBy(net, [&] { devices->unplug(); });
     ASSERT_TRUE(scan.has_value());
-    EXPECT_EQ(WorkNotification::GetErrorCode(*scan), 30) << "cancelled";
+    const int ended = WorkNotification::GetErrorCode(*scan);
+    EXPECT_TRUE(ended == 30 || ended == 1) << ended;
 
     ASSERT_TRUE(pump([&] { return mainWindowCount(WM::USB_UNPLUGGED) == 1; }));
     EXPECT_FALSE(deviceFound);

@@ -116,7 +116,9 @@ TEST_F(DeviceSimulatedIT, UnplugEndsTheCommandInFlightAndPlugBringsTheModemBack)
     auto done = result.get_future();
     ASSERT_EQ(done.wait_for(5s), std::future_status::ready);
     worker.join();
-    EXPECT_EQ(done.get(), ComOperation::Cancelled);
+    // Cancelled by the watcher, or failed on the port's hang-up, whichever came first.
+    const int ended = done.get();
+    EXPECT_TRUE(ended == ComOperation::Cancelled || ended == ComOperation::PortFailed) << ended;
     EXPECT_LT(std::chrono::steady_clock::now() - unpluggedAt, 2s);
     EXPECT_TRUE(detector.unplugged());
     EXPECT_EQ(dataPort(), "");

@@ -5,6 +5,7 @@
 #include "support/FakeComPort.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -17,13 +18,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const char* expect = expects[control % 5];
     const Edition edition = (control & 0x80) ? Edition::C : Edition::A;
 
-    auto state = std::make_shared<FakeComPort::State>();
+    std::deque<std::string> reads;
     for (size_t i = 1; i < size;) {
         size_t len = data[i++];
         len = std::min(len, size - i);
-        state->chunks.emplace_back(reinterpret_cast<const char*>(data + i), len);
+        reads.emplace_back(reinterpret_cast<const char*>(data + i), len);
         i += len;
     }
+    auto state = std::make_shared<FakeComPort::State>();
+    // The modem's output comes after the command: what is pending before it is set aside.
+    state->onWrite = [reads = std::move(reads)](FakeComPort::State& s, const std::string&) mutable {
+        s.chunks = std::move(reads);
+        s.onWrite = nullptr;
+    };
     auto ticks = std::make_shared<std::uint64_t>(0);
     ComOperation com(std::make_unique<FakeComPort>(state), ComClock::virtualTicks(ticks), edition);
     com.setTrace([](const std::string&) {});

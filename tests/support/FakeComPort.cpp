@@ -24,7 +24,7 @@ bool FakeComPort::close()
 long FakeComPort::read(char* buffer, std::size_t size)
 {
     if (m_state->chunks.empty())
-        return 0;
+        return m_state->readFails ? -1 : 0;
     std::string& chunk = m_state->chunks.front();
     std::size_t n = std::min(size, chunk.size());
     std::memcpy(buffer, chunk.data(), n);
@@ -54,4 +54,16 @@ long FakeComPort::write(const char* data, std::size_t size)
             m_state->onWrite(*m_state, command);
     }
     return static_cast<long>(n);
+}
+
+ComPort::Wait FakeComPort::waitReadable(int)
+{
+    if (m_state->waitFails)
+        return Wait::Failed;
+    return m_state->chunks.empty() ? Wait::Quiet : Wait::Ready;
+}
+
+ComPort::Wait FakeComPort::waitWritable(int)
+{
+    return m_state->waitFails ? Wait::Failed : Wait::Ready;
 }

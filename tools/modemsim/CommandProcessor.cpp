@@ -53,6 +53,7 @@ void CommandProcessor::commandByte(char c, OutputQueue& out)
         std::string line = std::exchange(line_, {});
         lastBeforePrefix_ = '\0';
         if (!line.empty()) {
+            out.releaseHeldForCommand(); // a late answer goes out just ahead of this command
             flushEcho(out);
             runLine(line, out);
         }
@@ -154,7 +155,7 @@ void CommandProcessor::emit(AtReply reply, OutputQueue& out)
         from = cut;
     }
     chunks.push_back({bytes.substr(from), chunks.empty() ? firstDelay : faults.splitGap});
-    out.push(std::move(chunks), reply.abortable, reply.heldUntilEscape);
+    out.push(std::move(chunks), reply.abortable, reply.heldUntilEscape, faults.holdUntilNextCommand);
 }
 
 } // namespace modemsim

@@ -286,8 +286,9 @@ void DataPort::step(std::chrono::steady_clock::time_point now)
             inCall_.store(true);
             bytesUp_.store(0);
             bytesDown_.store(0);
-            reply("CONNECT " + settings_.connectRate);
+            // In the data phase before the client can read CONNECT, so one who saw it finds it so.
             enterData(now);
+            reply("CONNECT " + settings_.connectRate);
         } else {
             reply(settings_.dialResult);
         }
@@ -396,8 +397,9 @@ void DataPort::handleLine(const std::string& line, std::chrono::steady_clock::ti
         }
     } else if (command == "ATO" || command == "ATO0") {
         if (mode_ == Mode::OnlineCommand) {
-            reply("CONNECT " + settings_.connectRate);
+            // In the data phase before the client can read CONNECT, so one who saw it finds it so.
             enterData(now);
+            reply("CONNECT " + settings_.connectRate);
         } else {
             reply("NO CARRIER");
         }

@@ -23,6 +23,12 @@ void FaultPlan::setDelay(std::chrono::milliseconds delay)
     next_.delay = delay;
 }
 
+void FaultPlan::setHoldUntilNextCommand()
+{
+    std::lock_guard lock(mutex_);
+    next_.holdUntilNextCommand = true;
+}
+
 void FaultPlan::setSilence(int commands)
 {
     std::lock_guard lock(mutex_);

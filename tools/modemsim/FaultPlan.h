@@ -18,12 +18,14 @@ public:
         std::vector<std::size_t> splitOffsets;
         std::chrono::milliseconds splitGap{0};
         std::chrono::milliseconds delay{0};
+        bool holdUntilNextCommand = false;
     };
 
     void addInjection(Injection injection);
     void setSplit(std::vector<std::size_t> offsets, std::chrono::milliseconds gap);
     void setDelay(std::chrono::milliseconds delay);
     void setSilence(int commands);
+    void setHoldUntilNextCommand();
 
     // True (and counts one down) when the command just received is to get no answer.
     bool takeSilence();

@@ -412,6 +412,11 @@ void ModemSim::delayNextReply(std::chrono::milliseconds delay)
     impl_->faults.setDelay(delay);
 }
 
+void ModemSim::holdNextReplyUntilNextCommand()
+{
+    impl_->faults.setHoldUntilNextCommand();
+}
+
 void ModemSim::silenceNextCommands(int count)
 {
     impl_->faults.setSilence(count);

@@ -72,6 +72,10 @@ public:
     void splitNextReply(std::vector<std::size_t> offsets,
                         std::chrono::milliseconds gap = std::chrono::milliseconds(5));
     void delayNextReply(std::chrono::milliseconds delay);
+    // The next reply waits until the client sends its next command line (or ESC) and goes out
+    // just before that command runs: an answer that came after the client gave up on it, and
+    // arrives only once the client has written its next command.
+    void holdNextReplyUntilNextCommand();
     // The next count command lines are logged but neither run nor answered (echo still
     // happens); replaces any count still pending.
     void silenceNextCommands(int count);

@@ -6,11 +6,12 @@
 
 namespace modemsim {
 
-void OutputQueue::push(std::vector<Chunk> item, bool abortable, bool held)
+void OutputQueue::push(std::vector<Chunk> item, bool abortable, bool held, bool heldForCommand)
 {
     Item entry;
     entry.abortable = abortable;
     entry.held = held;
+    entry.heldForCommand = heldForCommand;
     for (Chunk& chunk : item) {
         if (!chunk.bytes.empty())
             entry.chunks.push_back(std::move(chunk));
@@ -22,7 +23,13 @@ void OutputQueue::push(std::vector<Chunk> item, bool abortable, bool held)
 void OutputQueue::releaseHeld()
 {
     for (Item& item : items_)
-        item.held = false;
+        item.held = item.heldForCommand = false;
+}
+
+void OutputQueue::releaseHeldForCommand()
+{
+    for (Item& item : items_)
+        item.heldForCommand = false;
 }
 
 bool OutputQueue::dropAbortable()
@@ -53,7 +60,7 @@ OutputQueue::Progress OutputQueue::writeDue(int fd)
     Progress progress;
     while (!items_.empty()) {
         Item& item = items_.front();
-        if (item.held)
+        if (item.held || item.heldForCommand)
             return progress; // the modem is busy until it is released
         Chunk& chunk = item.chunks.front();
         const auto now = Clock::now();

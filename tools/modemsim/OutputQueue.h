@@ -20,9 +20,11 @@ public:
         std::chrono::milliseconds delayBefore{0};
     };
 
-    void push(std::vector<Chunk> item, bool abortable = false, bool held = false);
-    // Held items become due now.
+    void push(std::vector<Chunk> item, bool abortable = false, bool held = false, bool heldForCommand = false);
+    // Held items (both kinds) become due now: the client sent ESC.
     void releaseHeld();
+    // Items held for the next command become due now: a command line arrived.
+    void releaseHeldForCommand();
     // Drops the abortable items not yet begun; true when there was one.
     bool dropAbortable();
     // Ahead of every item not yet begun: "now" for unsolicited lines and garbage.
@@ -43,6 +45,7 @@ private:
         bool begun = false;
         bool abortable = false;
         bool held = false;
+        bool heldForCommand = false;
         bool urgent = false;
         std::size_t written = 0;                     // of the front chunk
         std::optional<Clock::time_point> due;        // of the front chunk
