@@ -3,6 +3,7 @@
 #include "SystemUtility/ConvertUtilty.h"
 
 #include <QDate>
+#include <QStringDecoder>
 #include <QTime>
 
 #include <cstring>
@@ -31,8 +32,11 @@ QString arrayText(const std::array<char, N>& buffer, int maxLength)
 
 QString cut(QString text, int maxLength)
 {
-    if (maxLength >= 0 && text.size() > maxLength)
-        text.truncate(maxLength);
+    if (maxLength >= 0 && text.size() > maxLength) {
+        // Never keep half of a surrogate pair.
+        const bool splitsPair = maxLength > 0 && text.at(maxLength - 1).isHighSurrogate();
+        text.truncate(splitsPair ? maxLength - 1 : maxLength);
+    }
     return text;
 }
 
@@ -53,7 +57,14 @@ QString fixedText(const char* text, std::size_t capacity, int maxLength)
     if (!text || capacity == 0)
         return QString();
     const std::size_t length = strnlen(text, capacity);
-    return cut(QString::fromLatin1(text, static_cast<qsizetype>(length)), maxLength);
+    // The layer keeps names it decoded (UCS-2 operator names) as UTF-8; other text is read as
+    // Latin-1, which never fails.
+    const QByteArray bytes(text, static_cast<qsizetype>(length));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString decoded = utf8.decode(bytes);
+    if (utf8.hasError())
+        decoded = QString::fromLatin1(bytes);
+    return cut(std::move(decoded), maxLength);
 }
 
 QString utf8Text(const std::string& text, int maxLength)

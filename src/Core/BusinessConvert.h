@@ -18,8 +18,9 @@
 
 namespace BusinessConvert {
 
-// A zero-terminated text of a fixed buffer, never read past `capacity`, bytes one to one, cut to
-// `maxLength` characters (< 0: no cut).
+// A zero-terminated text of a fixed buffer, never read past `capacity`: UTF-8 when it is valid
+// UTF-8, else bytes one to one (Latin-1); cut to `maxLength` UTF-16 units (< 0: no cut) without
+// splitting a surrogate pair.
 QString fixedText(const char* text, std::size_t capacity, int maxLength = -1);
 // A narrow text of the AT layer that holds UTF-8 (addresses), cut to `maxLength` characters.
 QString utf8Text(const std::string& text, int maxLength = -1);

@@ -90,9 +90,13 @@ TEST(GetErrorCode, DecodesVerboseCmeTexts)
         { "\r\n+CME ERROR: PH-SIM PIN required\r\n", 5 },
         { "\r\n+CME ERROR: incorrect password\r\n", 14 },
         { "\r\n+CME ERROR: corporate personalization PUK required\r\n", 24 },
-        { "\r\n+CME ERROR: 12\r\n", 1 },          // numeric form is not decoded
+        { "\r\n+CME ERROR: 12\r\n", 1 },          // numeric form (AT+CMEE=1) is not decoded
+        { "\r\n+CME ERROR: 11\r\n", 1 },
         { "\r\n+CME ERROR: sim puk required\r\n", 1 }, // case matters
-        { "\r\n+CME ERROR:SIM PUK required\r\n", 1 },  // the blank is part of the marker
+        { "\r\n+CME ERROR:SIM PUK required\r\n", 10 }, // no blank after the colon
+        { "\r\n+CME ERROR:   SIM busy\r\n", 12 },
+        // The error text is read from its own line, not from a name that mentions it.
+        { "\r\n+COPS: 0,0,\"+CME ERROR: SIM busy\"\r\n\r\nERROR\r\n", 1 },
         { "\r\nERROR\r\n", 1 },
         { "", 2 },
     };

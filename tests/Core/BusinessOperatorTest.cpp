@@ -1,6 +1,7 @@
 // The business facade over a mocked AT layer and a fake dialer: each handler's main path, its
 // missing-request answer, the conversions and the edition differences.
 #include "AT_Sublayer/AtResultCodes.h"
+#include "AT_Sublayer/Utilities/PbUtility.h"
 #include "Core/BusinessConvert.h"
 #include "Core/BusinessOperator.h"
 #include "Core/WorkMessageNames.h"
@@ -106,16 +107,26 @@ void put(std::array<char, N>& buffer, const char* text)
     put(buffer.data(), N, text);
 }
 
-// One facade of an edition over its own mock and dialer; retries never sleep.
+// One facade of an edition over its own mock and dialer.
 struct Facade {
-    explicit Facade(Edition edition = Edition::A) : op(nullptr, &at, &dialer, edition)
-    {
-        op.setRetryPause([this](int ms) { pauses.push_back(ms); });
-    }
+    explicit Facade(Edition edition = Edition::A) : op(nullptr, &at, &dialer, edition) {}
     int run(const QString& name, const QVariantMap& req = {})
     {
         reply.clear();
         return op.handle(name, req, reply);
+    }
+    // Tries the message as the worker does, recording the pauses it would post the tries after.
+    int runWithRetries(const QString& name, const QVariantMap& req)
+    {
+        pauses.clear();
+        int code = run(name, req);
+        for (int tries = 1;; ++tries) {
+            const auto pause = op.retryPause(name, code, tries);
+            if (!pause)
+                return BusinessOperator::answerCode(code);
+            pauses.push_back(*pause);
+            code = run(name, req);
+        }
     }
     NiceMock<MockAtSublayer> at;
     FakeDialer dialer;
@@ -160,8 +171,6 @@ TEST(BusinessOperatorTest, MissingOrMistypedRequestAnswers3WithoutTouchingTheMod
         StrictMock<MockAtSublayer> at;
         FakeDialer dialer;
         BusinessOperator op(nullptr, &at, &dialer, edition);
-        int pauses = 0;
-        op.setRetryPause([&](int) { ++pauses; });
         for (const QString& name : names) {
             if (!op.handles(name))
                 continue;
@@ -170,9 +179,9 @@ TEST(BusinessOperatorTest, MissingOrMistypedRequestAnswers3WithoutTouchingTheMod
                 QVariantMap reply;
                 EXPECT_EQ(op.handle(name, req, reply), 3);
                 EXPECT_FALSE(reply.contains(WM::VALUE_OBJECT));
+                EXPECT_FALSE(op.retryPause(name, 3, 1)) << "a missing request is never retried";
             }
         }
-        EXPECT_EQ(pauses, 0) << "a missing request is never retried";
         EXPECT_EQ(dialer.dialInfoCalls + dialer.dialNumberCalls, 0);
     }
 }
@@ -450,6 +459,23 @@ TEST(BusinessOperatorTest, NetworkInfoAndListConvertPerEdition)
     EXPECT_CALL(f.at, NetworkGetInfo(_)).WillOnce(DoAll(SetArgReferee<0>(info), Return(0)));
     ASSERT_EQ(f.run(WM::NETWORK_GET_INFO), 0);
     EXPECT_TRUE(replyValue<BLNetworkInfo>(f.reply).strSpName.isEmpty());
+
+    // Names the layer decoded from UCS-2 arrive as UTF-8; a cut never keeps half a pair.
+    TNetworkListItem decoded = item;
+    put(decoded.longName, "\xc3\x89" "cole Mobile");
+    EXPECT_CALL(f.at, NetworkGetList(_))
+        .WillOnce(DoAll(SetArgReferee<0>(std::vector<TNetworkListItem> { decoded }), Return(0)));
+    ASSERT_EQ(f.run(WM::NETWORK_GET_LIST), 0);
+    EXPECT_EQ(f.reply.value(WM::VALUE_OBJECT).toList().value(0).value<BLNetworkListItem>().strLongAlpha,
+              QStringLiteral("\u00c9cole Mobile"));
+
+    Facade c(Edition::C); // long names cut at 16 units
+    put(decoded.longName, "123456789012345\xf0\x9f\x93\xb6");
+    EXPECT_CALL(c.at, NetworkGetList(_))
+        .WillOnce(DoAll(SetArgReferee<0>(std::vector<TNetworkListItem> { decoded }), Return(0)));
+    ASSERT_EQ(c.run(WM::NETWORK_GET_LIST), 0);
+    EXPECT_EQ(c.reply.value(WM::VALUE_OBJECT).toList().value(0).value<BLNetworkListItem>().strLongAlpha,
+              QStringLiteral("123456789012345"));
 }
 
 // ---- Phonebook ---------------------------------------------------------------------------------------
@@ -564,12 +590,47 @@ TEST(BusinessOperatorTest, ContactWritesRetryOnlyFailuresThatWroteNothing)
             f.op.setUnpluggedPredicate([&] { return c.unpluggedAfterCalls >= 0 && calls >= c.unpluggedAfterCalls; });
             const QVariantMap req = name == WM::PB_ADD_ITEM ? request(BLPBNewItem { 0, "Ann", "123" })
                                                             : request(BLPBDeleteItem { 0, 4 });
-            EXPECT_EQ(f.run(name, req), c.expectedResult);
+            EXPECT_EQ(f.runWithRetries(name, req), c.expectedResult);
             EXPECT_EQ(calls, c.expectedCalls);
             EXPECT_EQ(f.pauses, std::vector<int>(static_cast<std::size_t>(c.expectedCalls - 1), 1000));
             EXPECT_EQ(f.reply.contains(WM::VALUE_OBJECT), name == WM::PB_ADD_ITEM && c.expectedResult == 0);
         }
     }
+}
+
+TEST(BusinessOperatorTest, ABusyStoreIsTriedAgainUpToThirtySelections)
+{
+    const int busy = CPbUtility::kStoreBusy;
+    const int silent = CPbUtility::kStoreNoAnswer;
+    struct Case {
+        const char* what;
+        std::vector<int> results; // per call; the last repeats
+        int expectedCalls;
+        int expectedResult;
+        std::vector<int> pauses;
+    } cases[] = {
+        { "busy twice", { busy, busy, 0 }, 3, 0, { 1000, 1000 } },
+        { "no answer, then busy", { silent, busy, 0 }, 3, 0, { 0, 1000 } },
+        { "busy every time", { busy }, 30, 1, std::vector<int>(29, 1000) },
+        { "no answer every time", { silent }, 30, 2, std::vector<int>(29, 0) },
+        { "busy, then a SIM error", { busy, 13 }, 2, 13, { 1000 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Facade f(Edition::C);
+        int calls = 0;
+        ON_CALL(f.at, PBDeleteItem(_, _)).WillByDefault([&](int, int) {
+            return c.results[std::min<std::size_t>(calls++, c.results.size() - 1)];
+        });
+        EXPECT_EQ(f.runWithRetries(WM::PB_DELETE_ITEM, request(BLPBDeleteItem { 0, 4 })), c.expectedResult);
+        EXPECT_EQ(calls, c.expectedCalls);
+        EXPECT_EQ(f.pauses, c.pauses);
+    }
+    // Not once the modem is gone.
+    Facade f(Edition::C);
+    f.op.setUnpluggedPredicate([] { return true; });
+    EXPECT_FALSE(f.op.retryPause(WM::PB_DELETE_ITEM, busy, 1));
+    EXPECT_EQ(BusinessOperator::answerCode(busy), 1);
 }
 
 // ---- SMS ---------------------------------------------------------------------------------------------

@@ -4,7 +4,8 @@
 // characters, UCS-2, the 70/71/153/160/161 boundaries, concatenated parts, every relative validity
 // choice, status-report requests) and PDUs for our decoder with the fields they must give (encoded
 // by gammu as SMS-SUBMIT and SMS-DELIVER, or built by hand where gammu cannot encode them: status
-// reports, absolute validity, and decoded by gammu). Our TPDUs then go back to gammu's decoder.
+// reports, absolute validity, store records padded with FF, and decoded by gammu). Our TPDUs then
+// go back to gammu's decoder.
 //
 // Rules of the program that differ from the standard on purpose, applied before comparing:
 //   - every SMS-SUBMIT sets TP-RD in its first octet;

@@ -204,8 +204,8 @@ def bcd_stamp(d, zone_quarters=0):
 
 
 def hand_built():
-    """PDUs gammu cannot encode (status reports, absolute validity), built field by field from
-    TS 23.040 and decoded by gammu: both decoders must agree."""
+    """PDUs gammu cannot encode (status reports, absolute validity, records padded with FF), built
+    field by field from TS 23.040 and decoded by gammu: both decoders must agree."""
     rows = []
     when = datetime.datetime(2024, 1, 13, 12, 34, 55)
     done = datetime.datetime(2024, 1, 13, 12, 35, 55)
@@ -222,18 +222,30 @@ def hand_built():
     rows.append(("r4", "06%02X" % 9 + address("+4917") + bcd_stamp(old) + bcd_stamp(old) + "00"))
     # SMS-SUBMIT with an absolute validity period
     rows.append(("a0", "19" + "07" + address("+46708251358") + "0000" + bcd_stamp(when) + "02E834"))
+    # Read from a store: padded with FF to the record's size, inside the reported length (a status
+    # report, whose TP-PI is then FF) or beyond it (the length the modem reports is the TPDU's).
+    pad = "FF" * 139
+    rows.append(("p0", "06%02X" % 10 + address("+491710234567") + bcd_stamp(when, 4) + bcd_stamp(done, -8) + "00"
+                 + pad))
+    deliver = "04" + address("+46708251358") + "0000" + bcd_stamp(when) + "04D4F29C0E"
+    rows.append(("p1", deliver + pad, len(deliver) // 2))
     out = []
-    for rid, tpdu in rows:
+    for row in rows:
+        rid, tpdu = row[0], row[1]
+        octets = row[2] if len(row) > 2 else len(tpdu) // 2
         data = binascii.unhexlify("00" + tpdu)
         d = gammu.DecodePDU(data, SMSC=True)
-        kind = 2 if d["Type"] == "Status_Report" else 4
-        text = d["Text"] if kind == 4 or tpdu.endswith("0E") else ""
+        kind = {"Status_Report": 2, "Deliver": 0}.get(d["Type"], 4)
+        text = d["Text"] if kind != 2 or tpdu.endswith("0E") else ""
         if kind == 2:
-            out.append(decode_line("00" + tpdu, len(tpdu) // 2, kind, d["Number"], text, False, 0, 0, 0,
+            out.append(decode_line("00" + tpdu, octets, kind, d["Number"], text, False, 0, 0, 0,
                                    d["MessageReference"], -1, stamp_text(d["DateTime"]), d["DeliveryStatus"],
                                    stamp_text(d["SMSCDateTime"]), "agree:" + rid))
+        elif kind == 0:
+            out.append(decode_line("00" + tpdu, octets, kind, d["Number"], text, False, 0, 0, 0, 0, -1,
+                                   stamp_text(d["DateTime"]), -1, "-", "agree:" + rid))
         else:
-            out.append(decode_line("00" + tpdu, len(tpdu) // 2, kind, d["Number"], text, False, 0, 0, 0,
+            out.append(decode_line("00" + tpdu, octets, kind, d["Number"], text, False, 0, 0, 0,
                                    d["MessageReference"], -1, "-", -1, "-", "agree:" + rid))
     return out
 

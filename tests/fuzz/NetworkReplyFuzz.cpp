@@ -1,6 +1,8 @@
 // Feeds arbitrary modem replies to the network utility's readers and checks what must always hold.
 // Input: first byte picks the edition; the rest is the reply text.
+#include "AT_Sublayer/SmsCodec/GsmAlphabet.h"
 #include "AT_Sublayer/Utilities/Network/NetworkReply.h"
+#include "AT_Sublayer/Utilities/Network/OperatorName.h"
 #include "AT_Sublayer/Utilities/Network/ServiceProviderFile.h"
 
 #include <algorithm>
@@ -21,12 +23,14 @@ void require(bool condition)
         std::abort();
 }
 
+// Terminated inside the record, and no more characters than the limit (names may be UTF-8).
 template <std::size_t N>
 void requireTerminated(const std::array<char, N>& text, std::size_t limit)
 {
     const void* end = std::memchr(text.data(), 0, N);
     require(end != nullptr);
-    require(static_cast<std::size_t>(static_cast<const char*>(end) - text.data()) <= limit);
+    const std::string_view stored(text.data(), static_cast<std::size_t>(static_cast<const char*>(end) - text.data()));
+    require(OperatorName::units(stored) <= limit);
 }
 
 } // namespace
@@ -39,17 +43,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const NetworkProfile& profile = NetworkProfile::forEdition(edition);
     const std::string_view reply(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    TNetworkBaseInfo base;
-    const int baseResult = NetworkReply::parseCurrentOperator(reply, profile, base);
-    require(baseResult == 0 || baseResult == 1);
-    requireTerminated(base.name, profile.operatorNameLimit);
+    for (const auto coding : { OperatorName::Coding::Text, OperatorName::Coding::Ucs2Hex }) {
+        TNetworkBaseInfo base;
+        const int baseResult = NetworkReply::parseCurrentOperator(reply, profile, coding, base);
+        require(baseResult == 0 || baseResult == 1);
+        requireTerminated(base.name, profile.operatorNameLimit);
 
-    for (const TNetworkListItem& item : NetworkReply::parseOperatorList(reply, profile)) {
-        require(item.present == 1);
-        requireTerminated(item.longName, profile.operatorNameLimit);
-        requireTerminated(item.shortName, NetworkReply::kMaxShortNameLength);
-        requireTerminated(item.numericName, NetworkReply::kMaxNumericNameLength);
+        const auto items = NetworkReply::parseOperatorList(reply, profile, coding);
+        require(items.size() == NetworkReply::readOperatorList(reply).size());
+        for (const TNetworkListItem& item : items) {
+            require(item.present == 1);
+            requireTerminated(item.longName, profile.operatorNameLimit);
+            requireTerminated(item.shortName, NetworkReply::kMaxShortNameLength);
+            requireTerminated(item.numericName, NetworkReply::kMaxNumericNameLength);
+        }
     }
+    NetworkReply::parseCharacterSet(reply);
 
     int state = 5;
     NetworkReply::parseRegistration(reply, "+CREG: ", state);
@@ -60,8 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int rssi = 0;
     if (NetworkReply::parseRssi(reply, rssi) == 0) {
         const int level = NetworkReply::rssiLevel(rssi);
-        require(level >= 0 && level <= 6);
-        NetworkReply::rssiToDbm(rssi, profile);
+        require(level >= 0 && level <= 5);
+        const int dbm = NetworkReply::rssiToDbm(rssi, profile);
+        require(dbm >= 0 && dbm <= 114);
     }
     NetworkReply::SysSel sysSel;
     if (NetworkReply::parseSysSel(reply, sysSel) == 0) {
@@ -92,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             require(plmn.size() == 5 || plmn.size() == 6);
     }
     char16_t units[8];
-    const auto converted = ServiceProviderFile::default7BitToUnits(std::span(bytes, reply.size()), units);
-    require(converted.bytesUsed <= reply.size() && converted.unitsWritten <= 8);
+    const auto converted = gsmDecodeUnpacked(std::span(bytes, reply.size()), units, edition);
+    require(converted.codesUsed <= reply.size() && converted.unitsWritten <= 8);
     return 0;
 }

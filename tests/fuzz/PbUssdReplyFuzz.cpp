@@ -19,13 +19,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool teUcs2 = (control & 0x04) != 0;
 
     std::vector<TPbBaseItem> list;
-    if (CPbUtility::ParseListReply(text, list) == 0) {
-        for (const TPbBaseItem& item : list) {
-            if (item.index < 1)
+    TPbSkippedEntries skipped;
+    if (CPbUtility::ParseListReply(text, list, skipped) != 0)
+        __builtin_trap();  // entries that do not decode are left out, never the listing
+    for (const TPbBaseItem& item : list) {
+        if (item.index < 1)
+            __builtin_trap();
+        for (wchar_t unit : item.info.name) {
+            if (unit < 0 || unit > 0xFFFF)
                 __builtin_trap();
         }
-    } else if (!list.empty()) {
-        __builtin_trap();  // a failed listing hands back nothing
+    }
+    for (int index : skipped.indices) {
+        if (index < 1)
+            __builtin_trap();
     }
     int used = 0, total = 0;
     if (CPbUtility::ParseStorageReply(text, used, total) == 0 && (used < 0 || total < 0))

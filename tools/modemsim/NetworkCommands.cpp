@@ -1,5 +1,6 @@
 #include "modemsim/NetworkCommands.h"
 
+#include "modemsim/CharsetCommands.h"
 #include "modemsim/CommandDispatcher.h"
 #include "modemsim/ModemState.h"
 #include "modemsim/NetworkSimFiles.h"
@@ -9,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QString>
 
 #include <optional>
 
@@ -28,6 +30,20 @@ std::string quoted(const std::string& text)
 const std::string& nameInFormat(const NetworkOperator& op, int format)
 {
     return format == 1 ? op.shortName : format == 2 ? op.numeric : op.longName;
+}
+
+// An alphanumeric name as the TE character set writes it: UCS-2 hex under "UCS2" (the numeric
+// name stays digits, as many modems keep it), else the text as it is.
+std::string nameForTe(const CharsetState& charset, const std::string& name)
+{
+    if (!charset.isUcs2())
+        return name;
+    return encodeForTe(charset, QString::fromStdString(name).toStdU16String());
+}
+
+std::string nameInFormatForTe(const CharsetState& charset, const NetworkOperator& op, int format)
+{
+    return format == 2 ? op.numeric : nameForTe(charset, nameInFormat(op, format));
 }
 
 void registerAt(NetworkState& net, int index)
@@ -80,24 +96,25 @@ int selectManually(NetworkState& net, int format, const std::string& name, std::
     return forbidden ? kCmeNetworkNotAllowed : kCmeNoNetworkService;
 }
 
-AtReply copsRead(const NetworkState& net)
+AtReply copsRead(const NetworkState& net, const CharsetState& charset)
 {
     std::string line = "+COPS: " + std::to_string(net.selectionMode);
     if (net.current >= 0) {
         const NetworkOperator& op = net.operators[static_cast<std::size_t>(net.current)];
-        line += "," + std::to_string(net.format) + "," + quoted(nameInFormat(op, net.format)) + ","
+        line += "," + std::to_string(net.format) + "," + quoted(nameInFormatForTe(charset, op, net.format)) + ","
                 + std::to_string(op.accessTechnology);
     }
     return AtReply::ok({ line });
 }
 
-AtReply copsTest(const NetworkState& net)
+AtReply copsTest(const NetworkState& net, const CharsetState& charset)
 {
     std::string line = "+COPS: ";
     for (std::size_t i = 0; i < net.operators.size(); ++i) {
         const NetworkOperator& op = net.operators[i];
         const int stat = static_cast<int>(i) == net.current ? 2 : op.forbidden ? 3 : 1;
-        line += "(" + std::to_string(stat) + "," + quoted(op.longName) + "," + quoted(op.shortName) + ","
+        line += "(" + std::to_string(stat) + "," + quoted(nameForTe(charset, op.longName)) + ","
+                + quoted(nameForTe(charset, op.shortName)) + ","
                 + quoted(op.numeric) + "," + std::to_string(op.accessTechnology) + "),";
     }
     line += ",(0-4),(0-2)";
@@ -291,8 +308,8 @@ void registerNetworkCommands(CommandDispatcher& dispatcher, SimContext& context)
     dispatcher.setHandler("+COPS", [&context](const AtCommand& command) {
         NetworkState& net = context.state().network;
         switch (command.kind) {
-        case AtCommand::Kind::Read: return copsRead(net);
-        case AtCommand::Kind::Test: return copsTest(net);
+        case AtCommand::Kind::Read: return copsRead(net, context.state().charset);
+        case AtCommand::Kind::Test: return copsTest(net, context.state().charset);
         case AtCommand::Kind::Set: return copsSet(net, command.args);
         default: return AtReply::error();
         }

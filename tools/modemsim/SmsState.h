@@ -42,6 +42,7 @@ struct SmsState {
     int cmgf = 0;             // 0 PDU, 1 text
     std::string serviceCentre = "+491710760000";
     int serviceCentreType = 145;
+    bool serviceCentrePlain = false; // firmware quirk: "+CSCA?" gives the number unquoted, whatever "+CSCS"
     std::vector<int> cnmi { 0, 0, 0, 0, 0 };
     int cscbMode = 0;
     std::string cscbMids;

@@ -222,8 +222,8 @@ bool FieldReader::nextString(std::string_view& out)
 {
     const std::size_t start = m_pos;
     skipBlanks();
-    if (m_pos >= m_text.size()) {
-        m_pos = start;
+    if (m_pos >= m_text.size() || m_text[m_pos] == ')') {
+        m_pos = start; // no field here: the end, or the end of a list
         return false;
     }
     if (m_text[m_pos] == '"') {

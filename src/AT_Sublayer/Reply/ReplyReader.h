@@ -65,8 +65,8 @@ public:
     bool nextNumber(int& out);
     // A quoted string (without its quotes) or a bare word up to the next ',' or ')'. An empty field
     // reads as an empty string. A closing quote is one followed by a field end, so a stray quote
-    // or ')' inside a name stays part of it. False at the end of the text or for a quote never
-    // closed.
+    // or ')' inside a name stays part of it. False, with nothing consumed, at the end of the text
+    // or of a list (so a loop over fields always ends) and for a quote never closed.
     bool nextString(std::string_view& out);
     // A string field of hexadecimal digit pairs, decoded.
     bool nextHex(std::string& out);

@@ -115,3 +115,32 @@ char32_t gsmLatamReplacement(char32_t ch)
             return static_cast<char32_t>(pair.replacement);
     return ch;
 }
+
+GsmDecoded gsmDecodeUnpacked(std::span<const std::uint8_t> codes, std::span<char16_t> out, Edition edition)
+{
+    const auto& table = gsmDefaultTable(edition);
+    GsmDecoded r;
+    while (r.codesUsed < codes.size() && r.unitsWritten < out.size()) {
+        const std::uint8_t code = codes[r.codesUsed++];
+        char16_t unit = u' ';
+        if (code == kGsmEscapeCode) {
+            const bool hasNext = r.codesUsed < codes.size() && codes[r.codesUsed] < 0x80;
+            const char16_t extension = hasNext ? v_wSMSExtensionTable[codes[r.codesUsed]] : kGsmNoCharacter;
+            if (extension != kGsmNoCharacter) {
+                unit = extension;
+                ++r.codesUsed;
+            }
+        } else if (code < 0x80 && table[code] != kGsmNoCharacter) {
+            unit = table[code];
+        }
+        out[r.unitsWritten++] = unit;
+    }
+    return r;
+}
+
+std::u16string gsmDecodeUnpacked(std::span<const std::uint8_t> codes, Edition edition)
+{
+    std::u16string text(codes.size(), u'\0');
+    text.resize(gsmDecodeUnpacked(codes, std::span(text.data(), text.size()), edition).unitsWritten);
+    return text;
+}

@@ -8,6 +8,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
 
 // Marks a code that stands for no character.
 inline constexpr char16_t kGsmNoCharacter = 0xFFFF;
@@ -43,3 +46,16 @@ int gsmSeptetCost(char32_t ch, Edition edition = Edition::A);
 // The plain letter sent in place of an accented letter of v_SmsLatamCharTable; other characters
 // come back unchanged.
 char32_t gsmLatamReplacement(char32_t ch);
+
+// The one decoder of unpacked GSM 7-bit text (one code per byte), for SMS user data, SIM files and
+// SIM toolkit texts alike. An escape followed by an extension code gives that character and takes
+// both bytes; an escape followed by anything else gives a blank, and the next byte is read again
+// as a plain code. Bytes of 0x80 and above are no GSM code and give a blank.
+struct GsmDecoded {
+    std::size_t codesUsed = 0;
+    std::size_t unitsWritten = 0;
+};
+// Stops when either the codes or `out` are used up; an escape pair is never split.
+GsmDecoded gsmDecodeUnpacked(std::span<const std::uint8_t> codes, std::span<char16_t> out, Edition edition);
+// Every code, one unit per character.
+std::u16string gsmDecodeUnpacked(std::span<const std::uint8_t> codes, Edition edition);

@@ -11,6 +11,14 @@ namespace {
 inline constexpr int kMaxUserDataOctets = 140;
 inline constexpr int kMaxSeptets = 160;
 inline constexpr int kConcatHeaderOctets = 6; // 05 00 03 ref total seq
+inline constexpr std::uint8_t kPadding = 0xFF;   // what a store fills a record's unused octets with
+
+// Hexadecimal text made only of "FF" pairs (either case).
+bool isPaddingHex(std::string_view hex)
+{
+    return hex.size() % 2 == 0
+           && std::all_of(hex.begin(), hex.end(), [](char c) { return c == 'F' || c == 'f'; });
+}
 
 std::uint8_t septetAt(Bytes packed, std::size_t index)
 {
@@ -322,7 +330,13 @@ int DecodeTpduStatusReport(Bytes in, TTpduStatusReport& report, Edition edition)
     r.bStatus = in[pos++];
 
     std::uint8_t udl = 0;
-    if (edition == Edition::C) {
+    // A report read from a store is padded with FF to the record's size. An indicator of FF (every
+    // reserved and extension bit set) is that padding, not an indicator: nothing after TP-ST
+    // belongs to the report.
+    const bool padded = pos < in.size() && in[pos] == kPadding;
+    if (padded) {
+        // PID, DCS and user data absent.
+    } else if (edition == Edition::C) {
         // Fixed sequence whatever TP-PI says; a field the TPDU does not hold reads as 0.
         auto next = [&]() -> std::uint8_t { return pos < in.size() ? in[pos++] : 0; };
         r.bParamIndicator = next();
@@ -331,6 +345,9 @@ int DecodeTpduStatusReport(Bytes in, TTpduStatusReport& report, Edition edition)
         udl = next();
     } else if (pos < in.size()) {
         r.bParamIndicator = in[pos++];
+        // Bit 7 announces one more indicator octet; its bits are reserved, so it is passed over.
+        for (std::uint8_t ext = r.bParamIndicator; (ext & 0x80) && pos < in.size();)
+            ext = in[pos++];
         if (r.bParamIndicator & 0x01) {
             if (pos >= in.size())
                 return 1;
@@ -411,7 +428,12 @@ int DecodePduData(std::string_view hexLine, int tpduLength, TPduData& pdu, Editi
             p.tServiceCentre.szDigits.push_back(kNibbleChars[second]);
         }
     }
-    if (DecodeTpduData(hexLine.substr(tpduStart), tpduLength, p.tTpdu, edition) != 0)
+    // A PDU read from a store may be padded with FF beyond the TPDU: the length decides.
+    std::string_view tpduHex = hexLine.substr(tpduStart);
+    const std::size_t tpduChars = 2 * static_cast<std::size_t>(std::max(tpduLength, 0));
+    if (tpduHex.size() > tpduChars && isPaddingHex(tpduHex.substr(tpduChars)))
+        tpduHex = tpduHex.substr(0, tpduChars);
+    if (DecodeTpduData(tpduHex, tpduLength, p.tTpdu, edition) != 0)
         return 1;
     pdu = std::move(p);
     return 0;

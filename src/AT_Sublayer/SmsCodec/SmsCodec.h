@@ -125,13 +125,15 @@ int DecodeUserDataHeader(Bytes in, TUserData& userData);
 // An SMS-SUBMIT into out (cleared first). TP-MR is messageRef, which is then advanced (wrapping).
 int EncodeTpduSubmit(const TTpduSubmit& submit, TProtocalTpduData& out, std::uint8_t& messageRef);
 // A +CMGR/+CMGL PDU line: service-centre address, then a TPDU of tpduLength octets, which must be
-// exactly what the rest of the line holds.
+// exactly what the rest of the line holds, apart from FF padding after it (a store's record).
 int DecodePduData(std::string_view hexLine, int tpduLength, TPduData& pdu, Edition edition = Edition::A);
 // A TPDU in hexadecimal of exactly octets octets, decoded by TP-MTI.
 int DecodeTpduData(std::string_view hex, int octets, TTpduData& tpdu, Edition edition = Edition::A);
 int DecodeTpduDeliver(Bytes in, TTpduDeliver& deliver, Edition edition = Edition::A);
 int DecodeTpduSubmit(Bytes in, TTpduSubmit& submit, Edition edition = Edition::A);
-// Edition C reads TP-PI, TP-PID, TP-DCS and TP-UDL in a fixed sequence whatever TP-PI says.
+// A TP-PI of FF is a store's padding: PID, DCS and user data are then absent, whatever follows.
+// TP-PI extension octets (bit 7) are passed over. Edition C reads TP-PI, TP-PID, TP-DCS and TP-UDL
+// in a fixed sequence whatever TP-PI says (but for the padding).
 int DecodeTpduStatusReport(Bytes in, TTpduStatusReport& report, Edition edition = Edition::A);
 
 // Upper-case hexadecimal of the first nLength octets, as sent after "00" to AT+CMGS/AT+CMGW.

@@ -75,26 +75,8 @@ int WStringToBigEndianUcs2(std::wstring_view text, OutBytes octets)
 
 void Default7BitToWstring(Bytes septets, std::wstring& text, Edition edition)
 {
-    const auto& table = gsmDefaultTable(edition);
-    text.clear();
-    text.reserve(septets.size());
-    for (std::size_t i = 0; i < septets.size(); ++i) {
-        const std::uint8_t code = septets[i];
-        if (code >= 0x80) {
-            text.push_back(L' ');
-        } else if (code == kGsmEscapeCode) {
-            const bool hasNext = i + 1 < septets.size() && septets[i + 1] < 0x80;
-            const char16_t ext = hasNext ? v_wSMSExtensionTable[septets[i + 1]] : kGsmNoCharacter;
-            if (ext != kGsmNoCharacter) {
-                text.push_back(static_cast<wchar_t>(ext));
-                ++i;
-            } else {
-                text.push_back(L' ');
-            }
-        } else {
-            text.push_back(static_cast<wchar_t>(table[code]));
-        }
-    }
+    const std::u16string units = gsmDecodeUnpacked(septets, edition);
+    text.assign(units.begin(), units.end());
 }
 
 void GetUserDataContent(int alphabet, const TUserData& userData, std::wstring& text, Edition edition)

@@ -1,6 +1,7 @@
 #include "AT_Sublayer/Utilities/AtUtilityBase.h"
 
 #include "AT_Sublayer/AtResultCodes.h"
+#include "AT_Sublayer/Reply/ReplyReader.h"
 
 #include <array>
 #include <vector>
@@ -71,13 +72,13 @@ int CAtUtilityBase::WriteComm(std::string& reply, const char* cmd, const char* e
 
 int CAtUtilityBase::GetErrorCode(std::string_view reply)
 {
-    constexpr std::string_view marker = "+CME ERROR: ";
-    std::size_t at = reply.find(marker);
-    if (at == std::string_view::npos)
+    const auto text = ReplyReader::cmeErrorText(reply);
+    if (!text)
         return reply.empty() ? AtResult::Timeout : AtResult::Failure;
-    std::string_view text = reply.substr(at + marker.size());
+    // Rows are compared over their whole length, so "SIM PIN2 required" is not "SIM PIN required".
+    // A numeric code (a modem left at "AT+CMEE=1") matches no row and stays a generic failure.
     for (const auto& row : v_tCMEErrorMap)
-        if (text.substr(0, row.text.size()) == row.text)
+        if (text->substr(0, row.text.size()) == row.text)
             return row.code;
     return AtResult::Failure;
 }

@@ -19,8 +19,9 @@ public:
     int WriteComm(std::string& reply, const char* cmd, const char* expect, int timeoutMs,
                   std::initializer_list<const char*> terminators = {});
 
-    // Result code of a reply that lacks the expected "OK": a known "+CME ERROR:" text gives its
-    // code (5 to 24), any other non-empty reply 1, an empty reply 2.
+    // Result code of a reply that lacks the expected "OK": a "+CME ERROR:" line (blank after the
+    // colon or not) with a known verbose text gives its code (5 to 24); a numeric code, any other
+    // non-empty reply 1; an empty reply 2.
     static int GetErrorCode(std::string_view reply);
 
 protected:

@@ -2,9 +2,8 @@
 
 #include "AT_Sublayer/AtResultCodes.h"
 #include "AT_Sublayer/Reply/AtArgument.h"
-#include "AT_Sublayer/Reply/ResultLine.h"
+#include "AT_Sublayer/Reply/ReplyReader.h"
 
-#include <charconv>
 #include <cstring>
 
 namespace {
@@ -18,30 +17,9 @@ int answerOrHangUpResult(int writeResult, const std::string& reply)
 {
     if (writeResult != AtResult::Success)
         return writeResult;
-    if (ResultLine::has(reply, "OK"))
+    if (ReplyReader::succeeded(reply))
         return AtResult::Success;
-    return ResultLine::has(reply, "NO CARRIER") ? AtResult::NoCarrier : AtResult::Failure;
-}
-
-bool readInt(std::string_view& s, int& value)
-{
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc())
-        return false;
-    s.remove_prefix(static_cast<std::size_t>(end - s.data()));
-    return true;
-}
-
-bool skipComma(std::string_view& s)
-{
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    if (s.empty() || s.front() != ',')
-        return false;
-    s.remove_prefix(1);
-    return true;
+    return ReplyReader::hasLine(reply, "NO CARRIER") ? AtResult::NoCarrier : AtResult::Failure;
 }
 
 } // namespace
@@ -52,7 +30,7 @@ int CCallUtility::SimpleCommand(const char* cmd)
     int result = WriteComm(reply, cmd, nullptr, kCallTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
     if (result != AtResult::Success)
         return result;
-    return ResultLine::has(reply, "OK") ? AtResult::Success : AtResult::Failure;
+    return ReplyReader::succeeded(reply) ? AtResult::Success : AtResult::Failure;
 }
 
 int CCallUtility::InitCOLP()
@@ -91,15 +69,15 @@ int CCallUtility::Dial(const char* number)
                            { "OK", "ERROR", "+CME ERROR:", "NO CARRIER", "BUSY", "NO ANSWER", "NO DIALTONE" });
     if (result != AtResult::Success)
         return result;
-    if (ResultLine::has(reply, "OK"))
+    if (ReplyReader::succeeded(reply))
         return AtResult::Success;
-    if (ResultLine::has(reply, "NO CARRIER"))
+    if (ReplyReader::hasLine(reply, "NO CARRIER"))
         return AtResult::NoCarrier;
-    if (ResultLine::has(reply, "BUSY"))
+    if (ReplyReader::hasLine(reply, "BUSY"))
         return AtResult::Busy;
-    if (ResultLine::has(reply, "NO ANSWER"))
+    if (ReplyReader::hasLine(reply, "NO ANSWER"))
         return AtResult::NoAnswer;
-    if (ResultLine::has(reply, "NO DIALTONE"))
+    if (ReplyReader::hasLine(reply, "NO DIALTONE"))
         return AtResult::NoDialtone;
     return AtResult::Failure;
 }
@@ -130,31 +108,20 @@ int CCallUtility::SendDTMF(char tone)
 
 std::vector<TCallItemState> CCallUtility::ParseCallList(std::string_view reply)
 {
-    constexpr std::string_view prefix = "+CLCC: ";
+    // +CLCC: <id>,<dir>,<stat>,<mode>,<mpty>[,<number>,<type>[,<alpha>]]
     std::vector<TCallItemState> calls;
-    std::size_t pos = 0;
-    while ((pos = reply.find(prefix, pos)) != std::string_view::npos) {
-        const std::size_t eol = reply.find("\r\n", pos);
-        std::string_view line = reply.substr(pos + prefix.size(),
-                                             eol == std::string_view::npos ? std::string_view::npos
-                                                                           : eol - pos - prefix.size());
-        pos = eol == std::string_view::npos ? reply.size() : eol;
-
+    for (std::string_view line : ReplyReader::payloads(reply, "+CLCC")) {
+        FieldReader fields(line);
         TCallItemState call;
-        if (!readInt(line, call.index) || !skipComma(line) || !readInt(line, call.direction) || !skipComma(line)
-            || !readInt(line, call.state) || !skipComma(line) || !readInt(line, call.mode) || !skipComma(line)
-            || !readInt(line, call.multiparty))
+        if (!fields.nextNumber(call.index) || !fields.nextNumber(call.direction) || !fields.nextNumber(call.state)
+            || !fields.nextNumber(call.mode) || !fields.nextNumber(call.multiparty))
             continue;
-        if (skipComma(line) && !line.empty() && line.front() == '"') {
-            const std::size_t close = line.find('"', 1);
-            if (close != std::string_view::npos) {
-                call.number = std::string(line.substr(1, close - 1));
-                line.remove_prefix(close + 1);
-                int type = 0;
-                if (!call.number.empty() && call.number.front() != '+' && skipComma(line) && readInt(line, type)
-                    && type == 145)
-                    call.number.insert(call.number.begin(), '+');
-            }
+        std::string_view number;
+        if (fields.nextString(number)) {
+            call.number = std::string(number);
+            int type = 0;
+            if (!call.number.empty() && call.number.front() != '+' && fields.nextNumber(type) && type == 145)
+                call.number.insert(call.number.begin(), '+');
         }
         calls.push_back(std::move(call));
     }
@@ -167,7 +134,7 @@ int CCallUtility::CheckCallState(std::vector<TCallItemState>& calls)
     int result = WriteComm(reply, "AT+CLCC\r", nullptr, kCallTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
     if (result != AtResult::Success)
         return result;
-    if (!ResultLine::has(reply, "OK"))
+    if (!ReplyReader::succeeded(reply))
         return AtResult::Failure;
     calls = ParseCallList(reply);
     return AtResult::Success;

@@ -1,7 +1,7 @@
 #include "AT_Sublayer/Utilities/GPSUtility.h"
 
 #include "AT_Sublayer/AtResultCodes.h"
-#include "AT_Sublayer/Reply/ResultLine.h"
+#include "AT_Sublayer/Reply/ReplyReader.h"
 
 namespace {
 constexpr int kGpsTimeoutMs = 3000;
@@ -13,7 +13,7 @@ int CGPSUtility::Switch(const char* cmd)
     int result = WriteComm(reply, cmd, nullptr, kGpsTimeoutMs);
     if (result != AtResult::Success)
         return result;
-    return ResultLine::has(reply, "OK") ? AtResult::Success : AtResult::Failure;
+    return ReplyReader::succeeded(reply) ? AtResult::Success : AtResult::Failure;
 }
 
 int CGPSUtility::InitGPS()

@@ -3,16 +3,13 @@
 #include "AT_Sublayer/AtResultCodes.h"
 #include "AT_Sublayer/Reply/AtArgument.h"
 #include "AT_Sublayer/Reply/HexText.h"
-#include "AT_Sublayer/Reply/ReplyScan.h"
+#include "AT_Sublayer/Reply/ReplyReader.h"
 #include "AT_Sublayer/Reply/TeCharSet.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstdio>
-#include <thread>
-
-using ReplyScan::readInt;
+#include <iostream>
 
 namespace {
 
@@ -22,14 +19,19 @@ constexpr int kLengthQueryTimeoutMs = 1000;
 constexpr int kListTimeoutMs = 60000;
 constexpr int kWriteTimeoutMs = 3000;
 constexpr int kSelectAttempts = 10;
-constexpr int kSelectAttemptsEditionC = 30;
-constexpr int kBusyPauseMs = 1000;
 constexpr int kInternationalType = 145;
 constexpr int kUnknownType = 129;
 
-bool hasOk(std::string_view reply)
+// The modem answered the selection and refused it (an error, or "+CME ERROR:" text), as opposed
+// to a time-out or a cancel, which say nothing about the store.
+bool isRefusal(int result)
 {
-    return reply.find("OK") != std::string_view::npos;
+    return result == AtResult::Failure || (result >= 5 && result <= 24);
+}
+
+bool isHexText(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return hexDigitValue(c) >= 0; });
 }
 
 // Numbers may hold the characters the contacts module lets a user type; an empty number is a
@@ -50,10 +52,7 @@ bool isSendableName(const std::wstring& name)
 
 } // namespace
 
-CPbUtility::CPbUtility(Edition edition)
-    : m_edition(edition), m_pause([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); })
-{
-}
+CPbUtility::CPbUtility(Edition edition) : m_edition(edition) {}
 
 // ---- store selection and character set ----
 
@@ -63,31 +62,32 @@ int CPbUtility::SetStorageOnce(int store, bool& ok)
     const char* cmd = store != kStoreSim && usesMe() ? "AT+CPBS=\"ME\"\r" : "AT+CPBS=\"SM\"\r";
     std::string reply;
     const int result = WriteComm(reply, cmd, nullptr, kSelectTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
-    ok = result == AtResult::Success && hasOk(reply);
+    ok = result == AtResult::Success && ReplyReader::succeeded(reply);
     return result;
 }
 
 int CPbUtility::SetStorageEditionC(int store, bool retry)
 {
     bool ok = false;
-    if (!retry) {
-        SetStorageOnce(store, ok);
-        return ok ? AtResult::Success : AtResult::Failure;
-    }
-    int result = AtResult::Failure;
-    for (int attempt = 0; attempt < kSelectAttemptsEditionC; ++attempt) {
-        result = SetStorageOnce(store, ok);
-        if (ok)
-            return AtResult::Success;
-        if (result == AtResult::Timeout)
-            continue;
-        if (result != AtResult::Success)
-            return result;
-        // Answered without "OK": the SIM is busy for a moment.
-        result = AtResult::Failure;
-        if (attempt + 1 < kSelectAttemptsEditionC)
-            m_pause(kBusyPauseMs);
-    }
+    const int result = SetStorageOnce(store, ok);
+    if (ok)
+        return AtResult::Success;
+    if (!retry)
+        return AtResult::Failure;
+    if (result == AtResult::Timeout)
+        return kStoreNoAnswer;
+    if (result != AtResult::Success)
+        return result;
+    // Answered without "OK": the SIM is busy for a moment.
+    return kStoreBusy;
+}
+
+int CPbUtility::FinalResult(int result)
+{
+    if (result == kStoreBusy)
+        return AtResult::Failure;
+    if (result == kStoreNoAnswer)
+        return AtResult::Timeout;
     return result;
 }
 
@@ -115,7 +115,33 @@ int CPbUtility::SelectTeCharacterSet(int id, int codePage, int part)
     const std::string cmd = "AT+CSCS=\"" + *set + "\"\r";
     std::string reply;
     const int result = WriteComm(reply, cmd.c_str(), nullptr, kSelectTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
-    return result == AtResult::Success && hasOk(reply) ? AtResult::Success : AtResult::Failure;
+    return result == AtResult::Success && ReplyReader::succeeded(reply) ? AtResult::Success : AtResult::Failure;
+}
+
+void CPbUtility::Log(const std::string& text) const
+{
+    if (m_log)
+        m_log(text);
+    else
+        std::cerr << "Phonebook: " << text << '\n';
+}
+
+const char* CPbUtility::storeName(int store) const
+{
+    return store != kStoreSim && usesMe() ? "ME" : "SM";
+}
+
+int CPbUtility::SelectForReading(int store)
+{
+    const int result = SetStorage(store);
+    const int s = slot(store);
+    m_available[s] = result == AtResult::Success || !isRefusal(result);
+    if (!m_available[s]) {
+        m_used[s] = 0;
+        m_total[s] = 0;
+        Log(std::string("store ") + storeName(store) + " cannot be selected; reported as unavailable");
+    }
+    return result;
 }
 
 // ---- counters and limits ----
@@ -124,7 +150,7 @@ int CPbUtility::GetStorageInfo(int store)
 {
     if (!validStore(store))
         return AtResult::Failure;
-    int result = SetStorage(store);
+    int result = SelectForReading(store);
     if (result != AtResult::Success)
         return result;
     std::string reply;
@@ -133,7 +159,7 @@ int CPbUtility::GetStorageInfo(int store)
         return result;
     int used = 0;
     int total = 0;
-    if (ParseStorageReply(reply, used, total) != AtResult::Success)
+    if (!ReplyReader::succeeded(reply) || ParseStorageReply(reply, used, total) != AtResult::Success)
         return AtResult::Failure;
     m_used[slot(store)] = used;
     m_total[slot(store)] = total;
@@ -142,21 +168,19 @@ int CPbUtility::GetStorageInfo(int store)
 
 int CPbUtility::GetStorageInfo(TPbStorageInfo& info)
 {
-    if (m_edition == Edition::A) {
-        if (usesMe()) {
-            GetStorageInfo(kStoreMe); // the modem store's failure is not the caller's concern here
-            info.meTotal = m_total[1];
-            info.meUsed = m_used[1];
-        }
-    } else {
+    bool meRead = false;
+    if (usesMe()) {
+        // Edition A does not make the modem store's failure the caller's concern; the others do,
+        // unless the modem has no such store (then it counts as empty and full).
         const int result = GetStorageInfo(kStoreMe);
-        if (result != AtResult::Success)
+        meRead = result == AtResult::Success;
+        if (!meRead && m_edition != Edition::A && storeAvailable(kStoreMe))
             return result;
         info.meTotal = m_total[1];
         info.meUsed = m_used[1];
     }
     const int result = GetStorageInfo(kStoreSim);
-    if (result != AtResult::Success)
+    if (result != AtResult::Success && (storeAvailable(kStoreSim) || !meRead))
         return result;
     info.simTotal = m_total[0];
     info.simUsed = m_used[0];
@@ -175,28 +199,36 @@ int CPbUtility::GetMaxLengthPair(int& nameLength, int& numberLength)
 int CPbUtility::GetConstraint(TPbConstraint& constraint)
 {
     int simName = 0, simNumber = 0, meName = 0, meNumber = 0;
+    // A modem without the ME phonebook still has the SIM's limits: a refused ME selection leaves
+    // the ME lengths out when the SIM's were read.
     if (m_edition == Edition::A) {
-        int result = SetStorage(kStoreSim);
+        int result = SelectForReading(kStoreSim);
         if (result == AtResult::Success)
             result = GetMaxLengthPair(simName, simNumber);
         if (usesMe()) {
-            result = SetStorage(kStoreMe);
-            if (result != AtResult::Success)
+            const bool simRead = result == AtResult::Success;
+            result = SelectForReading(kStoreMe);
+            if (result == AtResult::Success)
+                result = GetMaxLengthPair(meName, meNumber);
+            else if (storeAvailable(kStoreMe) || !simRead)
                 return result;
-            result = GetMaxLengthPair(meName, meNumber);
+            else
+                result = AtResult::Success;
         }
         if (result != AtResult::Success)
             return result;
     } else {
-        // The SIM part is best effort; the modem store's limits are required.
-        if (SetStorage(kStoreSim) == AtResult::Success)
-            GetMaxLengthPair(simName, simNumber);
-        int result = SetStorage(kStoreMe);
-        if (result != AtResult::Success)
+        // The SIM part is best effort; the modem store's limits are required where it exists.
+        const bool simRead =
+            SelectForReading(kStoreSim) == AtResult::Success && GetMaxLengthPair(simName, simNumber) == AtResult::Success;
+        int result = SelectForReading(kStoreMe);
+        if (result != AtResult::Success && (storeAvailable(kStoreMe) || !simRead))
             return result;
-        result = GetMaxLengthPair(meName, meNumber);
-        if (result != AtResult::Success)
-            return result;
+        if (result == AtResult::Success) {
+            result = GetMaxLengthPair(meName, meNumber);
+            if (result != AtResult::Success)
+                return result;
+        }
     }
     constraint = TPbConstraint {};
     if (simName) {
@@ -253,30 +285,42 @@ int CPbUtility::GetList(int store, std::vector<TPbBaseItem>& list)
     if (result != AtResult::Success)
         return result;
     // A refused listing is no empty store: its entries are merely unknown.
-    if (!hasOk(reply))
+    if (!ReplyReader::succeeded(reply))
         return GetErrorCode(reply);
-    result = ParseListReply(reply, list);
-    if (result != AtResult::Success)
-        return result;
+    TPbSkippedEntries skipped;
+    ParseListReply(reply, list, skipped);
+    if (skipped.count() > 0) {
+        Log(std::string("store ") + storeName(store) + ": " + std::to_string(skipped.count()) +
+            " entries could not be read and are left out of the list");
+    }
 
+    // An entry left out still takes its place; one whose place is unknown makes every place
+    // uncertain, so an add must not guess.
     for (const TPbBaseItem& item : list)
         m_indices[s].push_back(item.index);
+    m_indices[s].insert(m_indices[s].end(), skipped.indices.begin(), skipped.indices.end());
     std::sort(m_indices[s].begin(), m_indices[s].end());
     m_indices[s].erase(std::unique(m_indices[s].begin(), m_indices[s].end()), m_indices[s].end());
-    m_listKnown[s] = true;
+    m_listKnown[s] = skipped.withoutIndex == 0;
     return AtResult::Success;
 }
 
 int CPbUtility::InitList(std::vector<TPbItem>& list)
 {
+    // A store the modem refuses to select is left out; any other failure fails the list, and so
+    // does having no store at all.
     std::vector<TPbBaseItem> sim;
     std::vector<TPbBaseItem> me;
-    int result = GetList(kStoreSim, sim);
-    if (result != AtResult::Success)
-        return result;
-    result = GetList(kStoreMe, me);
-    if (result != AtResult::Success)
-        return result;
+    const int simResult = GetList(kStoreSim, sim);
+    if (simResult != AtResult::Success && storeAvailable(kStoreSim))
+        return simResult;
+    const int meResult = GetList(kStoreMe, me);
+    if (meResult != AtResult::Success) {
+        if (storeAvailable(kStoreMe))
+            return meResult;
+        if (simResult != AtResult::Success)
+            return simResult;
+    }
     list.clear();
     list.reserve(sim.size() + me.size());
     for (TPbBaseItem& item : sim)
@@ -315,7 +359,7 @@ int CPbUtility::UpdateItem(const TPbItem& item)
     std::string reply;
     if (WriteComm(reply, cmd.c_str(), nullptr, kWriteTimeoutMs, { "OK", "ERROR", "+CME ERROR:" }) != AtResult::Success)
         return AtResult::Timeout;
-    if (!hasOk(reply))
+    if (!ReplyReader::succeeded(reply))
         return AtResult::Failure;
 
     // A write to a free place fills it, so a later add does not pick it again.
@@ -335,13 +379,15 @@ int CPbUtility::AddItem(const TPbNewItem& item, int& index)
     if (!validStore(store) || !isSendableNumber(item.info.number) || !isSendableName(item.info.name))
         return AtResult::Failure;
     const int s = slot(store);
-    // The free places are only known from a listing that succeeded; without one an add could
-    // overwrite an entry.
+    // The free places are only known from a listing that succeeded and placed every entry;
+    // without one an add could overwrite an entry.
     if (!m_listKnown[s]) {
         std::vector<TPbBaseItem> list;
         const int result = GetList(store, list);
         if (result != AtResult::Success)
             return result;
+        if (!m_listKnown[s])
+            return AtResult::Failure;
     }
     if (m_used[s] >= m_total[s])
         return AtResult::Failure;
@@ -369,7 +415,7 @@ int CPbUtility::DeleteItem(int store, int index)
     result = WriteComm(reply, cmd.c_str(), nullptr, kWriteTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
     if (result != AtResult::Success)
         return result;
-    if (!hasOk(reply))
+    if (!ReplyReader::succeeded(reply))
         return AtResult::Failure;
 
     const int s = slot(store);
@@ -443,37 +489,32 @@ void CPbUtility::ExtractString(std::string_view src, int n, std::string& dst)
 
 int CPbUtility::DecodeItem(std::string_view line, TPbBaseItem& item)
 {
-    std::size_t pos = 0;
+    FieldReader fields(line);
     int index = 0;
-    if (!readInt(line, pos, index) || index < 1)
+    if (!fields.nextNumber(index) || index < 1)
         return AtResult::Failure;
+    std::string_view numberField;
+    if (!fields.nextString(numberField))
+        return AtResult::Failure;
+    std::string number(numberField);
 
-    const std::size_t numberOpen = line.find(",\"", pos);
-    if (numberOpen == std::string_view::npos)
-        return AtResult::Failure;
-    const std::size_t numberStart = numberOpen + 2;
-    const std::size_t numberEnd = line.find('"', numberStart);
-    if (numberEnd == std::string_view::npos)
-        return AtResult::Failure;
-    std::string number(line.substr(numberStart, numberEnd - numberStart));
-
-    std::size_t typePos = line.find(',', numberEnd + 1);
     int type = 0;
-    if (typePos == std::string_view::npos || !readInt(line, ++typePos, type))
+    if (fields.nextNumber(type)) {
+        // Type of number 001 (international): the "+" is implied by the type.
+        if ((type & 0x70) == 0x10 && number.find('+') == std::string::npos)
+            number.insert(number.begin(), '+');
+    } else if (!fields.nextEmpty()) {
         return AtResult::Failure;
-    // Type of number 001 (international): the "+" is implied by the type.
-    if ((type & 0x70) == 0x10 && number.find('+') == std::string::npos)
-        number.insert(number.begin(), '+');
+    }
+    // An empty type is the default one by the number's "+", which the number already shows.
 
-    const std::size_t nameOpen = line.find('"', typePos);
-    if (nameOpen == std::string_view::npos)
+    std::string_view nameField;
+    if (!fields.nextString(nameField))
         return AtResult::Failure;
-    const std::size_t nameClose = line.find('"', nameOpen + 1);
-    if (nameClose == std::string_view::npos)
-        return AtResult::Failure;
-    const std::string_view hex = line.substr(nameOpen + 1, nameClose - nameOpen - 1);
     std::wstring name;
-    if (hex.size() >= 4 && BcdToWString(hex, name) != AtResult::Success)
+    if (!isHexText(nameField))
+        name = TeCharSet::plainText(nameField); // a modem that ignored "UCS2" and wrote the name
+    else if (nameField.size() >= 4 && BcdToWString(nameField, name) != AtResult::Success)
         return AtResult::Failure;
 
     item.index = index;
@@ -484,20 +525,14 @@ int CPbUtility::DecodeItem(std::string_view line, TPbBaseItem& item)
 
 int CPbUtility::ParseStorageReply(std::string_view reply, int& used, int& total)
 {
-    constexpr std::string_view prefix = "+CPBS: ";
-    const std::size_t at = reply.find(prefix);
-    if (at == std::string_view::npos)
+    const auto payload = ReplyReader::payload(reply, "+CPBS");
+    if (!payload)
         return AtResult::Failure;
-    const std::size_t close = reply.find("\",", at + prefix.size());
-    if (close == std::string_view::npos)
-        return AtResult::Failure;
-    std::size_t pos = close + 2;
+    FieldReader fields(*payload);
+    std::string_view store;
     int u = 0;
     int t = 0;
-    if (!readInt(reply, pos, u) || pos >= reply.size() || reply[pos] != ',')
-        return AtResult::Failure;
-    ++pos;
-    if (!readInt(reply, pos, t) || u < 0 || t < 0)
+    if (!fields.nextString(store) || !fields.nextNumber(u) || !fields.nextNumber(t) || u < 0 || t < 0)
         return AtResult::Failure;
     used = u;
     total = t;
@@ -506,60 +541,50 @@ int CPbUtility::ParseStorageReply(std::string_view reply, int& used, int& total)
 
 int CPbUtility::ParseMaxLengthPair(std::string_view reply, int& nameLength, int& numberLength)
 {
-    constexpr std::string_view prefix = "+CPBR: ";
-    const std::size_t at = reply.find(prefix);
-    if (at == std::string_view::npos)
+    const auto payload = ReplyReader::payload(reply, "+CPBR");
+    if (!payload)
         return AtResult::Failure;
-    const std::size_t comma = reply.find(',', at + prefix.size());
-    if (comma == std::string_view::npos)
+    FieldReader fields(*payload);
+    fields.skipField(); // the range of indices
+    if (fields.atEnd())
         return AtResult::Success;
-
-    std::size_t pos = comma + 1;
-    int first = 0;
-    const bool haveFirst = readInt(reply, pos, first);
-    if (haveFirst && pos < reply.size() && reply[pos] == ',') {
-        ++pos;
-        int second = 0;
-        if (readInt(reply, pos, second)) {
-            numberLength = first;
-            nameLength = second;
-            return AtResult::Success;
-        }
-    }
-    if (haveFirst)
-        numberLength = first;
-    const std::size_t next = reply.find(',', comma + 1);
-    if (next == std::string_view::npos)
-        return AtResult::Success;
-    if (next == comma + 1) {
-        // No number length given: the modem sets no limit we know of.
-        numberLength = 0;
-        pos = next + 1;
-        int name = 0;
-        nameLength = readInt(reply, pos, name) ? name : 0;
+    int value = 0;
+    if (fields.nextNumber(value)) {
+        numberLength = value;
+    } else if (fields.nextEmpty()) {
+        numberLength = 0; // no number length given: the modem sets no limit we know of
+    } else {
+        nameLength = 0;
         return AtResult::Success;
     }
-    nameLength = 0;
+    if (fields.atEnd())
+        return AtResult::Success;
+    nameLength = fields.nextNumber(value) ? value : 0;
     return AtResult::Success;
 }
 
 int CPbUtility::ParseListReply(std::string_view reply, std::vector<TPbBaseItem>& list)
 {
-    constexpr std::string_view prefix = "+CPBR: ";
+    TPbSkippedEntries skipped;
+    return ParseListReply(reply, list, skipped);
+}
+
+int CPbUtility::ParseListReply(std::string_view reply, std::vector<TPbBaseItem>& list, TPbSkippedEntries& skipped)
+{
     list.clear();
-    std::size_t at = reply.find(prefix);
-    while (at != std::string_view::npos) {
-        const std::size_t start = at + prefix.size();
-        std::size_t end = reply.find("\r\n", start);
-        if (end == std::string_view::npos)
-            end = reply.size();
+    skipped = TPbSkippedEntries {};
+    for (std::string_view line : ReplyReader::payloads(reply, "+CPBR")) {
         TPbBaseItem item;
-        if (DecodeItem(reply.substr(start, end - start), item) != AtResult::Success) {
-            list.clear();
-            return AtResult::Failure;
+        if (DecodeItem(line, item) == AtResult::Success) {
+            list.push_back(std::move(item));
+            continue;
         }
-        list.push_back(std::move(item));
-        at = reply.find(prefix, end);
+        FieldReader fields(line);
+        int index = 0;
+        if (fields.nextNumber(index) && index >= 1)
+            skipped.indices.push_back(index);
+        else
+            ++skipped.withoutIndex;
     }
     return AtResult::Success;
 }

@@ -1,10 +1,9 @@
 #include "AT_Sublayer/Utilities/PinReply.h"
 
 #include "AT_Sublayer/Utilities/PinUtility.h"
-#include "AT_Sublayer/Reply/ReplyScan.h"
+#include "AT_Sublayer/Reply/ReplyReader.h"
 
 #include <array>
-#include <span>
 
 namespace PinReply {
 
@@ -36,13 +35,12 @@ constexpr std::array<StateRow, 17> v_tPinStateMapTable { {
     { "RCK FORBIDDEN", RckForbidden },
 } };
 
-std::optional<int> intAfter(std::string_view reply, std::string_view prefix, std::string_view format)
+// The first number of the line that begins with `name`.
+std::optional<int> numberOf(std::string_view reply, std::string_view name)
 {
-    const std::size_t at = reply.find(prefix);
-    if (at == std::string_view::npos)
-        return std::nullopt;
+    const auto text = ReplyReader::payload(reply, name);
     int value = 0;
-    if (ReplyScan::scanInts(reply.substr(at), format, std::span(&value, 1)) != 1)
+    if (!text || !FieldReader(*text).nextNumber(value))
         return std::nullopt;
     return value;
 }
@@ -51,12 +49,11 @@ std::optional<int> intAfter(std::string_view reply, std::string_view prefix, std
 
 std::optional<int> pinState(std::string_view reply)
 {
-    const std::size_t at = reply.find("+CPIN");
-    if (at == std::string_view::npos)
+    const auto answer = ReplyReader::payload(reply, "+CPIN");
+    if (!answer)
         return std::nullopt;
-    const std::string_view answer = reply.substr(at);
     for (const auto& row : v_tPinStateMapTable)
-        if (answer.find(row.text) != std::string_view::npos)
+        if (answer->find(row.text) != std::string_view::npos)
             return row.state;
     return std::nullopt;
 }
@@ -68,45 +65,59 @@ bool isDeviceLockState(int state)
 
 std::optional<int> lockStatus(std::string_view reply)
 {
-    return intAfter(reply, "+CLCK", "+CLCK: %d");
+    return numberOf(reply, "+CLCK");
 }
 
 std::optional<TPinInfo> pinAttempts(std::string_view reply)
 {
-    constexpr std::string_view prefix = "+PNNM: ";
-    const std::size_t at = reply.find(prefix);
-    if (at == std::string_view::npos)
+    const auto text = ReplyReader::payload(reply, "+PNNM");
+    if (!text)
         return std::nullopt;
-    std::array<int, 2> v {};
-    if (ReplyScan::scanInts(reply.substr(at + prefix.size()), "%d, %d", v) != v.size())
+    FieldReader fields(*text);
+    TPinInfo info {};
+    if (!fields.nextNumber(info.codeAttempts) || !fields.nextNumber(info.unblockAttempts))
         return std::nullopt;
-    return TPinInfo { v[0], v[1] };
+    return info;
 }
 
 std::optional<TPinInfo> lockAttempts(std::string_view reply, int state)
 {
-    const std::size_t at = reply.find("+SMPN: ");
-    if (at == std::string_view::npos)
-        return std::nullopt;
-    std::array<int, 10> v {};
-    if (ReplyScan::scanInts(reply.substr(at), "+SMPN: PN(%d,%d),PU(%d,%d),PP(%d,%d),PC(%d,%d),PF(%d,%d)", v)
-        != v.size())
-        return std::nullopt;
-    std::size_t pair = 0;
+    std::string_view label;
     switch (state) {
-    case PhNetPin: case PhNetPuk: pair = 0; break;
-    case PhNetSubPin: case PhNetSubPuk: pair = 1; break;
-    case PhSpPin: case PhSpPuk: pair = 2; break;
-    case PhCorpPin: case PhCorpPuk: pair = 3; break;
-    case PhSimPin: case PhFsimPin: case PhFsimPuk: pair = 4; break;
+    case PhNetPin: case PhNetPuk: label = "PN"; break;
+    case PhNetSubPin: case PhNetSubPuk: label = "PU"; break;
+    case PhSpPin: case PhSpPuk: label = "PP"; break;
+    case PhCorpPin: case PhCorpPuk: label = "PC"; break;
+    case PhSimPin: case PhFsimPin: case PhFsimPuk: label = "PF"; break;
     default: return std::nullopt;
     }
-    return TPinInfo { v[pair * 2], v[pair * 2 + 1] };
+    const auto text = ReplyReader::payload(reply, "+SMPN");
+    if (!text)
+        return std::nullopt;
+    // "PN(k,u),PU(k,u),PP(k,u),PC(k,u),PF(k,u)": every pair must be there.
+    constexpr std::array<std::string_view, 5> kLabels { "PN", "PU", "PP", "PC", "PF" };
+    std::optional<TPinInfo> wanted;
+    std::string_view rest = *text;
+    for (std::string_view expected : kLabels) {
+        while (!rest.empty() && rest.front() == ' ')
+            rest.remove_prefix(1);
+        if (!rest.starts_with(expected))
+            return std::nullopt;
+        FieldReader pair(rest.substr(expected.size()));
+        TPinInfo info {};
+        if (!pair.openList() || !pair.nextNumber(info.codeAttempts) || !pair.nextNumber(info.unblockAttempts)
+            || !pair.closeList())
+            return std::nullopt;
+        if (expected == label)
+            wanted = info;
+        rest = pair.rest();
+    }
+    return wanted;
 }
 
 std::optional<int> simLockRetries(std::string_view reply)
 {
-    return intAfter(reply, "+SLRETRY", "+SLRETRY: %d");
+    return numberOf(reply, "+SLRETRY");
 }
 
 } // namespace PinReply

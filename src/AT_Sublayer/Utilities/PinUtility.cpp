@@ -2,6 +2,7 @@
 
 #include "AT_Sublayer/AtResultCodes.h"
 #include "AT_Sublayer/Reply/AtArgument.h"
+#include "AT_Sublayer/Reply/ReplyReader.h"
 #include "AT_Sublayer/Utilities/PinReply.h"
 
 namespace {
@@ -10,6 +11,13 @@ constexpr int kShortMs = 1000;
 constexpr int kLockQueryMs = 5000;
 constexpr int kAttemptsMs = 10000;
 constexpr int kMaxSimLockRetries = 10;
+
+// An answer line counts only when the modem did not end the reply with an error.
+bool endsInError(std::string_view reply)
+{
+    const auto final = ReplyReader::finalResult(reply);
+    return final != ReplyReader::FinalResult::Ok && final != ReplyReader::FinalResult::None;
+}
 
 } // namespace
 
@@ -24,9 +32,7 @@ int CPinUtility::SendExpectingOk(const std::string& cmd)
     const int result = WriteComm(reply, cmd.c_str(), nullptr, kShortMs);
     if (result != AtResult::Success)
         return result;
-    if (reply.find("OK") != std::string::npos)
-        return AtResult::Success;
-    return GetErrorCode(reply);
+    return ReplyReader::succeeded(reply) ? AtResult::Success : GetErrorCode(reply);
 }
 
 int CPinUtility::CheckState(int& state)
@@ -35,7 +41,7 @@ int CPinUtility::CheckState(int& state)
     const int result = WriteComm(reply, "AT+CPIN?\r", "+CPIN", kShortMs);
     if (result != AtResult::Success)
         return result;
-    if (reply.find("+CPIN") != std::string::npos) {
+    if (ReplyReader::payload(reply, "+CPIN") && !endsInError(reply)) {
         const auto parsed = PinReply::pinState(reply);
         if (!parsed)
             return AtResult::Failure;
@@ -85,7 +91,7 @@ int CPinUtility::GetState(int& state)
     if (result != AtResult::Success)
         return result;
     // Without the answer line the "+CME ERROR:" text tells why (no SIM is 8, as everywhere).
-    if (reply.find("+CLCK") == std::string::npos)
+    if (!ReplyReader::payload(reply, "+CLCK") || !ReplyReader::succeeded(reply))
         return GetErrorCode(reply);
     const auto status = PinReply::lockStatus(reply);
     if (!status || (*status != 0 && *status != 1))
@@ -101,7 +107,7 @@ int CPinUtility::GetInfo(int state, TPinInfo& info)
     const int result = WriteComm(reply, deviceLock ? "AT+SMPN?\r" : "AT+PNNM?\r", nullptr, kAttemptsMs);
     if (result != AtResult::Success)
         return result;
-    if (reply.find(deviceLock ? "+SMPN: " : "+PNNM: ") == std::string::npos)
+    if (!ReplyReader::payload(reply, deviceLock ? "+SMPN" : "+PNNM") || !ReplyReader::succeeded(reply))
         return GetErrorCode(reply);
     const auto attempts = deviceLock ? PinReply::lockAttempts(reply, state) : PinReply::pinAttempts(reply);
     if (!attempts)
@@ -118,7 +124,8 @@ int CPinUtility::GetSLRetryTimes(int& times)
     const int result = WriteComm(reply, "AT+SLRETRY?\r", "+SLRETRY", kShortMs);
     if (result != AtResult::Success)
         return result;
-    if (reply.find("+SLRETRY") == std::string::npos)
+    // The counter line decides; a final OK is not required, but a final error is never success.
+    if (!ReplyReader::payload(reply, "+SLRETRY") || endsInError(reply))
         return GetErrorCode(reply);
     const auto value = PinReply::simLockRetries(reply);
     if (!value)

@@ -1,9 +1,7 @@
 #include "AT_Sublayer/Utilities/STKUtility.h"
 
 #include "AT_Sublayer/AtResultCodes.h"
-#include "AT_Sublayer/Reply/ResultLine.h"
-
-#include <charconv>
+#include "AT_Sublayer/Reply/ReplyReader.h"
 
 namespace {
 constexpr int kStkTimeoutMs = 5000;
@@ -24,15 +22,8 @@ bool CSTKUtility::IsSingleCommandLine(std::string_view cmd)
 
 bool CSTKUtility::ParseStin(std::string_view text, int& number)
 {
-    constexpr std::string_view prefix = "+STIN:";
-    const std::size_t at = text.find(prefix);
-    if (at == std::string_view::npos)
-        return false;
-    std::string_view rest = text.substr(at + prefix.size());
-    while (!rest.empty() && rest.front() == ' ')
-        rest.remove_prefix(1);
-    auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), number);
-    return ec == std::errc() && end != rest.data();
+    const auto payload = ReplyReader::payload(text, "+STIN");
+    return payload && FieldReader(*payload).nextNumber(number);
 }
 
 int CSTKUtility::SendCommand(const char* cmd, std::string& reply, int timeoutMs)
@@ -48,7 +39,7 @@ int CSTKUtility::Send(const char* cmd, const char* expect, std::string& reply, i
     int result = WriteComm(answer, cmd, expect, timeoutMs);
     if (result != AtResult::Success)
         return result;
-    if (!ResultLine::has(answer, "OK"))
+    if (!ReplyReader::succeeded(answer))
         return AtResult::Failure;
     reply = std::move(answer);
     return AtResult::Success;

@@ -1,95 +1,93 @@
 #include "AT_Sublayer/Utilities/SystemReply.h"
 
 #include "AT_Sublayer/Reply/AtArgument.h"
-#include "AT_Sublayer/Reply/ReplyScan.h"
+#include "AT_Sublayer/Reply/ReplyReader.h"
 
-#include <vector>
+#include <algorithm>
 
 namespace SystemReply {
 
 namespace {
 
-constexpr std::string_view kCrlf = "\r\n";
-
-// The text from `from` up to the next CRLF or the end.
-std::string_view restOfLine(std::string_view reply, std::size_t from)
+bool isLineEnd(char c)
 {
-    std::string_view rest = reply.substr(from);
-    return rest.substr(0, rest.find(kCrlf));
+    return c == '\r' || c == '\n';
 }
 
-// Each field keeps its quotes.
-std::vector<std::string_view> fields(std::string_view line)
+bool isBlank(char c)
 {
-    return ReplyScan::splitFields(line);
+    return c == ' ' || c == '\t';
 }
 
-std::string_view trimBlanks(std::string_view text)
+// The first final-result line of the reply; none when it has none.
+std::optional<std::string_view> finalLine(std::string_view reply)
 {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
+    for (std::string_view line : ReplyReader::lines(reply))
+        if (ReplyReader::finalResult(line) != ReplyReader::FinalResult::None)
+            return line;
+    return std::nullopt;
 }
 
 } // namespace
 
+void copyTerminated(std::string_view text, std::span<char> out)
+{
+    if (out.empty())
+        return;
+    const std::size_t n = std::min(text.size(), out.size() - 1);
+    std::copy_n(text.begin(), n, out.begin());
+    out[n] = '\0';
+}
+
 int trimContent(std::string_view reply, std::span<char> out)
 {
-    const std::size_t ok = reply.find("\r\nOK");
-    if (ok == std::string_view::npos)
+    // The payload ends at the final result, which must be OK: a line that merely begins with
+    // "OK" (a manufacturer, a name) is payload.
+    const auto last = finalLine(reply);
+    if (!last || ReplyReader::finalResult(*last) != ReplyReader::FinalResult::Ok)
         return 1;
+    const std::size_t ok = static_cast<std::size_t>(last->data() - reply.data());
     std::size_t begin = 0;
-    while (begin + 2 <= ok && reply.substr(begin, 2) == kCrlf)
-        begin += 2;
+    while (begin < ok && isLineEnd(reply[begin]))
+        ++begin;
     std::size_t end = ok;
-    while (end >= begin + 3 && reply.substr(end - 2, 2) == kCrlf)
-        end -= 2;
+    while (end > begin + 1 && isLineEnd(reply[end - 1]))
+        --end;
     const std::string_view payload = reply.substr(begin, end - begin);
     if (!payload.empty())
-        ReplyScan::copyTerminated(payload, out);
+        copyTerminated(payload, out);
     return 0;
 }
 
 std::optional<std::string> imsi(std::string_view reply)
 {
-    std::size_t at = reply.find(kCrlf);
-    while (at != std::string_view::npos) {
-        const std::size_t start = at + 2;
-        const std::size_t next = reply.find(kCrlf, start);
-        if (next == std::string_view::npos)
-            break;
-        const std::string_view line = reply.substr(start, next - start);
-        // An IMSI has at most 15 digits (3 of country, 2 or 3 of network, the rest the subscriber).
+    // An IMSI has at most 15 digits (3 of country, 2 or 3 of network, the rest the subscriber).
+    for (std::string_view line : ReplyReader::lines(reply))
         if (AtArgument::isDigits(line, 15))
             return std::string(line);
-        at = next;
-    }
     return std::nullopt;
 }
 
 std::string ownNumber(std::string_view reply)
 {
     // +CNUM: [<alpha>],<number>,<type>[,<speed>,<service>[,<itc>]]
-    constexpr std::string_view prefix = "+CNUM: ";
-    for (std::size_t at = reply.find(prefix); at != std::string_view::npos; at = reply.find(prefix, at + 1)) {
-        const std::vector<std::string_view> f = fields(restOfLine(reply, at + prefix.size()));
-        if (f.size() < 2)
+    for (std::string_view line : ReplyReader::payloads(reply, "+CNUM")) {
+        FieldReader fields(line);
+        if (!fields.skipField() || fields.atEnd())
             return {};
-        const std::string_view quotedNumber = trimBlanks(f[1]);
-        if (quotedNumber.empty() || quotedNumber.front() != '"')
-            return {};
-        if (quotedNumber.size() < 2 || quotedNumber.back() != '"')
+        std::string_view rest = fields.rest();
+        while (!rest.empty() && isBlank(rest.front()))
+            rest.remove_prefix(1);
+        if (rest.empty() || rest.front() != '"')
+            return {}; // an unquoted number ends the search
+        std::string_view number;
+        if (!fields.nextString(number) || number.empty())
             continue;
-        const std::string_view number = quotedNumber.substr(1, quotedNumber.size() - 2);
-        if (number.empty())
-            continue;
-        if (f.size() >= 5 && !trimBlanks(f[4]).empty()) {
-            int service = -1;
-            if (ReplyScan::scanInts(f[4], "%d", std::span(&service, 1)) != 1 || service != 4)
-                continue; // a data or fax number
-        }
+        fields.skipField(); // type
+        fields.skipField(); // speed
+        int service = 0;
+        if (!fields.nextEmpty() && (!fields.nextNumber(service) || service != 4))
+            continue; // a data or fax number
         return std::string(number.substr(0, 21));
     }
     return {};
@@ -97,9 +95,8 @@ std::string ownNumber(std::string_view reply)
 
 std::string traceHardwareVersion(std::string_view reply)
 {
-    const std::size_t ok = reply.find("\r\nOK");
     const std::size_t quote = reply.find('"');
-    if (ok == std::string_view::npos || ok == 0 || quote == std::string_view::npos)
+    if (!ReplyReader::succeeded(reply) || quote == std::string_view::npos)
         return {};
     const std::size_t from = quote + 17;
     if (from >= reply.size())
@@ -107,44 +104,34 @@ std::string traceHardwareVersion(std::string_view reply)
     return std::string(reply.substr(from, 2));
 }
 
-namespace {
-// The rest of the line one character past the marker (its separating blank); nothing without the
-// marker.
-std::optional<std::string_view> lineAfterMarker(std::string_view reply, std::string_view marker)
-{
-    const std::size_t at = reply.find(marker);
-    if (at == std::string_view::npos)
-        return std::nullopt;
-    const std::size_t from = at + marker.size() + 1;
-    if (from >= reply.size())
-        return std::string_view();
-    return restOfLine(reply, from);
-}
-} // namespace
-
 std::optional<std::string> qcnVersion(std::string_view reply)
 {
-    const auto line = lineAfterMarker(reply, "QCN Version:");
-    if (!line)
-        return std::nullopt;
-    return std::string(line->substr(0, 2048));
+    constexpr std::string_view marker = "QCN Version:";
+    for (std::string_view line : ReplyReader::lines(reply)) {
+        const std::size_t at = line.find(marker);
+        if (at == std::string_view::npos)
+            continue;
+        std::string_view text = line.substr(at + marker.size());
+        while (!text.empty() && isBlank(text.front()))
+            text.remove_prefix(1);
+        return std::string(text.substr(0, 2048));
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> customerReference(std::string_view reply)
 {
-    const auto line = lineAfterMarker(reply, "+CUREF:");
-    if (!line)
+    const auto text = ReplyReader::payload(reply, "+CUREF");
+    if (!text)
         return std::nullopt;
-    return std::string(*line);
+    return std::string(*text);
 }
 
 std::optional<int> deviceStartState(std::string_view reply)
 {
-    const std::size_t at = reply.find("+FUNC:");
-    if (at == std::string_view::npos)
-        return std::nullopt;
+    const auto text = ReplyReader::payload(reply, "+FUNC");
     int value = 0;
-    if (ReplyScan::scanInts(reply.substr(at), "+FUNC: %d", std::span(&value, 1)) != 1)
+    if (!text || !FieldReader(*text).nextNumber(value))
         return std::nullopt;
     return value;
 }

@@ -9,9 +9,13 @@
 // already dropped), so they are tested and fuzzed without a port.
 namespace SystemReply {
 
-// The payload between the leading CRLFs and the CRLFs before the first "\r\nOK", copied into
+// Copies at most out.size() - 1 characters of `text` and a terminating zero; nothing for an
+// empty buffer.
+void copyTerminated(std::string_view text, std::span<char> out);
+
+// The payload between the leading line ends and those before the final result "OK", copied into
 // `out` (at most out.size() - 1 characters, terminated; an empty payload copies nothing).
-// 1 when the reply holds no "\r\nOK" (out untouched), else 0.
+// 1 when the final result is not OK (out untouched), else 0.
 int trimContent(std::string_view reply, std::span<char> out);
 
 // The first reply line of 1 to 15 digits ("AT+CIMI"); none when there is no such line.
@@ -21,17 +25,17 @@ std::optional<std::string> imsi(std::string_view reply);
 // service field or the voice service (4). Empty when no line qualifies.
 std::string ownNumber(std::string_view reply);
 
-// Two characters 17 after the first double quote of the "AT+TRACE?" answer, when the reply has a
-// "\r\nOK" after its start and a double quote; else empty.
+// Two characters 17 after the first double quote of the "AT+TRACE?" answer, when the reply ends
+// in OK and has a double quote; else empty.
 std::string traceHardwareVersion(std::string_view reply);
 
-// The text after "QCN Version: " up to the line end ("at+CGMR=?"); none when absent.
+// The text after "QCN Version:" and its blanks up to the line end ("at+CGMR=?"); none when absent.
 std::optional<std::string> qcnVersion(std::string_view reply);
 
-// The text after "+CUREF: " up to the line end ("AT+CUREF?"); none when absent.
+// The text of the "+CUREF:" line ("AT+CUREF?"); none when absent.
 std::optional<std::string> customerReference(std::string_view reply);
 
-// The value of the first "+FUNC: %d" ("AT+FUNC=5,?"); none when missing or unreadable.
+// The number of the first "+FUNC:" line ("AT+FUNC=5,?"); none when missing or unreadable.
 std::optional<int> deviceStartState(std::string_view reply);
 
 } // namespace SystemReply

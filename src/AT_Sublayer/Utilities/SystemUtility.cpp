@@ -2,7 +2,7 @@
 
 #include "AT_Sublayer/AtResultCodes.h"
 #include "AT_Sublayer/Reply/AtArgument.h"
-#include "AT_Sublayer/Reply/ReplyScan.h"
+#include "AT_Sublayer/Reply/ReplyReader.h"
 #include "AT_Sublayer/Utilities/SystemReply.h"
 
 #include <algorithm>
@@ -17,11 +17,6 @@ constexpr int kImsiMs = 5000;
 constexpr int kFunctionalityMs = 20000;
 // Longest command line built from outside text (an APN is at most 100 octets).
 constexpr std::size_t kMaxCommand = 512;
-
-bool hasOk(const std::string& reply)
-{
-    return reply.find("OK") != std::string::npos;
-}
 
 void clear(std::span<char> out)
 {
@@ -51,7 +46,7 @@ int CSystemUtility::SyncComm()
     result = WriteComm(reply, "ATE0\r", nullptr, kShortMs);
     if (result != AtResult::Success)
         return result;
-    return hasOk(reply) ? AtResult::Success : AtResult::Failure;
+    return ReplyReader::succeeded(reply) ? AtResult::Success : AtResult::Failure;
 }
 
 int CSystemUtility::InitModem()
@@ -106,12 +101,12 @@ int CSystemUtility::GetImsi(std::span<char> out)
     const int result = WriteComm(reply, "AT+CIMI\r", nullptr, kImsiMs);
     if (result != AtResult::Success)
         return result;
-    if (!hasOk(reply))
+    if (!ReplyReader::succeeded(reply))
         return AtResult::Failure;
     const auto imsi = SystemReply::imsi(reply);
     if (!imsi)
         return AtResult::Failure;
-    ReplyScan::copyTerminated(*imsi, out);
+    SystemReply::copyTerminated(*imsi, out);
     return AtResult::Success;
 }
 
@@ -123,9 +118,9 @@ int CSystemUtility::GetMsisdn(std::span<char> out)
     if (result != AtResult::Success)
         return result;
     // Edition B searches the lines even without the final OK.
-    if (m_edition != Edition::B && !hasOk(reply))
+    if (m_edition != Edition::B && !ReplyReader::succeeded(reply))
         return AtResult::Failure;
-    ReplyScan::copyTerminated(SystemReply::ownNumber(reply), out);
+    SystemReply::copyTerminated(SystemReply::ownNumber(reply), out);
     return AtResult::Success;
 }
 
@@ -142,11 +137,11 @@ int CSystemUtility::GetTraceHardwareVersion(std::span<char> out)
     if (result != AtResult::Success)
         return result;
     // A refused query is a failure, not an empty version.
-    if (reply.find("\r\nOK") == std::string::npos)
+    if (!ReplyReader::succeeded(reply))
         return AtResult::Failure;
     const std::string version = SystemReply::traceHardwareVersion(reply);
     if (!version.empty())
-        ReplyScan::copyTerminated(version, out);
+        SystemReply::copyTerminated(version, out);
     return AtResult::Success;
 }
 
@@ -168,7 +163,7 @@ int CSystemUtility::GetQcn(std::span<char> out)
     if (result != AtResult::Success)
         return result;
     if (const auto qcn = SystemReply::qcnVersion(reply))
-        ReplyScan::copyTerminated(*qcn, out);
+        SystemReply::copyTerminated(*qcn, out);
     return AtResult::Success;
 }
 
@@ -203,9 +198,9 @@ int CSystemUtility::GetCUREF(char* buffer, std::size_t size)
     if (result != AtResult::Success)
         return result;
     const auto reference = SystemReply::customerReference(reply);
-    if (!reference)
+    if (!reference || !ReplyReader::succeeded(reply))
         return AtResult::Failure;
-    ReplyScan::copyTerminated(*reference, std::span(buffer, size));
+    SystemReply::copyTerminated(*reference, std::span(buffer, size));
     return AtResult::Success;
 }
 
@@ -227,7 +222,7 @@ int CSystemUtility::SetPdpContext(const char* apn, const char* address)
     const int result = WriteComm(reply, cmd.c_str(), nullptr, kInfoMs);
     if (result != AtResult::Success)
         return result;
-    return hasOk(reply) ? AtResult::Success : AtResult::Failure;
+    return ReplyReader::succeeded(reply) ? AtResult::Success : AtResult::Failure;
 }
 
 int CSystemUtility::SetPhoneFunctionality(int fun)
@@ -237,7 +232,7 @@ int CSystemUtility::SetPhoneFunctionality(int fun)
     const int result = WriteComm(reply, cmd.c_str(), nullptr, kFunctionalityMs);
     if (result != AtResult::Success)
         return result;
-    return hasOk(reply) ? AtResult::Success : AtResult::Failure;
+    return ReplyReader::succeeded(reply) ? AtResult::Success : AtResult::Failure;
 }
 
 int CSystemUtility::SetDeviceStartState(int state)
@@ -247,7 +242,7 @@ int CSystemUtility::SetDeviceStartState(int state)
     const int result = WriteComm(reply, cmd.c_str(), nullptr, kInfoMs);
     if (result != AtResult::Success)
         return result;
-    return hasOk(reply) ? AtResult::Success : AtResult::Failure;
+    return ReplyReader::succeeded(reply) ? AtResult::Success : AtResult::Failure;
 }
 
 int CSystemUtility::GetDeviceStartState(int& state)
@@ -257,7 +252,7 @@ int CSystemUtility::GetDeviceStartState(int& state)
     if (result != AtResult::Success)
         return result;
     const auto value = SystemReply::deviceStartState(reply);
-    if (!value)
+    if (!value || !ReplyReader::succeeded(reply))
         return AtResult::Failure;
     state = *value;
     return AtResult::Success;

@@ -3,13 +3,11 @@
 #include "AT_Sublayer/AtResultCodes.h"
 #include "AT_Sublayer/SmsCodec/GsmAlphabet.h"
 #include "AT_Sublayer/Reply/HexText.h"
-#include "AT_Sublayer/Reply/ReplyScan.h"
+#include "AT_Sublayer/Reply/ReplyReader.h"
 #include "AT_Sublayer/Reply/TeCharSet.h"
 
 #include <climits>
 #include <vector>
-
-using ReplyScan::readInt;
 
 namespace {
 
@@ -25,9 +23,41 @@ constexpr int kDcsGsm7Bit = 15;  // 7-bit, language unspecified
 constexpr int kDcsUcs2 = 72;     // general coding group, UCS-2, no message class
 constexpr wchar_t kReplacement = 0xFFFD;
 
-bool hasOk(std::string_view reply)
+// Hexadecimal text as the modem writes it for "UCS2" and for coded answers: whole bytes of hex
+// digits. Anything else is taken as the characters written.
+bool isHexText(std::string_view text)
 {
-    return reply.find("OK") != std::string_view::npos;
+    if (text.size() % 2 != 0)
+        return false;
+    for (char c : text) {
+        if (hexDigitValue(c) < 0)
+            return false;
+    }
+    return true;
+}
+
+// The text field of an answer written without quotes: up to a last field that is a bare number
+// (the scheme), since such a text may itself hold commas.
+void splitBareText(std::string_view rest, std::string_view& text, int& dcs)
+{
+    const auto trim = [](std::string_view v) {
+        while (!v.empty() && (v.front() == ' ' || v.front() == '\t'))
+            v.remove_prefix(1);
+        while (!v.empty() && (v.back() == ' ' || v.back() == '\t'))
+            v.remove_suffix(1);
+        return v;
+    };
+    text = trim(rest);
+    dcs = 0;
+    const std::size_t comma = rest.rfind(',');
+    if (comma == std::string_view::npos)
+        return;
+    FieldReader last(rest.substr(comma + 1));
+    int value = 0;
+    if (last.nextNumber(value) && last.atEnd()) {
+        text = trim(rest.substr(0, comma));
+        dcs = value;
+    }
 }
 
 // A character that would end or split the quoted argument of the command.
@@ -83,7 +113,7 @@ int CUssdUility::SelectTeCharacterSet(int id, int codePage, int part)
     const int result = WriteComm(reply, cmd.c_str(), nullptr, kCharSetTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
     if (result != AtResult::Success)
         return result;
-    return hasOk(reply) ? AtResult::Success : AtResult::Failure;
+    return ReplyReader::succeeded(reply) ? AtResult::Success : AtResult::Failure;
 }
 
 int CUssdUility::sendCode(const std::string& text, int dcs)
@@ -93,7 +123,7 @@ int CUssdUility::sendCode(const std::string& text, int dcs)
     const int result = WriteComm(reply, cmd.c_str(), nullptr, kSendTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
     if (result != AtResult::Success)
         return result;
-    if (!hasOk(reply))
+    if (!ReplyReader::succeeded(reply))
         return AtResult::Failure;
     m_dialogueOpen = 1;
     return AtResult::Success;
@@ -163,7 +193,7 @@ int CUssdUility::SendUssdCancelCmd()
     const int result = WriteComm(reply, "AT+CUSD=2\r", nullptr, kCancelTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
     if (result != AtResult::Success)
         return result;
-    if (!hasOk(reply))
+    if (!ReplyReader::succeeded(reply))
         return AtResult::Failure;
     m_dialogueOpen = 0;
     return AtResult::Success;
@@ -176,13 +206,12 @@ int CUssdUility::CheckUssdState(int& n)
     const int result = WriteComm(reply, "AT+CUSD?\r", "+CUSD: ", timeout, { "OK", "ERROR", "+CME ERROR:" });
     if (result != AtResult::Success)
         return result;
-    constexpr std::string_view prefix = "+CUSD: ";
-    const std::size_t at = reply.find(prefix);
-    if (at == std::string::npos)
+    const auto payload = ReplyReader::payload(reply, "+CUSD");
+    if (!payload || !ReplyReader::succeeded(reply))
         return AtResult::Failure;
-    std::size_t pos = at + prefix.size();
+    FieldReader fields(*payload);
     int value = 0;
-    if (!readInt(reply, pos, value))
+    if (!fields.nextNumber(value))
         return AtResult::Failure;
     n = value;
     return AtResult::Success;
@@ -195,7 +224,7 @@ int CUssdUility::SetUssdState(int& n)
     const int result = WriteComm(reply, cmd.c_str(), nullptr, kSendTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
     if (result != AtResult::Success)
         return result;
-    return hasOk(reply) ? AtResult::Success : GetErrorCode(reply);
+    return ReplyReader::succeeded(reply) ? AtResult::Success : GetErrorCode(reply);
 }
 
 int CUssdUility::getEcodingFormat(int& set)
@@ -205,17 +234,21 @@ int CUssdUility::getEcodingFormat(int& set)
     const int result = WriteComm(reply, cmd, nullptr, kCharSetTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
     if (result != AtResult::Success)
         return result;
-    if (reply.find("UCS2") != std::string::npos)
-        set = TeCharSet::Ucs2;
-    else if (reply.find("IRA") != std::string::npos)
-        set = TeCharSet::Ira;
-    else if (reply.find("GSM") != std::string::npos)
-        set = TeCharSet::Gsm;
-    else if (reply.find("HEX") != std::string::npos)
-        set = TeCharSet::Hex;
-    else
+    // The set in use ("AT+CSCS?") or the sets offered ("AT+CSCS=?"), tested in this order.
+    const auto payload = ReplyReader::payload(reply, "+CSCS");
+    if (!payload || !ReplyReader::succeeded(reply))
         return AtResult::Failure;
-    return AtResult::Success;
+    static constexpr struct {
+        std::string_view name;
+        int id;
+    } kSets[] = { { "UCS2", TeCharSet::Ucs2 }, { "IRA", TeCharSet::Ira }, { "GSM", TeCharSet::Gsm }, { "HEX", TeCharSet::Hex } };
+    for (const auto& s : kSets) {
+        if (payload->find(s.name) != std::string_view::npos) {
+            set = s.id;
+            return AtResult::Success;
+        }
+    }
+    return AtResult::Failure;
 }
 
 int CUssdUility::Receive(const char* line, TUssdItem& item)
@@ -275,17 +308,13 @@ CUssdUility::Coding CUssdUility::DecodeDcs(int dcs)
 
 int CUssdUility::DecodeText(std::string_view hex, int dcs, bool teUcs2, Edition edition, std::wstring& text)
 {
-    if (hex.size() % 2 != 0)
+    const auto decoded = ReplyReader::decodeHex(hex);
+    if (!decoded)
         return AtResult::Failure;
     std::vector<unsigned> bytes;
-    bytes.reserve(hex.size() / 2);
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const int high = HexCharToInt(hex[i]);
-        const int low = HexCharToInt(hex[i + 1]);
-        if (high < 0 || low < 0)
-            return AtResult::Failure;
-        bytes.push_back(static_cast<unsigned>(high * 16 + low));
-    }
+    bytes.reserve(decoded->size());
+    for (unsigned char b : *decoded)
+        bytes.push_back(b);
 
     const Coding coding = DecodeDcs(dcs);
     if (coding.compressed || coding.alphabet == kEightBit || (coding.alphabet == kReserved && edition == Edition::C)) {
@@ -327,36 +356,42 @@ int CUssdUility::DecodeText(std::string_view hex, int dcs, bool teUcs2, Edition 
 int CUssdUility::DecodeLine(std::string_view line, bool teUcs2, Edition edition, TUssdItem& item, bool& statusRead)
 {
     statusRead = false;
-    constexpr std::string_view prefix = "+CUSD: ";
-    const std::size_t at = line.find(prefix);
-    if (at == std::string_view::npos)
+    const auto payload = ReplyReader::payload(line, "+CUSD");
+    if (!payload)
         return AtResult::Success;
-    std::size_t pos = at + prefix.size();
+    // A text written as characters may hold line feeds of its own: the answer runs to its CRLF.
+    std::string_view answer = line.substr(static_cast<std::size_t>(payload->data() - line.data()));
+    answer = answer.substr(0, answer.find("\r\n"));
+    while (!answer.empty() && (answer.back() == '\r' || answer.back() == '\n'))
+        answer.remove_suffix(1);
+    FieldReader fields(answer);
     int status = 0;
-    if (!readInt(line, pos, status))
+    if (!fields.nextNumber(status))
         return AtResult::Success;
     statusRead = true;
     item.status = status;
     item.text.clear();
 
-    const std::size_t comma = line.find(',', pos);
-    if (comma == std::string_view::npos)
+    // Only the status ("+CUSD: 2", or an empty text field): nothing more to read.
+    if (fields.atEnd() || fields.nextEmpty())
         return AtResult::Success;
-    const std::size_t quote = line.find('"', comma);
-    if (quote == std::string_view::npos)
-        return AtResult::Success;
-    std::string quoted;
-    if (GetQuotationString(line.substr(quote), quoted) != AtResult::Success)
-        return AtResult::Failure;
 
+    std::string_view raw;
     int dcs = 0;
-    std::size_t after = quote + quoted.size() + 2;
-    if (after < line.size() && line[after] == ',') {
-        ++after;
-        if (!readInt(line, after, dcs))
+    if (fields.rest().front() == '"') {
+        if (!fields.nextString(raw))
+            return AtResult::Failure; // a quote never closed
+        if (!fields.nextNumber(dcs))
             dcs = 0;
+    } else {
+        splitBareText(fields.rest(), raw, dcs);
     }
-    return DecodeText(quoted, dcs, teUcs2, edition, item.text);
+    // Modems that convert the answer themselves write it as characters, whatever the scheme says.
+    if (!isHexText(raw)) {
+        item.text = TeCharSet::plainText(raw);
+        return AtResult::Success;
+    }
+    return DecodeText(raw, dcs, teUcs2, edition, item.text);
 }
 
 // ---- conversions ----

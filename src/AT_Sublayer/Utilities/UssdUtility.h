@@ -67,7 +67,9 @@ public:
     // text that is not hexadecimal or does not fill its units.
     static int DecodeText(std::string_view hex, int dcs, bool teUcs2, Edition edition, std::wstring& text);
     // Reads one "+CUSD:" line into item. `statusRead` tells whether the line held a status at all
-    // (without one, 0 is returned and item is unchanged).
+    // (without one, 0 is returned and item is unchanged). The text may be quoted or bare; text that
+    // is not whole bytes of hexadecimal is taken as written. 1 for a text field that cannot be
+    // read: a quote never closed, or hexadecimal that does not fill the units of its scheme.
     static int DecodeLine(std::string_view line, bool teUcs2, Edition edition, TUssdItem& item, bool& statusRead);
 
 private:

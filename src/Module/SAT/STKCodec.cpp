@@ -1,12 +1,11 @@
 #include "Module/SAT/STKCodec.h"
 
 #include "AT_Sublayer/Reply/HexText.h"
-#include "AT_Sublayer/Reply/ReplyScan.h"
-
+#include "AT_Sublayer/Reply/ReplyReader.h"
 #include "AT_Sublayer/SmsCodec/GsmAlphabet.h"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
 
 namespace {
 
@@ -74,11 +73,12 @@ IntField readInt(std::string_view s, int& value)
     s = trim(s);
     if (s.empty())
         return IntField::Empty;
-    const char* first = s.data();
-    if (*first == '+')
-        ++first;
-    auto [end, ec] = std::from_chars(first, s.data() + s.size(), value);
-    return ec == std::errc() && end == s.data() + s.size() ? IntField::Value : IntField::Bad;
+    FieldReader field(s);
+    int read = 0;
+    if (!field.nextNumber(read) || !field.atEnd())
+        return IntField::Bad;
+    value = read;
+    return IntField::Value;
 }
 
 bool decodeHex(std::string_view hex, std::vector<std::uint8_t>& bytes)
@@ -98,21 +98,51 @@ bool unquote(std::string_view field, std::string_view& inner)
     return true;
 }
 
-using ReplyScan::splitFields;
+// The comma-separated fields of one line as written, quotes kept, blanks around them dropped:
+// a line ending in a comma has an empty last field, and an empty line one empty field.
+std::vector<std::string_view> splitFields(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    FieldReader reader(line);
+    for (;;) {
+        const std::string_view before = reader.rest();
+        if (!reader.skipField()) {
+            fields.emplace_back();
+            break;
+        }
+        std::string_view field = before.substr(0, before.size() - reader.rest().size());
+        const bool more = !field.empty() && field.back() == ',';
+        if (more)
+            field.remove_suffix(1);
+        fields.push_back(trim(field));
+        if (!more)
+            break;
+    }
+    return fields;
+}
+
+// What follows the line that `payload` ends, past its line end.
+std::string_view linesAfter(std::string_view text, std::string_view payload)
+{
+    std::size_t pos = static_cast<std::size_t>(payload.data() - text.data()) + payload.size();
+    if (pos < text.size() && text[pos] == '\r')
+        ++pos;
+    if (pos < text.size() && text[pos] == '\n')
+        ++pos;
+    return text.substr(pos);
+}
 
 // One "+STGI:" answer: item 0 is the command number, item k the k-th field of its first line.
 class Answer {
 public:
     explicit Answer(std::string_view answer)
     {
-        const std::size_t at = answer.find(kStgi);
-        if (at == std::string_view::npos)
+        const auto payload = ReplyReader::payload(answer, kStgi);
+        if (!payload)
             return;
         m_found = true;
-        std::string_view rest = answer.substr(at + kStgi.size());
-        const std::size_t eol = rest.find("\r\n");
-        m_line = eol == std::string_view::npos ? rest : rest.substr(0, eol);
-        m_after = eol == std::string_view::npos ? std::string_view() : rest.substr(eol + 2);
+        m_line = *payload;
+        m_after = linesAfter(answer, *payload);
         m_items = splitFields(m_line);
     }
 
@@ -191,8 +221,9 @@ int result(bool good)
 // A GSM 7-bit code standing alone (the 0x81 and 0x82 forms); the escape alone is a blank.
 wchar_t gsmCharacter(std::uint8_t code)
 {
-    const char16_t ch = gsmDefaultTable()[code & 0x7F];
-    return ch == kGsmNoCharacter ? L' ' : static_cast<wchar_t>(ch);
+    const std::uint8_t one[] = { static_cast<std::uint8_t>(code & 0x7F) };
+    const std::u16string text = gsmDecodeUnpacked(one, Edition::A);
+    return static_cast<wchar_t>(text[0]);
 }
 
 void appendHex4(unsigned unit, std::string& out)
@@ -567,21 +598,10 @@ std::wstring CSTKCodec::AlphaIdentifierToWstring(std::span<const std::uint8_t> b
 std::size_t CSTKCodec::Default7BitToWstring(std::span<const std::uint8_t> src, std::wstring& out,
                                             std::size_t maxChars)
 {
-    std::size_t i = 0;
-    std::size_t written = 0;
-    while (i < src.size() && written < maxChars) {
-        const std::uint8_t code = src[i];
-        if (code == kGsmEscapeCode && i + 1 < src.size() && src[i + 1] < 0x80
-            && v_wSMSExtensionTable[src[i + 1]] != kGsmNoCharacter) {
-            out.push_back(static_cast<wchar_t>(v_wSMSExtensionTable[src[i + 1]]));
-            i += 2;
-        } else {
-            out.push_back(code < 0x80 ? gsmCharacter(code) : L' ');
-            ++i;
-        }
-        ++written;
-    }
-    return i;
+    std::u16string units(std::min(maxChars, src.size()), u'\0');
+    const GsmDecoded decoded = gsmDecodeUnpacked(src, std::span(units.data(), units.size()), Edition::A);
+    out.append(units.begin(), units.begin() + static_cast<std::ptrdiff_t>(decoded.unitsWritten));
+    return decoded.codesUsed;
 }
 
 void CSTKCodec::WStringToQuotationString(std::wstring_view text, std::string& out, int format)

@@ -98,6 +98,13 @@ TEST(ReplyReaderTest, StringsQuotedBareEmptyAndWithStrayQuotesOrParentheses)
     EXPECT_TRUE(r.atEnd());
     EXPECT_FALSE(r.nextString(s));
 
+    // A ')' where a field should be is no field, so a loop reading fields always ends.
+    FieldReader stray("0,)0");
+    int n = 0;
+    ASSERT_TRUE(stray.nextNumber(n));
+    EXPECT_FALSE(stray.nextString(s));
+    EXPECT_EQ(stray.rest(), ")0");
+
     FieldReader unterminated("\"never closed");
     EXPECT_FALSE(unterminated.nextString(s));
     FieldReader oddHex("\"ABC\"");

@@ -662,6 +662,62 @@ TEST(SmsCodecPdu, StatusReportParameterIndicator)
     }
 }
 
+// A message read from a store comes padded with FF to the record's size: after the TPDU's own
+// fields, or inside the length the modem reports (a status report's TP-PI is then FF).
+TEST(SmsCodecPdu, StorePaddingIsIgnored)
+{
+    const std::string report = "06" "07" "0C91" "947101325476" "42103121435540" "42103121535580" "00";
+    const std::string deliver = "040B916407281553F8000842103121435500044F60597D"; // UCS-2 "你好"
+    const std::string pad(2 * 40, 'F');
+    struct Case {
+        const char* name;
+        std::string tpdu;    // as the line holds it after the SC part
+        int length;          // as the modem reports it
+        Edition edition;
+        int pid;
+        int dcs;
+    };
+    const int reportOctets = static_cast<int>(report.size() / 2);
+    const Case cases[] = {
+        {"report, padding inside the length", report + pad, reportOctets + 40, Edition::A, 0, 0},
+        {"report, padding inside the length (B)", report + pad, reportOctets + 40, Edition::B, 0, 0},
+        {"report, padding inside the length (C)", report + pad, reportOctets + 40, Edition::C, 0, 0},
+        {"report, padding beyond the length", report + pad, reportOctets, Edition::A, 0, 0},
+        {"report, lower-case padding", report + "ffff", reportOctets + 2, Edition::A, 0, 0},
+        {"report, PI with PID and DCS, then padding", report + "03" "41" "00" + pad, reportOctets + 43, Edition::A,
+         0x41, 0},
+        {"report, PI extension octet passed over", report + "81" "00" "41" + pad, reportOctets + 43, Edition::A,
+         0x41, 0},
+        {"deliver, padding beyond the length", deliver + pad, 23, Edition::A, 0, 8},
+        {"deliver, padding inside the length", deliver + pad, 63, Edition::C, 0, 8},
+    };
+    for (const auto& c : cases) {
+        TPduData pdu;
+        ASSERT_EQ(DecodePduData("00" + c.tpdu, c.length, pdu, c.edition), 0) << c.name;
+        const TTpduData& t = pdu.tTpdu;
+        if (t.nType == kSmsKindDeliver) {
+            EXPECT_EQ(MsgAddressToText(t.tDeliver.tOriginator), "+46708251358") << c.name;
+            EXPECT_EQ(textOf(kAlphabetUcs2, t.tDeliver.tUserData), L"\u4F60\u597D") << c.name;
+            continue;
+        }
+        ASSERT_EQ(t.nType, kSmsKindStatusReport) << c.name;
+        const auto& r = t.tStatusReport;
+        EXPECT_EQ(r.bMessageRef, 7) << c.name;
+        EXPECT_EQ(MsgAddressToText(r.tRecipient), "+491710234567") << c.name;
+        expectStamp(r.tServiceCentreTime, stamp(24, 1, 13, 12, 34, 55), 4);
+        expectStamp(r.tDischargeTime, stamp(24, 1, 13, 12, 35, 55), 8);
+        EXPECT_EQ(r.bStatus, 0) << c.name;
+        EXPECT_EQ(r.bPid, c.pid) << c.name;
+        EXPECT_EQ(r.bDcs, c.dcs) << c.name;
+        EXPECT_EQ(r.tUserData.nLength, 0) << c.name;
+    }
+
+    // Only FF is padding: other octets beyond the length still make the line malformed.
+    TPduData pdu;
+    EXPECT_EQ(DecodePduData("00" + report + "00FF", reportOctets, pdu), 1);
+    EXPECT_EQ(DecodePduData("00" + report + "FFF", reportOctets, pdu), 1);
+}
+
 TEST(SmsCodecPdu, SubmitRoundTripsThroughTheDecoder)
 {
     TTpduSubmit s;

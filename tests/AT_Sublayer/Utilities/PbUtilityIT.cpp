@@ -279,17 +279,19 @@ TEST(PbUtilityIT, AnEmptyNumberLengthLeavesItsBitClear)
 // waits a second between tries, up to 30.
 TEST(PbUtilityIT, StoreSelectionRetriesPerEdition)
 {
+    // Editions A and B select up to 10 times within one delete; edition C's delete selects once and
+    // hands a busy store back to its caller, who calls again (here without the worker's pause).
     const struct {
         Edition edition;
         int busyAnswers;
         int result;
         int selections;
-        int pauses;
+        int calls;
     } cases[] = {
-        { Edition::A, 3, AtResult::Success, 4, 0 },
-        { Edition::A, 100, AtResult::Failure, 10, 0 },
-        { Edition::C, 3, AtResult::Success, 4, 3 },
-        { Edition::C, 100, AtResult::Failure, 30, 29 },
+        { Edition::A, 3, AtResult::Success, 4, 1 },
+        { Edition::A, 100, AtResult::Failure, 10, 1 },
+        { Edition::C, 3, AtResult::Success, 4, 4 },
+        { Edition::C, 100, AtResult::Failure, 30, 30 },
     };
     for (const auto& c : cases) {
         SimulatedModem modem(c.edition);
@@ -301,20 +303,21 @@ TEST(PbUtilityIT, StoreSelectionRetriesPerEdition)
             return busy-- > 0 ? AtReply::cmeError(14) : AtReply::ok();
         });
         CPbUtility pb(c.edition);
-        int pauses = 0;
-        pb.SetRetryPause([&pauses](int ms) {
-            EXPECT_EQ(ms, 1000);
-            ++pauses;
-        });
         ComOperation* port = &modem.port();
         const bool editionC = c.edition == Edition::C;
         pb.RegisterExecAT([port, editionC](const char* cmd, const char* expect, int ms,
                                            const std::vector<std::string>& t, std::string& reply) {
             return execATOnPort(*port, cmd, expect, ms, t, reply, editionC);
         });
-        EXPECT_EQ(pb.DeleteItem(0, 2), c.result) << label(c.edition) << " busy " << c.busyAnswers;
+        int calls = 0;
+        int result = CPbUtility::kStoreBusy;
+        while (result == CPbUtility::kStoreBusy && calls < CPbUtility::kBusyStoreTries) {
+            result = pb.DeleteItem(0, 2);
+            ++calls;
+        }
+        EXPECT_EQ(CPbUtility::FinalResult(result), c.result) << label(c.edition) << " busy " << c.busyAnswers;
         EXPECT_EQ(selections, c.selections) << label(c.edition) << " busy " << c.busyAnswers;
-        EXPECT_EQ(pauses, c.pauses) << label(c.edition) << " busy " << c.busyAnswers;
+        EXPECT_EQ(calls, c.calls) << label(c.edition) << " busy " << c.busyAnswers;
 
         // Without the retry flag edition C tries once.
         if (c.edition == Edition::C) {
@@ -326,16 +329,114 @@ TEST(PbUtilityIT, StoreSelectionRetriesPerEdition)
     }
 }
 
-TEST(PbUtilityIT, ALockedSimFailsTheListingWithItsError)
+// A locked SIM refuses its store; the modem's own store is still read. With no store at all the
+// listing fails and the caller's list stays as it was.
+TEST(PbUtilityIT, ALockedSimLeavesTheModemStoreAndNoStoreFailsTheListing)
 {
-    SimulatedModem modem(Edition::A);
-    modem.sim().withState([](ModemState& s) {
-        twoStores(s);
-        s.sim.pinEnabled = true;
-    });
-    std::vector<TPbItem> list(1);
-    EXPECT_EQ(modem.layer().PBInitList(list), AtResult::Failure);
-    EXPECT_EQ(list.size(), 1u);  // untouched
+    for (bool withMe : { true, false }) {
+        SimulatedModem modem(Edition::A);
+        modem.sim().withState([withMe](ModemState& s) {
+            twoStores(s);
+            s.sim.pinEnabled = true;
+            if (!withMe)
+                s.phonebook.stores.erase("ME");
+        });
+        std::vector<TPbItem> list(1);
+        if (withMe) {
+            ASSERT_EQ(modem.layer().PBInitList(list), AtResult::Success);
+            ASSERT_EQ(list.size(), 1u);
+            EXPECT_EQ(list[0].store, 1);
+            EXPECT_EQ(list[0].item.info.name, L"Carol");
+        } else {
+            EXPECT_EQ(modem.layer().PBInitList(list), AtResult::Failure);
+            EXPECT_EQ(list.size(), 1u);  // untouched
+        }
+    }
+}
+
+// A modem without the ME phonebook refuses "AT+CPBS=\"ME\"" (verbose, numeric or plain ERROR): the
+// SIM's list, counters and limits are kept and the ME store reads as empty and full.
+TEST(PbUtilityIT, AModemWithoutTheMePhonebookKeepsTheSimStore)
+{
+    for (int cmee : { 2, 1, 0 }) {
+        for (Edition edition : kEditions) {
+            SimulatedModem modem(edition);
+            modem.sim().withState([cmee](ModemState& s) {
+                twoStores(s);
+                s.cmeeMode = cmee;
+                s.phonebook.stores.erase("ME");
+            });
+            const std::string what = label(edition) + " CMEE=" + std::to_string(cmee);
+            std::vector<TPbItem> list;
+            ASSERT_EQ(modem.layer().PBInitList(list), AtResult::Success) << what;
+            ASSERT_EQ(list.size(), 3u) << what;
+            EXPECT_EQ(list[0].item.info.name, L"Anna");
+            EXPECT_TRUE(std::all_of(list.begin(), list.end(), [](const TPbItem& i) { return i.store == 0; }));
+
+            TPbStorageInfo info { -1, -1, -1, -1 };
+            ASSERT_EQ(modem.layer().PBGetStorageInfo(info), AtResult::Success) << what;
+            EXPECT_EQ(info.simUsed, 3);
+            EXPECT_EQ(info.simTotal, 10);
+            EXPECT_EQ(info.meTotal, 0) << what;
+            EXPECT_EQ(info.meUsed, 0) << what;
+
+            TPbConstraint constraint;
+            ASSERT_EQ(modem.layer().PBGetConstraint(constraint, true), AtResult::Success) << what;
+            EXPECT_EQ(constraint.mask, TPbConstraint::SimName | TPbConstraint::SimNumber) << what;
+            EXPECT_EQ(constraint.simNameLength, 14);
+
+            TPbNewItem item;
+            item.index = 1;
+            item.info = { L"Jo", "1" };
+            int index = 0;
+            EXPECT_NE(modem.layer().PBAddItem(item, index), AtResult::Success) << what;
+            EXPECT_FALSE(sent(modem.commands(), "AT+CPBW")) << what;
+        }
+    }
+}
+
+// Entries in shapes some modems send are read; one that cannot be read is left out and keeps its
+// place, so the next add goes elsewhere.
+TEST(PbUtilityIT, OddEntriesAreReadAndAnUnreadableOneIsLeftOut)
+{
+    for (Edition edition : kEditions) {
+        SimulatedModem modem(edition);
+        modem.sim().withState([](ModemState& s) {
+            twoStores(s);
+            s.phonebook.stores["ME"].entries.clear();
+            auto& sm = s.phonebook.stores["SM"].entries;
+            sm[3] = PhonebookState::entry("123", u"Bob");
+            sm[5] = PhonebookState::entry("+4917", u"Bob");
+        });
+        modem.sim().setHandler("+CPBR", [](const AtCommand& c) {
+            if (c.kind == AtCommand::Kind::Test)
+                return AtReply::ok({ "+CPBR: (1-10),20,14" });
+            return AtReply::ok({
+                "+CPBR: 1,\"4912345678\",145,\"0041006E006E0061\"",
+                "+CPBR: 2,\"0301234\",129,\"00zz\"",  // not hexadecimal: taken as written
+                "+CPBR: 3,\"123\",,\"Bob\"",
+                "+CPBR: 4,\"555p1\",129x,\"0416\"",    // a type that is no number: left out
+                "+CPBR: 5,\"+4917\",145,Bob",
+            });
+        });
+        std::vector<TPbItem> list;
+        ASSERT_EQ(modem.layer().PBInitList(list), AtResult::Success) << label(edition);
+        ASSERT_EQ(list.size(), 4u) << label(edition);
+        EXPECT_EQ(list[0].item.info.number, "+4912345678");
+        EXPECT_EQ(list[1].item.info.name, L"00zz");
+        EXPECT_EQ(list[2].item.index, 3);
+        EXPECT_EQ(list[2].item.info.number, "123");
+        EXPECT_EQ(list[2].item.info.name, L"Bob");
+        EXPECT_EQ(list[3].item.info.number, "+4917");
+        EXPECT_EQ(list[3].item.info.name, L"Bob");
+
+        TPbNewItem item;
+        item.index = 0;
+        item.info = { L"Jo", "1" };
+        int index = 0;
+        ASSERT_EQ(modem.layer().PBAddItem(item, index), AtResult::Success) << label(edition);
+        EXPECT_EQ(index, 6) << label(edition);  // 4 is taken by the entry left out
+    }
 }
 
 TEST(PbUtilityIT, TheDefaultScenarioServesItsContacts)

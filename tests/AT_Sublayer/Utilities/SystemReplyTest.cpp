@@ -1,9 +1,7 @@
-#include "AT_Sublayer/Reply/ReplyScan.h"
 #include "AT_Sublayer/Utilities/SystemReply.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <optional>
 #include <string>
 
@@ -109,21 +107,6 @@ TEST(SystemReplyTest, VendorTexts)
     EXPECT_EQ(SystemReply::deviceStartState("\r\n+FUNC: x\r\n\r\nOK\r\n"), std::nullopt);
     EXPECT_EQ(SystemReply::deviceStartState("\r\n+FUNC: 99999999999\r\n"), std::nullopt);
     EXPECT_EQ(SystemReply::deviceStartState("\r\nOK\r\n"), std::nullopt);
-}
-
-TEST(ReplyScanTest, ReadsLikeScanfWithoutOverflow)
-{
-    std::array<int, 3> v {};
-    EXPECT_EQ(ReplyScan::scanInts("3, 10", "%d, %d", v), 2u);
-    EXPECT_EQ(v[0], 3);
-    EXPECT_EQ(v[1], 10);
-    EXPECT_EQ(ReplyScan::scanInts("3,10", "%d, %d", v), 2u);
-    EXPECT_EQ(ReplyScan::scanInts("  -7,+8", "%d,%d", v), 2u);
-    EXPECT_EQ(v[0], -7);
-    EXPECT_EQ(v[1], 8);
-    EXPECT_EQ(ReplyScan::scanInts("PN(1;2)", "PN(%d,%d)", v), 1u);
-    EXPECT_EQ(ReplyScan::scanInts("2147483648", "%d", v), 0u);
-    EXPECT_EQ(ReplyScan::scanInts("1 2 3 4", "%d %d %d %d", v), 3u); // no room for a fourth
 }
 
 } // namespace

@@ -107,4 +107,17 @@ TEST_F(SystemUtilityTest, PdpContextRefusesTextThatWouldEndTheCommand)
     EXPECT_TRUE(modem.sent.empty());
 }
 
+TEST_F(SystemUtilityTest, OkInsideTheTextOfAnErrorReplyIsNoSuccess)
+{
+    // A vendor status line that mentions OK, then the modem's refusal.
+    const std::string refused = "\r\n^SYSCFG: \"OK\"\r\n\r\n+CME ERROR: operation not allowed\r\n";
+    modem.replies = { { 0, refused }, { 0, refused }, { 0, refused }, { 0, refused } };
+    EXPECT_EQ(sys.SetPdpContext("internet", nullptr), AtResult::Failure);
+    EXPECT_EQ(sys.SetPhoneFunctionality(1), AtResult::Failure);
+    EXPECT_EQ(sys.SetDeviceStartState(0), AtResult::Failure);
+    char imsi[16] = "untouched";
+    EXPECT_EQ(sys.GetImsi(imsi), AtResult::Failure);
+    EXPECT_STREQ(imsi, "untouched");
+}
+
 } // namespace

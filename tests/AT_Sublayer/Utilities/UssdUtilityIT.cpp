@@ -33,7 +33,9 @@ void menuScript(ModemState& s)
 {
     s.echo = false;
     s.cmeeMode = 2;
-    s.ussd.answerDelayMs = 5;
+    // Well after the command's OK: edition C has no report row for the answer, so an answer read
+    // together with the OK would stay in the send's reply, where no test can see it.
+    s.ussd.answerDelayMs = 60;
     s.ussd.codes = {
         { "*101#", UssdNode { u"Balance: 5.00 EUR", 15, {} } },
         { "*102#", UssdNode { u"\u0411\u0430\u043b\u0430\u043d\u0441: 5 \u20ac", 72, {} } },
@@ -47,27 +49,36 @@ void menuScript(ModemState& s)
 }
 
 // The next "+CUSD:" line from the modem, polled with "AT" as the worker's detect timer does. Editions
-// A and B queue it as a report; edition C's port leaves it in the reply of the next command.
+// A and B queue it as a report. Edition C's port has no report row for it: it is in the reply of
+// the command it came during, or set aside (and traced) before the next command is sent.
 std::string awaitAnswer(SimulatedModem& modem)
 {
+    std::string traced;
+    modem.port().setTrace([&traced](const std::string& line) { traced += line; });
+    const auto found = [&modem](std::string line) {
+        modem.port().setTrace([](const std::string&) {});
+        return line;
+    };
     for (int attempt = 0; attempt < 400; ++attempt) {
+        if (const std::size_t at = traced.find("+CUSD:"); at != std::string::npos)
+            return found(traced.substr(at, traced.find("\r\n", at) - at));
         auto& queue = modem.port().getUnsoliciteReportList();
         for (auto it = queue.begin(); it != queue.end(); ++it) {
             const std::size_t at = it->line.find("+CUSD:");
             if (at != std::string::npos) {
                 std::string line = it->line.substr(at, it->line.find("\r\n", at) - at);
                 queue.erase(it);
-                return line;
+                return found(line);
             }
         }
         std::string reply;
         modem.port().writeCom("AT\r", nullptr, 1, reply);
         const std::size_t at = reply.find("+CUSD:");
         if (at != std::string::npos)
-            return reply.substr(at, reply.find("\r\n", at) - at);
+            return found(reply.substr(at, reply.find("\r\n", at) - at));
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return {};
+    return found({});
 }
 
 TUssdItem sendAndReceive(SimulatedModem& modem, const wchar_t* code)
@@ -250,11 +261,42 @@ TEST(UssdUtilityIT, UnknownCodesAndNetworkInitiatedRequests)
     }
 }
 
+// Network answers in the shapes modems write them, through the port's report queue: without the
+// blank, as characters rather than hexadecimal (quoted or not), or with only a status.
+TEST(UssdUtilityIT, AnswersInEveryShapeAreReadAndAnUnreadableOneFails)
+{
+    const struct {
+        const char* line;
+        int result;
+        int status;
+        std::wstring text;
+    } cases[] = {
+        { "+CUSD:0,\"00420061006C\",72", AtResult::Success, 0, L"Bal" },
+        { "+CUSD: 1,\"Balance 5.00 EUR\",15", AtResult::Success, 1, L"Balance 5.00 EUR" },
+        { "+CUSD: 0,Balance 5,00 EUR,15", AtResult::Success, 0, L"Balance 5,00 EUR" },
+        { "+CUSD: 2", AtResult::Success, 2, L"" },
+        { "+CUSD: 0,\"004200\",72", AtResult::Failure, 0, L"" },  // half a UCS-2 unit
+    };
+    for (Edition edition : kEditions) {
+        for (const auto& c : cases) {
+            SimulatedModem modem(edition);
+            modem.sim().withState(menuScript);
+            modem.sim().sendUnsolicited(c.line);
+            const std::string received = awaitAnswer(modem);
+            ASSERT_FALSE(received.empty()) << label(edition) << " " << c.line;
+            TUssdItem item { -1, L"old" };
+            EXPECT_EQ(modem.layer().UssdOnReceive(received.c_str(), item), c.result) << label(edition) << " " << c.line;
+            EXPECT_EQ(item.status, c.status) << c.line;
+            EXPECT_EQ(item.text, c.text) << label(edition) << " " << c.line;
+        }
+    }
+}
+
 TEST(UssdUtilityIT, TheDefaultScenarioAnswersItsMenu)
 {
     SimulatedModem modem(Edition::A);
     ASSERT_EQ(modem.sim().loadScenario(std::string(CM_RESOURCES_SOURCE_DIR) + "/../tools/modemsim/scenarios/default.json"), "");
-    modem.sim().withState([](ModemState& s) { s.ussd.answerDelayMs = 5; });
+    modem.sim().withState([](ModemState& s) { s.ussd.answerDelayMs = 60; });
     TUssdItem item = sendAndReceive(modem, L"*100#");
     EXPECT_EQ(item.status, 1);
     item = sendAndReceive(modem, L"1");

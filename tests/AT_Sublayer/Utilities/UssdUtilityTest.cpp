@@ -3,11 +3,72 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
 using U = CUssdUility;
+
+// Answers each command by the longest scripted prefix it starts with, else "OK".
+struct ScriptedModem {
+    std::map<std::string, std::string> replies;
+    std::vector<std::string> sent;
+
+    ExecATFn fn()
+    {
+        return [this](const char* cmd, const char*, int, const std::vector<std::string>&, std::string& out) {
+            sent.emplace_back(cmd);
+            out = "\r\nOK\r\n";
+            std::size_t best = 0;
+            for (const auto& [prefix, reply] : replies) {
+                if (std::string_view(cmd).starts_with(prefix) && prefix.size() >= best) {
+                    best = prefix.size();
+                    out = reply;
+                }
+            }
+            return AtResult::Success;
+        };
+    }
+};
+
+// Success is the final result line: "OK" inside an answer's text (here a network answer that came
+// with the reply) does not make an ERROR a success.
+TEST(UssdCommands, AnErrorWhoseTextHoldsOkIsNoSuccess)
+{
+    const std::string errorWithOk = "\r\n+CUSD: 2,\"Top-up OK\",15\r\n\r\nERROR\r\n";
+    for (Edition edition : { Edition::A, Edition::C }) {
+        ScriptedModem modem;
+        U ussd(edition);
+        ussd.RegisterExecAT(modem.fn());
+
+        modem.replies = { { "AT+CUSD=1", errorWithOk } };
+        EXPECT_EQ(ussd.SendUssdCmd(L"*101#"), AtResult::Failure);
+        EXPECT_FALSE(ussd.dialogueOpen());
+
+        modem.replies = { { "AT+CSCS=", errorWithOk } };
+        EXPECT_EQ(ussd.SelectTeCharacterSet(5, 0, 0), AtResult::Failure);
+
+        int n = 1;
+        modem.replies = { { "AT+CUSD=", errorWithOk } };
+        EXPECT_EQ(ussd.SetUssdState(n), AtResult::Failure);
+
+        modem.replies = { { "AT+CUSD?", errorWithOk } };
+        EXPECT_EQ(ussd.CheckUssdState(n), AtResult::Failure);
+
+        // An open dialogue whose cancel is refused stays open.
+        modem.replies = {};
+        ASSERT_EQ(ussd.SendUssdCmd(L"*100#"), AtResult::Success);
+        modem.replies = { { "AT+CUSD?", "\r\n+CUSD: 1\r\n\r\nOK\r\n" }, { "AT+CUSD=2", errorWithOk } };
+        EXPECT_EQ(ussd.SendUssdCancelCmd(), AtResult::Failure);
+        EXPECT_TRUE(ussd.dialogueOpen());
+
+        modem.replies = { { "AT+CSCS", "\r\n+CSCS: \"UCS2\"\r\n\r\nERROR\r\n" } };
+        int set = -1;
+        EXPECT_EQ(ussd.getEcodingFormat(set), AtResult::Failure);
+    }
+}
 
 TEST(UssdDcs, FollowsTheCellBroadcastScheme)
 {
@@ -90,11 +151,38 @@ TEST(UssdDecodeLine, DecodesEachCodingPerEditionAndCharacterSet)
     }
 }
 
+// Modems that convert the answer themselves (or ignore "UCS2") write it as characters, quoted or
+// not; the text is taken as written, and the scheme after a bare text is still read.
+TEST(UssdDecodeLine, TakesTextThatIsNotHexadecimalAsWritten)
+{
+    const struct {
+        const char* line;
+        int status;
+        std::wstring text;
+    } cases[] = {
+        { "+CUSD: 0,\"Balance 5.00 EUR\",15", 0, L"Balance 5.00 EUR" },
+        { "+CUSD:1,\"1 Balance\n2 Bundles\",15", 1, L"1 Balance\n2 Bundles" },
+        { "+CUSD: 0,Balance 5,00 EUR,15", 0, L"Balance 5,00 EUR" },        // bare, with a comma inside
+        { "+CUSD: 0,Your code is 4711", 0, L"Your code is 4711" },          // bare, no scheme
+        { "+CUSD: 0,\"Guthaben: 5 \xE2\x82\xAC\",72", 0, L"Guthaben: 5 \x20AC" }, // UTF-8 under a UCS-2 scheme
+        { "+CUSD: 0,\"\xE9t\xE9\",15", 0, L"\x00E9t\x00E9" },              // not UTF-8: one unit per byte
+        { "+CUSD: 0,\"00420\",72", 0, L"00420" },                          // odd digits: no hex
+        { "+CUSD: 0,\"004Z\",72", 0, L"004Z" },
+        { "+CUSD: 0,00420061006C,72", 0, L"Bal" },                          // bare hex still decodes
+    };
+    for (const auto& c : cases) {
+        TUssdItem item;
+        bool statusRead = false;
+        EXPECT_EQ(U::DecodeLine(c.line, true, Edition::A, item, statusRead), AtResult::Success) << c.line;
+        EXPECT_TRUE(statusRead) << c.line;
+        EXPECT_EQ(item.status, c.status) << c.line;
+        EXPECT_EQ(item.text, c.text) << c.line;
+    }
+}
+
 TEST(UssdDecodeLine, FailsOnBrokenTextAndIgnoresLinesWithoutAStatus)
 {
     for (const char* line : {
-             "+CUSD: 0,\"00420\",72",     // odd number of digits
-             "+CUSD: 0,\"004Z\",72",      // not hexadecimal
              "+CUSD: 0,\"004200\",72",    // half a UCS-2 unit
              "+CUSD: 0,\"65\",17",        // shorter than the language octets
              "+CUSD: 1,\"004200\",15",    // half a 16-bit code under UCS2

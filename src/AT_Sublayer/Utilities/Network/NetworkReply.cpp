@@ -1,204 +1,177 @@
 #include "AT_Sublayer/Utilities/Network/NetworkReply.h"
 
 #include "AT_Sublayer/AtResultCodes.h"
-#include "AT_Sublayer/Reply/ReplyScan.h"
+#include "AT_Sublayer/Reply/ReplyReader.h"
+#include "AT_Sublayer/Utilities/SystemReply.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace NetworkReply {
 
 namespace {
 
-constexpr std::string_view kCrLf = "\r\n";
+constexpr int kMinRssi = 0;
+constexpr int kMaxRssi = 31;
 
-// An integer as "%d" reads it; values that do not fit an int are refused rather than wrapped.
-std::optional<int> readInt(std::string_view text, std::size_t& pos)
+std::optional<int> firstNumber(std::string_view reply, std::string_view name)
 {
+    const auto text = ReplyReader::payload(reply, name);
     int value = 0;
-    if (!ReplyScan::readInt(text, pos, value))
+    if (!text || !FieldReader(*text).nextNumber(value))
         return std::nullopt;
     return value;
 }
 
-// The line of the reply that begins with `prefix`, without its CRLF; nullopt when there is none.
-std::optional<std::string_view> lineAt(std::string_view reply, std::string_view prefix)
+// A string field; false (nothing read) at the end of the entry or for a quote never closed.
+bool nextName(FieldReader& fields, std::string_view& out)
 {
-    const std::size_t at = reply.find(prefix);
-    if (at == std::string_view::npos)
-        return std::nullopt;
-    std::string_view line = reply.substr(at);
-    return line.substr(0, line.find(kCrLf));
+    return !fields.atListEnd() && fields.nextString(out);
 }
 
-// The integer right after `prefix` on the reply's line that begins with it.
-std::optional<int> firstIntAfter(std::string_view reply, std::string_view prefix)
+void storeName(std::string_view text, OperatorName::Coding coding, std::size_t maxUnits, std::span<char> record)
 {
-    const auto line = lineAt(reply, prefix);
-    if (!line)
-        return std::nullopt;
-    std::size_t pos = prefix.size();
-    return readInt(*line, pos);
-}
-
-template <std::size_t N>
-void copyText(std::array<char, N>& dst, std::string_view text)
-{
-    dst.fill('\0');
-    std::copy_n(text.begin(), std::min(text.size(), N - 1), dst.begin());
-}
-
-// `,"text"` at pos (blanks allowed before the quote); an unterminated text runs to the end.
-std::optional<std::string_view> quotedField(std::string_view item, std::size_t& pos)
-{
-    std::size_t i = item.find(',', pos);
-    if (i == std::string_view::npos)
-        return std::nullopt;
-    ++i;
-    while (i < item.size() && item[i] == ' ')
-        ++i;
-    if (i >= item.size() || item[i] != '"')
-        return std::nullopt;
-    const std::size_t begin = i + 1;
-    const std::size_t close = item.find('"', begin);
-    if (close == std::string_view::npos) {
-        pos = item.size();
-        return item.substr(begin);
-    }
-    pos = close + 1;
-    return item.substr(begin, close - begin);
+    OperatorName::store(OperatorName::decode(text, coding), maxUnits, record);
 }
 
 } // namespace
 
-int parseCurrentOperator(std::string_view reply, const NetworkProfile& profile, TNetworkBaseInfo& info)
+std::optional<CurrentOperatorFields> readCurrentOperator(std::string_view reply)
 {
-    constexpr std::string_view prefix = "+COPS:";
-    const auto found = lineAt(reply, prefix);
-    if (!found)
-        return AtResult::Failure;
-    const std::string_view line = *found;
-    std::size_t pos = prefix.size();
-
-    const auto mode = readInt(line, pos);
-    if (!mode)
-        return AtResult::Success;
-    info.mode = *mode;
-
-    const std::size_t comma = line.find(',', pos);
-    if (comma == std::string_view::npos)
-        return AtResult::Success;
-    pos = comma + 1;
-    const auto format = readInt(line, pos);
-    if (!format)
-        return AtResult::Success;
-    info.format = *format;
-
-    const std::size_t open = line.find('"', pos);
-    const std::size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
-    if (close == std::string_view::npos)
-        return AtResult::Success;
-    const std::string_view name = line.substr(open + 1, close - open - 1);
-    if (name.empty() || name.size() > profile.operatorNameLimit)
-        return AtResult::Success;
-    copyText(info.name, name);
-
-    pos = close + 1;
-    if (pos < line.size() && line[pos] == ',') {
-        ++pos;
-        if (const auto act = readInt(line, pos))
-            info.accessTechnology = *act;
-    }
-    return AtResult::Success;
-}
-
-std::optional<TNetworkListItem> parseOperatorItem(std::string_view item, const NetworkProfile& profile)
-{
-    std::size_t pos = 0;
-    const auto status = readInt(item, pos);
-    if (!status)
+    const auto text = ReplyReader::payload(reply, "+COPS");
+    if (!text)
         return std::nullopt;
-    TNetworkListItem out;
-    out.status = *status;
-    out.accessTechnology = profile.absentAccessTechnology;
-
-    const auto longName = quotedField(item, pos);
-    if (!longName || longName->size() > profile.operatorNameLimit)
-        return out;
-    copyText(out.longName, *longName);
-    const auto shortName = quotedField(item, pos);
-    if (!shortName || shortName->size() > kMaxShortNameLength)
-        return out;
-    copyText(out.shortName, *shortName);
-    const auto numeric = quotedField(item, pos);
-    if (!numeric || numeric->size() > kMaxNumericNameLength)
-        return out;
-    copyText(out.numericName, *numeric);
-
-    if (pos < item.size() && item[pos] == ',') {
-        ++pos;
-        if (const auto act = readInt(item, pos))
-            out.accessTechnology = *act;
-    }
-    return out;
+    CurrentOperatorFields fields;
+    FieldReader reader(*text);
+    int value = 0;
+    if (!reader.nextNumber(value))
+        return fields;
+    fields.mode = value;
+    if (!reader.nextNumber(value))
+        return fields;
+    fields.format = value;
+    std::string_view name;
+    if (reader.atEnd() || !reader.nextString(name))
+        return fields;
+    fields.name = name;
+    if (reader.nextNumber(value))
+        fields.accessTechnology = value;
+    return fields;
 }
 
-std::vector<TNetworkListItem> parseOperatorList(std::string_view reply, const NetworkProfile& profile)
+std::vector<ScannedOperator> readOperatorList(std::string_view reply)
 {
-    constexpr std::string_view prefix = "+COPS: ";
-    std::vector<TNetworkListItem> list;
-    const std::size_t at = reply.find(prefix);
-    if (at == std::string_view::npos)
+    std::vector<ScannedOperator> list;
+    const auto text = ReplyReader::payload(reply, "+COPS");
+    if (!text)
         return list;
-    std::string_view text = reply.substr(at + prefix.size());
-
-    // Operator names may hold commas and parentheses, so only what stands outside quotes counts.
-    // The operator part ends at the empty fields that open the supported-values part.
-    bool quoted = false;
-    std::size_t itemStart = std::string_view::npos;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (quoted) {
-            continue;
-        } else if (itemStart == std::string_view::npos) {
-            if (c == '(')
-                itemStart = i + 1;
-            else if (c == ',' && i + 1 < text.size() && text[i + 1] == ',')
-                break;
-        } else if (c == ')') {
-            const std::string_view item = text.substr(itemStart, i - itemStart);
-            itemStart = std::string_view::npos;
-            if (item.size() > kMaxScanItemLength)
-                continue;
-            if (auto parsed = parseOperatorItem(item, profile))
-                list.push_back(*parsed);
+    // The operator part ends where the empty field before the supported values stands.
+    FieldReader reader(*text);
+    while (reader.openList()) {
+        ScannedOperator op;
+        const bool hasStatus = reader.nextNumber(op.status);
+        if (hasStatus && nextName(reader, op.longName) && nextName(reader, op.shortName)
+            && nextName(reader, op.numeric)) {
+            int act = 0;
+            if (reader.nextNumber(act))
+                op.accessTechnology = act;
         }
+        while (!reader.atListEnd())
+            reader.skipField();
+        if (!reader.closeList())
+            break; // never closed: what follows is no entry
+        if (hasStatus)
+            list.push_back(op);
     }
     return list;
 }
 
+bool mayHoldUcs2Names(const CurrentOperatorFields& fields)
+{
+    return fields.name && OperatorName::looksLikeUcs2(*fields.name);
+}
+
+bool mayHoldUcs2Names(const std::vector<ScannedOperator>& operators)
+{
+    return std::any_of(operators.begin(), operators.end(), [](const ScannedOperator& op) {
+        return OperatorName::looksLikeUcs2(op.longName) || OperatorName::looksLikeUcs2(op.shortName)
+            || OperatorName::looksLikeUcs2(op.numeric);
+    });
+}
+
+void fillCurrentOperator(const CurrentOperatorFields& fields, const NetworkProfile& profile,
+                         OperatorName::Coding coding, TNetworkBaseInfo& info)
+{
+    if (fields.mode)
+        info.mode = *fields.mode;
+    if (fields.format)
+        info.format = *fields.format;
+    if (fields.name)
+        storeName(*fields.name, coding, profile.operatorNameLimit, info.name);
+    if (fields.accessTechnology)
+        info.accessTechnology = *fields.accessTechnology;
+}
+
+TNetworkListItem listItem(const ScannedOperator& scanned, const NetworkProfile& profile, OperatorName::Coding coding)
+{
+    TNetworkListItem item;
+    item.status = scanned.status;
+    item.accessTechnology = scanned.accessTechnology.value_or(profile.absentAccessTechnology);
+    storeName(scanned.longName, coding, profile.operatorNameLimit, item.longName);
+    storeName(scanned.shortName, coding, kMaxShortNameLength, item.shortName);
+    const std::string numeric = OperatorName::decode(scanned.numeric, coding);
+    if (numeric.size() <= kMaxNumericNameLength)
+        OperatorName::store(numeric, kMaxNumericNameLength, item.numericName);
+    return item;
+}
+
+int parseCurrentOperator(std::string_view reply, const NetworkProfile& profile, OperatorName::Coding coding,
+                         TNetworkBaseInfo& info)
+{
+    const auto fields = readCurrentOperator(reply);
+    if (!fields)
+        return AtResult::Failure;
+    fillCurrentOperator(*fields, profile, coding, info);
+    return AtResult::Success;
+}
+
+std::vector<TNetworkListItem> parseOperatorList(std::string_view reply, const NetworkProfile& profile,
+                                                OperatorName::Coding coding)
+{
+    std::vector<TNetworkListItem> list;
+    for (const ScannedOperator& op : readOperatorList(reply))
+        list.push_back(listItem(op, profile, coding));
+    return list;
+}
+
+std::optional<std::string> parseCharacterSet(std::string_view reply)
+{
+    const auto text = ReplyReader::payload(reply, "+CSCS");
+    std::string_view set;
+    if (!text || !FieldReader(*text).nextString(set))
+        return std::nullopt;
+    return std::string(set);
+}
+
 int parseRegistration(std::string_view reply, std::string_view prefix, int& state)
 {
-    const auto line = lineAt(reply, prefix);
-    if (!line)
+    const auto text = ReplyReader::payload(reply, prefix);
+    if (!text)
         return AtResult::Failure;
-    std::size_t pos = prefix.size();
-    if (!readInt(*line, pos) || pos >= line->size() || (*line)[pos] != ',')
-        return AtResult::Failure;
-    ++pos;
-    const auto stat = readInt(*line, pos);
-    if (!stat)
+    FieldReader fields(*text);
+    int n = 0;
+    int stat = 0;
+    if (!fields.nextNumber(n) || !fields.nextNumber(stat))
         return AtResult::Failure;
     constexpr int kStatToState[] = { 0, 3, 1, 2, 5, 4 };
-    if (*stat >= 0 && *stat < static_cast<int>(std::size(kStatToState)))
-        state = kStatToState[*stat];
+    if (stat >= 0 && stat < static_cast<int>(std::size(kStatToState)))
+        state = kStatToState[stat];
     return AtResult::Success;
 }
 
 int parseAttach(std::string_view reply, int& state)
 {
-    const auto value = firstIntAfter(reply, "+CGATT: ");
+    const auto value = firstNumber(reply, "+CGATT");
     if (!value)
         return AtResult::Failure;
     if (*value == 0)
@@ -210,7 +183,7 @@ int parseAttach(std::string_view reply, int& state)
 
 int parseRssi(std::string_view reply, int& rssi)
 {
-    const auto value = firstIntAfter(reply, "+CSQ: ");
+    const auto value = firstNumber(reply, "+CSQ");
     if (!value)
         return AtResult::Failure;
     rssi = *value;
@@ -219,43 +192,33 @@ int parseRssi(std::string_view reply, int& rssi)
 
 int rssiLevel(int rssi)
 {
-    if (rssi == 99)
+    if (rssi < kMinRssi || rssi > kMaxRssi)
         return 0;
     for (const RssiLevelRow& row : v_tRssiLevelMapTable)
         if (rssi >= row.lowest && rssi <= row.highest)
             return row.level;
-    return 6;
+    return 0;
 }
 
 int rssiToDbm(int rssi, const NetworkProfile& profile)
 {
-    if (rssi == 99)
+    // Outside the range the formula means nothing (and 2 x rssi could overflow).
+    if (rssi < kMinRssi || rssi > kMaxRssi)
         return 0;
-    if (profile.dbmFrom114)
-        return 114 - 2 * rssi;
-    return rssi >= 0 ? 113 - 2 * rssi : 0;
+    return (profile.dbmFrom114 ? 114 : 113) - 2 * rssi;
 }
 
 int parseSysSel(std::string_view reply, SysSel& values)
 {
-    constexpr std::string_view prefix = "+SYSSEL:";
-    const auto line = lineAt(reply, prefix);
-    if (!line)
+    const auto text = ReplyReader::payload(reply, "+SYSSEL");
+    if (!text)
         return AtResult::Failure;
-    std::size_t pos = prefix.size();
-    int read[4];
-    for (int i = 0; i < 4; ++i) {
-        if (i > 0) {
-            if (pos >= line->size() || (*line)[pos] != ',')
-                return AtResult::Failure;
-            ++pos;
-        }
-        const auto value = readInt(*line, pos);
-        if (!value)
-            return AtResult::Failure;
-        read[i] = *value;
-    }
-    values = { read[0], read[1], read[2], read[3] };
+    FieldReader fields(*text);
+    SysSel read;
+    if (!fields.nextNumber(read.band) || !fields.nextNumber(read.value1) || !fields.nextNumber(read.value2)
+        || !fields.nextNumber(read.domain))
+        return AtResult::Failure;
+    values = read;
     return AtResult::Success;
 }
 
@@ -279,13 +242,12 @@ std::optional<NetworkProfile::ModeRow> valuesForMode(int mode, const NetworkProf
 
 int parseBearer(std::string_view reply, const NetworkProfile& profile, int& bearer)
 {
-    constexpr std::string_view prefix = "+SSND: ";
-    const auto line = lineAt(reply, prefix);
-    if (!line)
+    const auto text = ReplyReader::payload(reply, "+SSND");
+    std::string_view name;
+    if (!text || !FieldReader(*text).nextString(name))
         return AtResult::Failure;
-    const std::string_view text = line->substr(prefix.size());
     for (const auto& row : profile.bearers) {
-        if (text.starts_with(row.text)) {
+        if (name.starts_with(row.text)) {
             bearer = row.code;
             return AtResult::Success;
         }
@@ -295,21 +257,11 @@ int parseBearer(std::string_view reply, const NetworkProfile& profile, int& bear
 
 int parseImsi(std::string_view reply, std::string& imsi)
 {
-    std::size_t start = reply.find(kCrLf);
-    while (start != std::string_view::npos) {
-        start += kCrLf.size();
-        const std::size_t end = reply.find(kCrLf, start);
-        if (end == std::string_view::npos)
-            break;
-        const std::string_view line = reply.substr(start, end - start);
-        if (!line.empty() && line.size() <= 15
-            && std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            imsi = line;
-            return AtResult::Success;
-        }
-        start = end;
-    }
-    return AtResult::Failure;
+    auto found = SystemReply::imsi(reply);
+    if (!found)
+        return AtResult::Failure;
+    imsi = std::move(*found);
+    return AtResult::Success;
 }
 
 } // namespace NetworkReply

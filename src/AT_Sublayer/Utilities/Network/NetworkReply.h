@@ -2,6 +2,7 @@
 
 #include "AT_Sublayer/Utilities/Network/NetworkProfile.h"
 #include "AT_Sublayer/Utilities/Network/NetworkTypes.h"
+#include "AT_Sublayer/Utilities/Network/OperatorName.h"
 
 #include <cstddef>
 #include <optional>
@@ -10,34 +11,69 @@
 #include <vector>
 
 // Pure readers of the network commands' replies. Each takes the reply text as the command routine
-// hands it over (echo dropped) and never reads outside it.
+// hands it over (echo dropped) and never reads outside it. Information lines are found at a line
+// start, with or without the blank after the colon, and numbers may carry leading zeros.
 namespace NetworkReply {
 
-// An item of the operator scan longer than this is not an operator; it is skipped.
-inline constexpr std::size_t kMaxScanItemLength = 45;
 inline constexpr std::size_t kMaxShortNameLength = 8;
 inline constexpr std::size_t kMaxNumericNameLength = 6;
 
-// "+COPS: mode[,format[,"name"[,act]]]". Fills what it finds, each field only when the one
-// before it was read; 1 when there is no "+COPS:", else 0.
-int parseCurrentOperator(std::string_view reply, const NetworkProfile& profile, TNetworkBaseInfo& info);
+// The fields of "+COPS: mode[,format[,oper[,act]]]" as the modem wrote them; each is read only
+// when the one before it was.
+struct CurrentOperatorFields {
+    std::optional<int> mode;
+    std::optional<int> format;
+    std::optional<std::string_view> name;
+    std::optional<int> accessTechnology;
+};
+// nullopt when the reply has no "+COPS:" line.
+std::optional<CurrentOperatorFields> readCurrentOperator(std::string_view reply);
 
-// "+COPS: (stat,"long","short","numeric"[,act]),...,,(modes),(formats)": one item per operator
-// of the operator part. Items longer than kMaxScanItemLength or without a status are skipped.
-std::vector<TNetworkListItem> parseOperatorList(std::string_view reply, const NetworkProfile& profile);
-// One item, without its parentheses; nullopt when it has no leading status.
-std::optional<TNetworkListItem> parseOperatorItem(std::string_view item, const NetworkProfile& profile);
+// One operator of "+COPS: (stat,long,short,numeric[,act]),...,,(modes),(formats)" as written.
+struct ScannedOperator {
+    int status = 0;
+    std::string_view longName;
+    std::string_view shortName;
+    std::string_view numeric;
+    std::optional<int> accessTechnology;
+};
+// Every operator of the operator part, in order. An entry without a leading status is no operator;
+// an entry never closed ends the list.
+std::vector<ScannedOperator> readOperatorList(std::string_view reply);
 
-// "+CREG: n,stat" / "+CGREG: n,stat" → the registration state (0 not registered, 1 searching,
-// 2 denied, 3 home, 4 roaming, 5 unknown). 1 when the prefix or either integer is missing.
+// True when a name could be UCS-2 hex (OperatorName::looksLikeUcs2): only then does the TE
+// character set matter.
+bool mayHoldUcs2Names(const CurrentOperatorFields& fields);
+bool mayHoldUcs2Names(const std::vector<ScannedOperator>& operators);
+
+// The records: names decoded in `coding` and cut at whole characters to the profile's limits and
+// the record's size; a scanned numeric name longer than 6 characters is no operator code and stays
+// empty. The access technology is kept whatever the names were; the profile's absent value when
+// the modem sent none.
+void fillCurrentOperator(const CurrentOperatorFields& fields, const NetworkProfile& profile,
+                         OperatorName::Coding coding, TNetworkBaseInfo& info);
+TNetworkListItem listItem(const ScannedOperator& scanned, const NetworkProfile& profile, OperatorName::Coding coding);
+
+// Both steps at once: 1 when there is no "+COPS:", else 0 (info keeps what was not read).
+int parseCurrentOperator(std::string_view reply, const NetworkProfile& profile, OperatorName::Coding coding,
+                         TNetworkBaseInfo& info);
+std::vector<TNetworkListItem> parseOperatorList(std::string_view reply, const NetworkProfile& profile,
+                                                OperatorName::Coding coding);
+
+// "+CSCS: "<set>"" → the TE character set.
+std::optional<std::string> parseCharacterSet(std::string_view reply);
+
+// "+CREG: n,stat[,...]" / "+CGREG: n,stat[,...]" → the registration state (0 not registered,
+// 1 searching, 2 denied, 3 home, 4 roaming, 5 unknown). 1 when the line or either integer is missing.
 int parseRegistration(std::string_view reply, std::string_view prefix, int& state);
 // "+CGATT: n" → 1 attached, 2 detached, 0 unknown.
 int parseAttach(std::string_view reply, int& state);
-// "+CSQ: rssi,ber" → rssi.
+// "+CSQ: rssi,ber" → rssi, whatever its value.
 int parseRssi(std::string_view reply, int& rssi);
-// rssi → signal level 0 to 5; 6 when no row holds it. rssi 99 (not known) is 0.
+// rssi → signal level 0 to 5. Values outside 0 to 31 (99 "not known" among them) are no signal
+// the modem measured: level 0.
 int rssiLevel(int rssi);
-// rssi → signal magnitude in dBm (113 - 2 x rssi, or 114 in edition B); 0 for 99.
+// rssi → signal magnitude in dBm (113 - 2 x rssi, or 114 in edition B); 0 outside 0 to 31, as for 99.
 int rssiToDbm(int rssi, const NetworkProfile& profile);
 
 struct SysSel {

@@ -4,7 +4,8 @@
 #include <cstddef>
 
 // Records the network utility fills. Text arrays are zero-terminated; they are sized for the
-// largest edition, and each edition's own limits decide what goes into them.
+// largest edition, and each edition's own limits decide what goes into them. Operator names are
+// UTF-8 (decoded from UCS-2 when the modem sent them so), cut at whole characters.
 
 // The current operator, as "+COPS?" tells it.
 struct TNetworkBaseInfo {
@@ -12,7 +13,7 @@ struct TNetworkBaseInfo {
 
     int mode = 5;                            // selection mode; 5 when not read
     int format = 3;                          // format of the name; 3 when not read
-    std::array<char, kNameSize> name {};     // operator, at most 64 characters
+    std::array<char, kNameSize> name {};     // operator, at most 64 characters (16 in B and C)
     int accessTechnology = 8;                // AcT; the edition's absent value when not read
 };
 

@@ -1,6 +1,9 @@
 #include "AT_Sublayer/Utilities/Network/NetworkUtility.h"
 
 #include "AT_Sublayer/AtResultCodes.h"
+#include "AT_Sublayer/Reply/ReplyReader.h"
+#include "AT_Sublayer/Reply/TeCharSet.h"
+#include "AT_Sublayer/SmsCodec/GsmAlphabet.h"
 #include "AT_Sublayer/Utilities/Network/OperatorSelection.h"
 #include "AT_Sublayer/Utilities/Network/ServiceProviderFile.h"
 
@@ -40,7 +43,27 @@ int CNetworkUtility::sendExpectingOk(const char* cmd, int timeoutMs)
     const int result = WriteComm(reply, cmd, nullptr, timeoutMs);
     if (result != AtResult::Success)
         return result;
-    return reply.find("OK") != std::string::npos ? AtResult::Success : AtResult::Failure;
+    return ReplyReader::succeeded(reply) ? AtResult::Success : AtResult::Failure;
+}
+
+int CNetworkUtility::readAnswer(const char* cmd, const char* expect, int timeoutMs, std::string& reply)
+{
+    const int result = WriteComm(reply, cmd, expect, timeoutMs);
+    if (result != AtResult::Success)
+        return result;
+    // An answer line followed by an error is no answer.
+    return ReplyReader::succeeded(reply) ? AtResult::Success : AtResult::Failure;
+}
+
+OperatorName::Coding CNetworkUtility::ReadNameCoding()
+{
+    // Only asked when a name could be UCS-2 hex, so the usual replies cost no extra command.
+    std::string reply;
+    if (readAnswer("AT+CSCS?\r", "+CSCS: ", kShortTimeoutMs, reply) != AtResult::Success)
+        return OperatorName::Coding::Text;
+    const auto set = NetworkReply::parseCharacterSet(reply);
+    const bool ucs2 = set && *set == TeCharSet::text(TeCharSet::Ucs2);
+    return ucs2 ? OperatorName::Coding::Ucs2Hex : OperatorName::Coding::Text;
 }
 
 int CNetworkUtility::Init()
@@ -55,7 +78,12 @@ int CNetworkUtility::GetBaseInfo(TNetworkBaseInfo& info)
     std::string reply;
     if (WriteComm(reply, "AT+COPS?\r", "+COPS: ", kCurrentOperatorTimeoutMs) != AtResult::Success)
         return AtResult::Timeout;
-    return NetworkReply::parseCurrentOperator(reply, m_profile, info);
+    const auto fields = NetworkReply::readCurrentOperator(reply);
+    if (!fields || !ReplyReader::succeeded(reply))
+        return AtResult::Failure;
+    const auto coding = NetworkReply::mayHoldUcs2Names(*fields) ? ReadNameCoding() : OperatorName::Coding::Text;
+    NetworkReply::fillCurrentOperator(*fields, m_profile, coding, info);
+    return AtResult::Success;
 }
 
 int CNetworkUtility::GetList(std::vector<TNetworkListItem>& list)
@@ -65,10 +93,12 @@ int CNetworkUtility::GetList(std::vector<TNetworkListItem>& list)
     if (result != AtResult::Success)
         return result;
     // A refused scan is an error, not an empty list.
-    if (reply.find("+COPS: ") == std::string::npos && reply.find("OK") == std::string::npos)
+    if (!ReplyReader::succeeded(reply))
         return GetErrorCode(reply);
-    for (TNetworkListItem& item : NetworkReply::parseOperatorList(reply, m_profile))
-        list.push_back(item);
+    const auto scanned = NetworkReply::readOperatorList(reply);
+    const auto coding = NetworkReply::mayHoldUcs2Names(scanned) ? ReadNameCoding() : OperatorName::Coding::Text;
+    for (const auto& op : scanned)
+        list.push_back(NetworkReply::listItem(op, m_profile, coding));
     return AtResult::Success;
 }
 
@@ -106,8 +136,8 @@ int CNetworkUtility::GetRegState(int type, int& state)
     state = 5;
     const bool packet = type == kPacketRegistration;
     std::string reply;
-    const int result = WriteComm(reply, packet ? "AT+CGREG?\r" : "AT+CREG?\r", packet ? "+CGREG: " : "+CREG: ",
-                                 kRegistrationTimeoutMs);
+    const int result = readAnswer(packet ? "AT+CGREG?\r" : "AT+CREG?\r", packet ? "+CGREG: " : "+CREG: ",
+                                  kRegistrationTimeoutMs, reply);
     if (result != AtResult::Success)
         return result;
     return NetworkReply::parseRegistration(reply, packet ? "+CGREG: " : "+CREG: ", state);
@@ -117,7 +147,7 @@ int CNetworkUtility::GetPSAttachState(int& state)
 {
     state = 0;
     std::string reply;
-    const int result = WriteComm(reply, "AT+CGATT?\r", "+CGATT: ", kRegistrationTimeoutMs);
+    const int result = readAnswer("AT+CGATT?\r", "+CGATT: ", kRegistrationTimeoutMs, reply);
     if (result != AtResult::Success)
         return result;
     return NetworkReply::parseAttach(reply, state);
@@ -126,7 +156,7 @@ int CNetworkUtility::GetPSAttachState(int& state)
 int CNetworkUtility::ReadRssi(int& rssi)
 {
     std::string reply;
-    const int result = WriteComm(reply, "AT+CSQ\r", "+CSQ: ", kShortTimeoutMs);
+    const int result = readAnswer("AT+CSQ\r", "+CSQ: ", kShortTimeoutMs, reply);
     return result == AtResult::Success ? NetworkReply::parseRssi(reply, rssi) : result;
 }
 
@@ -155,7 +185,7 @@ int CNetworkUtility::GetSignalDBValue(int& value)
 int CNetworkUtility::readSysSel(NetworkReply::SysSel& values)
 {
     std::string reply;
-    const int result = WriteComm(reply, "AT+SYSSEL?\r", "+SYSSEL:", kShortTimeoutMs);
+    const int result = readAnswer("AT+SYSSEL?\r", "+SYSSEL:", kShortTimeoutMs, reply);
     if (result != AtResult::Success)
         return result;
     return NetworkReply::parseSysSel(reply, values);
@@ -213,7 +243,7 @@ int CNetworkUtility::SetMode(int mode)
 int CNetworkUtility::GetBearer(int& bearer)
 {
     std::string reply;
-    const int result = WriteComm(reply, "AT+SSND?\r", "+SSND: ", kShortTimeoutMs);
+    const int result = readAnswer("AT+SSND?\r", "+SSND: ", kShortTimeoutMs, reply);
     if (result != AtResult::Success)
         return result;
     return NetworkReply::parseBearer(reply, m_profile, bearer);
@@ -223,7 +253,7 @@ int CNetworkUtility::GetSpInfo(TServiceProviderInfo& info)
 {
     info = TServiceProviderInfo {};
     std::string reply;
-    const int result = WriteComm(reply, "AT+SPNM\r", "+SPNM: ", kShortTimeoutMs);
+    const int result = readAnswer("AT+SPNM\r", "+SPNM: ", kShortTimeoutMs, reply);
     if (result != AtResult::Success)
         return result;
     return ServiceProviderFile::parseSpnReply(reply, info);
@@ -232,11 +262,9 @@ int CNetworkUtility::GetSpInfo(TServiceProviderInfo& info)
 int CNetworkUtility::GetImsi(std::string& imsi)
 {
     std::string reply;
-    const int result = WriteComm(reply, "AT+CIMI\r", nullptr, kSimFileTimeoutMs);
+    const int result = readAnswer("AT+CIMI\r", nullptr, kSimFileTimeoutMs, reply);
     if (result != AtResult::Success)
         return result;
-    if (reply.find("OK") == std::string::npos)
-        return AtResult::Failure;
     return NetworkReply::parseImsi(reply, imsi);
 }
 
@@ -245,7 +273,7 @@ int CNetworkUtility::GetSPDI(int& count, std::vector<std::string>& list)
     count = 0;
     list.clear();
     std::string reply;
-    const int result = WriteComm(reply, "AT+SPDI\r", nullptr, kSimFileTimeoutMs);
+    const int result = readAnswer("AT+SPDI\r", nullptr, kSimFileTimeoutMs, reply);
     if (result != AtResult::Success)
         return result;
     const int parsed = ServiceProviderFile::parseSpdiReply(reply, m_profile.spdiChecksTag, list);
@@ -306,5 +334,6 @@ int CNetworkUtility::TrimString(std::string_view src, std::size_t len, std::span
 
 std::size_t CNetworkUtility::Default7BitToWstring(std::span<const std::uint8_t> src, std::span<char16_t> dst)
 {
-    return ServiceProviderFile::default7BitToUnits(src, dst).bytesUsed;
+    // SIM texts use the standard default alphabet in every edition.
+    return gsmDecodeUnpacked(src, dst, Edition::A).codesUsed;
 }

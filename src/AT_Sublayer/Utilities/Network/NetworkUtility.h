@@ -5,6 +5,7 @@
 #include "AT_Sublayer/Utilities/Network/NetworkProfile.h"
 #include "AT_Sublayer/Utilities/Network/NetworkReply.h"
 #include "AT_Sublayer/Utilities/Network/NetworkTypes.h"
+#include "AT_Sublayer/Utilities/Network/OperatorName.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -55,8 +56,12 @@ public:
 private:
     // The raw "+CSQ" value.
     int ReadRssi(int& rssi);
-    // "OK" in the reply, else 1.
+    // The final result OK, else 1.
     int sendExpectingOk(const char* cmd, int timeoutMs);
+    // Sends a query; 1 unless the reply ends in OK.
+    int readAnswer(const char* cmd, const char* expect, int timeoutMs, std::string& reply);
+    // How operator names come: UCS-2 hex when the TE character set is "UCS2" ("AT+CSCS?"), else text.
+    OperatorName::Coding ReadNameCoding();
     int readSysSel(NetworkReply::SysSel& values);
 
     Edition m_edition;

@@ -1,8 +1,9 @@
 #include "AT_Sublayer/Utilities/Network/ServiceProviderFile.h"
 
 #include "AT_Sublayer/AtResultCodes.h"
-#include "AT_Sublayer/SmsCodec/GsmAlphabet.h"
 #include "AT_Sublayer/Reply/HexText.h"
+#include "AT_Sublayer/Reply/ReplyReader.h"
+#include "AT_Sublayer/SmsCodec/GsmAlphabet.h"
 
 #include <algorithm>
 
@@ -10,8 +11,8 @@ namespace ServiceProviderFile {
 
 namespace {
 
-constexpr std::string_view kCrLf = "\r\n";
-constexpr char16_t kBlank = u' ';
+// SIM files are written in the standard default alphabet, whatever the edition.
+constexpr Edition kSimFileAlphabet = Edition::A;
 
 bool isHex(std::string_view text)
 {
@@ -28,25 +29,23 @@ std::string withoutBlanks(std::string_view text)
     return out;
 }
 
-// The text after `prefix` up to the next CRLF.
-std::optional<std::string_view> payload(std::string_view reply, std::string_view prefix)
+// The text of the line that begins with `name`, when a line end follows it: a file cut short
+// is no file.
+std::optional<std::string_view> completeLine(std::string_view reply, std::string_view name)
 {
-    const std::size_t at = reply.find(prefix);
-    if (at == std::string_view::npos)
+    const auto text = ReplyReader::payload(reply, name);
+    if (!text)
         return std::nullopt;
-    const std::size_t begin = at + prefix.size();
-    const std::size_t end = reply.find(kCrLf, begin);
-    if (end == std::string_view::npos)
+    const std::size_t end = static_cast<std::size_t>(text->data() - reply.data()) + text->size();
+    if (end >= reply.size())
         return std::nullopt;
-    return reply.substr(begin, end - begin);
+    return text;
 }
 
 char16_t gsmCharacter(std::uint8_t code)
 {
     const std::uint8_t one[] = { code };
-    char16_t unit = kBlank;
-    default7BitToUnits(one, std::span(&unit, 1));
-    return unit;
+    return gsmDecodeUnpacked(one, kSimFileAlphabet)[0];
 }
 
 // Annex A codings 0x81 and 0x82: bytes below 0x80 are GSM characters, the others an offset from
@@ -63,29 +62,6 @@ std::size_t decodeWithBase(std::span<const std::uint8_t> bytes, std::size_t coun
 }
 
 } // namespace
-
-SevenBitResult default7BitToUnits(std::span<const std::uint8_t> src, std::span<char16_t> dst)
-{
-    SevenBitResult r;
-    while (r.bytesUsed < src.size() && r.unitsWritten < dst.size()) {
-        const std::uint8_t code = src[r.bytesUsed++];
-        char16_t unit = kBlank;
-        if (code == kGsmEscapeCode) {
-            if (r.bytesUsed < src.size() && src[r.bytesUsed] < 0x80) {
-                const char16_t extension = v_wSMSExtensionTable[src[r.bytesUsed]];
-                if (extension != kGsmNoCharacter) {
-                    unit = extension;
-                    ++r.bytesUsed;
-                }
-            }
-        } else if (code < 0x80) {
-            const char16_t plain = v_wSMS7BitTable[code];
-            unit = plain == kGsmNoCharacter ? kBlank : plain;
-        }
-        dst[r.unitsWritten++] = unit;
-    }
-    return r;
-}
 
 int trimBlanks(std::string_view src, std::span<char> dst)
 {
@@ -135,7 +111,8 @@ TServiceProviderInfo decodeServiceProviderName(std::span<const std::uint8_t> fil
         break;
     default: {
         const auto end = std::find(name.begin(), name.end(), std::uint8_t { 0xFF });
-        units = default7BitToUnits(name.first(static_cast<std::size_t>(end - name.begin())), dst).unitsWritten;
+        units = gsmDecodeUnpacked(name.first(static_cast<std::size_t>(end - name.begin())), dst, kSimFileAlphabet)
+                    .unitsWritten;
         break;
     }
     }
@@ -145,7 +122,7 @@ TServiceProviderInfo decodeServiceProviderName(std::span<const std::uint8_t> fil
 
 int parseSpnReply(std::string_view reply, TServiceProviderInfo& info)
 {
-    const auto text = payload(reply, "+SPNM: ");
+    const auto text = completeLine(reply, "+SPNM");
     if (!text)
         return AtResult::Failure;
     const auto bytes = hexToBytes(withoutBlanks(*text));
@@ -185,7 +162,7 @@ int parseSpdiText(std::string_view text, bool checkTag, std::vector<std::string>
 
 int parseSpdiReply(std::string_view reply, bool checkTag, std::vector<std::string>& plmns)
 {
-    const auto text = payload(reply, "+SPDI: ");
+    const auto text = completeLine(reply, "+SPDI");
     if (!text)
         return AtResult::Failure;
     char buffer[kMaxSpdiText + 1];

@@ -21,15 +21,6 @@ inline constexpr std::size_t kSpnFileBytes = 17;
 inline constexpr std::size_t kMaxNameUnits = 16;
 inline constexpr std::size_t kMaxSpdiText = 500;
 
-struct SevenBitResult {
-    std::size_t bytesUsed = 0;
-    std::size_t unitsWritten = 0;
-};
-// Unpacked GSM 7-bit codes (default alphabet and extension table of TS 23.038) to UTF-16 units.
-// An escape not followed by an extension character gives a blank and the next byte is read again;
-// codes of 0x80 and above give a blank. Stops when the source or the destination is used up.
-SevenBitResult default7BitToUnits(std::span<const std::uint8_t> src, std::span<char16_t> dst);
-
 // Copies `src` without blanks into `dst`, cleared first and always terminated; 1 when `dst` ran
 // out of room (the copy is cut there), else 0.
 int trimBlanks(std::string_view src, std::span<char> dst);
@@ -38,14 +29,15 @@ int trimBlanks(std::string_view src, std::span<char> dst);
 // empty name. `valid` is set.
 TServiceProviderInfo decodeServiceProviderName(std::span<const std::uint8_t> file);
 
-// "+SPNM: <hex>" up to its CRLF: 1 when it is missing or the text is not whole bytes of hex.
+// The "+SPNM:" line (its line end must follow): 1 when it is missing or the text is not whole
+// bytes of hex.
 int parseSpnReply(std::string_view reply, TServiceProviderInfo& info);
 
 // The display list file as hexadecimal text (blanks removed): the PLMN codes it holds, unused
 // entries left out. With `checkTag` the text must begin with tag A3 and be longer than 8
 // characters. 1 when the text is too short to hold the list length or a read part is not hex.
 int parseSpdiText(std::string_view text, bool checkTag, std::vector<std::string>& plmns);
-// "+SPDI: <hex>" up to its CRLF.
+// The "+SPDI:" line (its line end must follow).
 int parseSpdiReply(std::string_view reply, bool checkTag, std::vector<std::string>& plmns);
 
 // How to show the name: 1 show it, 2 leave it out, 3 another country's network. The network is

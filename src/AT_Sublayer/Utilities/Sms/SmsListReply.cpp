@@ -1,104 +1,91 @@
 #include "AT_Sublayer/Utilities/Sms/SmsListReply.h"
 
-#include "AT_Sublayer/Reply/ReplyScan.h"
-
-#include <array>
+#include "AT_Sublayer/Reply/ReplyReader.h"
 
 namespace SmsListReply {
 
 namespace {
 
-std::string_view trim(std::string_view s)
+// The header on `lines[at]` (when it carries `name`) and the PDU on the line after it, unless that
+// line is already the next entry or a final result.
+bool entryAt(const std::vector<std::string_view>& lines, std::size_t& at, std::string_view name, bool withIndex,
+             Entry& entry)
 {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool wholeInt(std::string_view s, int& value)
-{
-    s = trim(s);
-    if (s.empty() || s.size() > 9)
+    const auto header = ReplyReader::payload(lines[at], name);
+    if (!header)
         return false;
-    for (char c : s)
-        if (c < '0' || c > '9')
-            return false;
-    std::array<int, 1> out {};
-    if (ReplyScan::scanInts(s, "%d", out) != 1)
-        return false;
-    value = out[0];
-    return true;
-}
-
-// The line starting at `from` and the position after its line end.
-std::string_view lineAt(std::string_view text, std::size_t from, std::size_t& next)
-{
-    std::size_t end = text.find_first_of("\r\n", from);
-    if (end == std::string_view::npos)
-        end = text.size();
-    next = end;
-    while (next < text.size() && (text[next] == '\r' || text[next] == '\n'))
-        next++;
-    return text.substr(from, end - from);
-}
-
-Entry entryAt(std::string_view reply, std::size_t headerStart, bool withIndex, std::size_t& next)
-{
-    Entry entry;
-    const std::string_view header = lineAt(reply, headerStart, next);
-    ParseHeader(header, withIndex, entry);
-    // The PDU is the next line, unless that line is already the next entry or a final result.
-    std::size_t after = next;
-    const std::string_view pdu = trim(lineAt(reply, next, after));
-    if (!pdu.empty() && pdu.substr(0, 1) != "+" && pdu != "OK" && pdu != "ERROR") {
-        entry.strPdu = std::string(pdu);
-        next = after;
+    entry = Entry {};
+    ParseHeader(*header, withIndex, entry);
+    if (at + 1 < lines.size()) {
+        std::string_view pdu = lines[at + 1];
+        while (!pdu.empty() && (pdu.front() == ' ' || pdu.front() == '\t'))
+            pdu.remove_prefix(1);
+        while (!pdu.empty() && (pdu.back() == ' ' || pdu.back() == '\t'))
+            pdu.remove_suffix(1);
+        if (!pdu.empty() && pdu.front() != '+' && ReplyReader::finalResult(pdu) == ReplyReader::FinalResult::None) {
+            entry.strPdu = std::string(pdu);
+            ++at;
+        }
     }
-    return entry;
+    return true;
 }
 
 } // namespace
 
 bool ParseHeader(std::string_view header, bool withIndex, Entry& entry)
 {
-    const std::vector<std::string_view> fields = ReplyScan::splitFields(header);
-    const bool quoted = !ReplyScan::quotesBalanced(header);
-    const std::size_t statusField = withIndex ? 1 : 0;
-    if (withIndex && !wholeInt(fields[0], entry.nIndex))
+    FieldReader fields(header);
+    entry.nIndex = -1;
+    if (withIndex && !fields.nextNumber(entry.nIndex)) {
         entry.nIndex = -1;
-    entry.bStatusRead = fields.size() > statusField && wholeInt(fields[statusField], entry.nStatus);
-    if (!entry.bStatusRead)
+        fields.skipField();
+    }
+    entry.bStatusRead = fields.nextNumber(entry.nStatus);
+    if (!entry.bStatusRead) {
         entry.nStatus = 4;
-    // <stat>,[<alpha>],<length>: the length is the last field and follows the status.
-    if (quoted || fields.size() < statusField + 2 || !wholeInt(fields.back(), entry.nPduLen))
-        entry.nPduLen = -1;
+        fields.skipField();
+    }
+    // [<alpha>,]<length>: whatever stands between the status and the end, the length is last.
+    entry.nPduLen = -1;
+    bool lastIsNumber = false;
+    int last = -1;
+    while (!fields.atEnd()) {
+        std::string_view ignored;
+        if (fields.nextNumber(last))
+            lastIsNumber = true;
+        else if (fields.nextString(ignored))
+            lastIsNumber = false;
+        else
+            return false; // a quote never closed
+    }
+    if (lastIsNumber && last >= 0)
+        entry.nPduLen = last;
     return entry.nPduLen >= 0 && (!withIndex || entry.nIndex >= 0);
 }
 
 std::vector<Entry> ParseCmgl(std::string_view reply)
 {
-    constexpr std::string_view marker = "+CMGL: ";
+    const std::vector<std::string_view> lines = ReplyReader::lines(reply);
     std::vector<Entry> entries;
-    std::size_t at = reply.find(marker);
-    while (at != std::string_view::npos) {
-        std::size_t next = at;
-        entries.push_back(entryAt(reply, at + marker.size(), true, next));
-        at = reply.find(marker, next);
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        Entry entry;
+        if (entryAt(lines, at, "+CMGL", true, entry))
+            entries.push_back(std::move(entry));
     }
     return entries;
 }
 
 bool ParseCmgr(std::string_view reply, Entry& entry)
 {
-    constexpr std::string_view marker = "+CMGR: ";
-    const std::size_t at = reply.find(marker);
-    if (at == std::string_view::npos)
-        return false;
-    std::size_t next = at;
-    entry = entryAt(reply, at + marker.size(), false, next);
-    return !entry.strPdu.empty();
+    const std::vector<std::string_view> lines = ReplyReader::lines(reply);
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        Entry found;
+        if (entryAt(lines, at, "+CMGR", false, found)) {
+            entry = std::move(found);
+            return !entry.strPdu.empty();
+        }
+    }
+    return false;
 }
 
 } // namespace SmsListReply

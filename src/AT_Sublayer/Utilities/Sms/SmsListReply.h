@@ -16,15 +16,15 @@ struct Entry {
     std::string strPdu;  // the line after the header, "" when missing
 };
 
-// The header's fields after "+CMGL: "/"+CMGR: " up to its line end. The TPDU length is the last
-// field, so an <alpha> holding a comma cannot shift it.
+// The header's fields after "+CMGL:"/"+CMGR:" (<index>,<stat>,[<alpha>],<length>). The TPDU length
+// is the last field, so an <alpha> holding a comma, left empty or left out cannot shift it.
 bool ParseHeader(std::string_view header, bool withIndex, Entry& entry);
 
-// Every "+CMGL: " entry of a reply, in order. An entry whose header or PDU line is malformed is
+// Every "+CMGL:" entry of a reply, in order. An entry whose header or PDU line is malformed is
 // still returned (nPduLen -1 or an empty PDU), so the caller can drop and report it.
 std::vector<Entry> ParseCmgl(std::string_view reply);
 
-// The entry of a "+CMGR" reply; false when there is no "+CMGR: " with a PDU line after it.
+// The entry of a "+CMGR" reply; false when there is no "+CMGR:" line with a PDU line after it.
 bool ParseCmgr(std::string_view reply, Entry& entry);
 
 } // namespace SmsListReply

@@ -1,10 +1,11 @@
 #include "AT_Sublayer/Utilities/Sms/SmsUtility.h"
 
 #include "AT_Sublayer/AtResultCodes.h"
+#include "AT_Sublayer/Reply/ReplyReader.h"
 #include "AT_Sublayer/SmsCodec/GsmAlphabet.h"
-#include "AT_Sublayer/Reply/ReplyScan.h"
 #include "AT_Sublayer/SmsCodec/SmsCodec.h"
 #include "AT_Sublayer/Utilities/Sms/SmsListReply.h"
+#include "AT_Sublayer/Utilities/Sms/SmsReply.h"
 
 #include <array>
 #include <cstdio>
@@ -16,15 +17,16 @@ constexpr int kStorageMe = 1; // ids of v_SmsMemStorageMapTable
 constexpr int kStorageSm = 3;
 constexpr char kCtrlZ = '\x1a';
 
-bool contains(std::string_view text, std::string_view part)
-{
-    return text.find(part) != std::string_view::npos;
-}
-
 // A reply that ends in a final error: the modem is not waiting for a body.
 bool endsInError(std::string_view reply)
 {
-    return contains(reply, "ERROR");
+    const ReplyReader::FinalResult final = ReplyReader::finalResult(reply);
+    return final != ReplyReader::FinalResult::None && final != ReplyReader::FinalResult::Ok;
+}
+
+int okOrFailure(std::string_view reply)
+{
+    return ReplyReader::succeeded(reply) ? AtResult::Success : AtResult::Failure;
 }
 
 std::string format(const char* fmt, int a)
@@ -242,17 +244,7 @@ int CSmsUtility::GetMessageFormat(int& pduMode)
     int result = WriteComm(reply, "AT+CMGF?\r", "+CMGF: ", 1000, { "OK", "ERROR", "+CMS ERROR" });
     if (result != AtResult::Success)
         return result;
-    const std::size_t at = reply.find("+CMGF: ");
-    std::array<int, 1> value {};
-    if (at == std::string::npos || ReplyScan::scanInts(std::string_view(reply).substr(at + 7), "%d", value) != 1)
-        return AtResult::Failure;
-    if (value[0] == 0)
-        pduMode = 1;
-    else if (value[0] == 1)
-        pduMode = 0;
-    else
-        return AtResult::Failure;
-    return AtResult::Success;
+    return SmsReply::ParseMessageFormat(reply, pduMode) ? AtResult::Success : AtResult::Failure;
 }
 
 int CSmsUtility::SetMessageFormat(int pduMode)
@@ -262,7 +254,7 @@ int CSmsUtility::SetMessageFormat(int pduMode)
     int result = WriteComm(reply, cmd.c_str(), nullptr, 1000, { "OK", "ERROR", "+CMS ERROR" });
     if (result != AtResult::Success)
         return result;
-    return contains(reply, "OK") ? AtResult::Success : AtResult::Failure;
+    return okOrFailure(reply);
 }
 
 // Makes sure the modem is in PDU mode: a modem left in text mode is switched back rather than
@@ -320,19 +312,19 @@ int CSmsUtility::SendInPduMode(const std::vector<TTpduSubmit>& parts)
     return AtResult::Success;
 }
 
-int CSmsUtility::SubmitThroughPrompt(const std::string& cmd, const TProtocalTpduData& tpdu, const char* expect,
-                                     std::string& reply)
+int CSmsUtility::SubmitThroughPrompt(const std::string& cmd, const std::string& body, const char* expect,
+                                     int bodyTimeoutMs, std::string& reply)
 {
     int result = WriteComm(reply, cmd.c_str(), ">", 2000, { ">", "+CMS ERROR", "ERROR" });
-    if (result != AtResult::Success || !contains(reply, ">")) {
+    if (result != AtResult::Success || !SmsReply::PromptOpened(reply)) {
         // A prompt that came late or not at all may still open: close it, so the modem does not
         // take the next command for a message body.
         if (result != AtResult::Success || !endsInError(reply))
             SendEscape();
         return result != AtResult::Success ? result : AtResult::Failure;
     }
-    const std::string body = "00" + SmsCodec::TpduToHex(tpdu) + kCtrlZ;
-    result = WriteComm(reply, body.c_str(), expect, 60000, { "OK", "+CMS ERROR", "ERROR" });
+    const std::string line = body + kCtrlZ;
+    result = WriteComm(reply, line.c_str(), expect, bodyTimeoutMs, { "OK", "+CMS ERROR", "ERROR" });
     if (result != AtResult::Success)
         SendEscape();
     return result;
@@ -342,11 +334,12 @@ int CSmsUtility::SendMessageInPduMode(const TProtocalTpduData& tpdu, bool& retry
 {
     retry = false;
     std::string reply;
-    const int result = SubmitThroughPrompt(format("AT+CMGS=%d\r", tpdu.nLength), tpdu, "+CMGS: ", reply);
+    const int result = SubmitThroughPrompt(format("AT+CMGS=%d\r", tpdu.nLength), "00" + SmsCodec::TpduToHex(tpdu),
+                                           "+CMGS: ", 60000, reply);
     if (result != AtResult::Success)
         return result;
-    if (!contains(reply, "+CMGS:")) {
-        retry = contains(reply, "+CMS ERROR: 500");
+    if (!SmsReply::ParseSent(reply)) {
+        retry = SmsReply::IsCmsError(reply, 500);
         return AtResult::Failure;
     }
     return AtResult::Success;
@@ -432,16 +425,13 @@ int CSmsUtility::WriteMessageInPduMode(const TProtocalTpduData& tpdu, bool sent,
     retry = false;
     std::string reply;
     const std::string cmd = format("AT+CMGW=%d,%d\r", tpdu.nLength, sent ? kSmsTagStoredSent : kSmsTagStoredUnsent);
-    const int result = SubmitThroughPrompt(cmd, tpdu, "+CMGW: ", reply);
+    const int result = SubmitThroughPrompt(cmd, "00" + SmsCodec::TpduToHex(tpdu), "+CMGW: ", 60000, reply);
     if (result != AtResult::Success)
         return result;
-    const std::size_t at = reply.find("+CMGW: ");
-    std::array<int, 1> value {};
-    if (at == std::string::npos || ReplyScan::scanInts(std::string_view(reply).substr(at + 7), "%d", value) != 1) {
+    if (!SmsReply::ParseWrittenIndex(reply, index)) {
         retry = true;
         return AtResult::Failure;
     }
-    index = value[0];
     return AtResult::Success;
 }
 
@@ -465,7 +455,7 @@ int CSmsUtility::Init()
         int result = WriteComm(reply, step.cmd.c_str(), nullptr, step.ms, { "OK", "ERROR", "+CMS ERROR", "+CME ERROR" });
         if (result != AtResult::Success)
             return result;
-        if (!contains(reply, "OK"))
+        if (!ReplyReader::succeeded(reply))
             return AtResult::Failure;
     }
     return AtResult::Success;
@@ -478,13 +468,7 @@ int CSmsUtility::GetStorageInfo(int store, int& used, int& total)
     int result = WriteComm(reply, cmd, "+CPMS: ", 1000, { "OK", "+CMS ERROR", "ERROR" });
     if (result != AtResult::Success)
         return result;
-    const std::size_t at = reply.find("+CPMS: ");
-    std::array<int, 2> values {};
-    if (at == std::string::npos || ReplyScan::scanInts(std::string_view(reply).substr(at + 7), "%d,%d", values) != 2)
-        return AtResult::Failure;
-    used = values[0];
-    total = values[1];
-    return AtResult::Success;
+    return SmsReply::ParseStorageCounts(reply, used, total) ? AtResult::Success : AtResult::Failure;
 }
 
 int CSmsUtility::GetStorageState(TSmsStorageState& state)
@@ -501,7 +485,7 @@ int CSmsUtility::SetMemoryOfReadAndDeleted(int id)
     const std::string cmd = "AT+CPMS=\"" + SmsCodec::GetMemStorageString(id) + "\"\r";
     if (WriteComm(reply, cmd.c_str(), "+CPMS: ", 3000, { "OK", "ERROR", "+CME ERROR", "+CMS ERROR" }) != AtResult::Success)
         return AtResult::Timeout;
-    return contains(reply, "OK") ? AtResult::Success : AtResult::Failure;
+    return okOrFailure(reply);
 }
 
 int CSmsUtility::GetPreferredMessageStorage(int& id1, int& id2, int& id3)
@@ -510,28 +494,7 @@ int CSmsUtility::GetPreferredMessageStorage(int& id1, int& id2, int& id3)
     int result = WriteComm(reply, "AT+CPMS?\r", "+CPMS", 3000, { "OK", "+CMS ERROR", "ERROR" });
     if (result != AtResult::Success)
         return result;
-    const std::size_t at = reply.find("+CPMS: ");
-    if (!contains(reply, "OK") || at == std::string::npos)
-        return AtResult::Failure;
-    std::string_view rest = std::string_view(reply).substr(at + 7);
-    int* ids[3] = { &id1, &id2, &id3 };
-    for (int i = 0; i < 3; ++i) {
-        // "<mem>",<used>,<total>
-        std::string name;
-        if (GetQuotationString(rest, name) != AtResult::Success)
-            return AtResult::Failure;
-        rest.remove_prefix(name.size() + 2);
-        std::array<int, 2> counts {};
-        if (ReplyScan::scanInts(rest, ",%d,%d", counts) != 2)
-            return AtResult::Failure;
-        const int id = SmsCodec::GetMemStorageID(name);
-        if (id == SmsCodec::kSmsUnknownStorage)
-            return AtResult::Failure;
-        *ids[i] = id;
-        const std::size_t next = rest.find('"');
-        rest = next == std::string_view::npos ? std::string_view() : rest.substr(next);
-    }
-    return AtResult::Success;
+    return SmsReply::ParsePreferredStorages(reply, id1, id2, id3) ? AtResult::Success : AtResult::Failure;
 }
 
 int CSmsUtility::SetPreferredMessageStorage(int id1, int id2, int id3)
@@ -541,7 +504,7 @@ int CSmsUtility::SetPreferredMessageStorage(int id1, int id2, int id3)
                             + SmsCodec::GetMemStorageString(id2) + "\",\"" + SmsCodec::GetMemStorageString(id3) + "\"\r";
     if (WriteComm(reply, cmd.c_str(), "+CPMS", 3000, { "OK", "+CMS ERROR", "ERROR" }) != AtResult::Success)
         return AtResult::Timeout;
-    return contains(reply, "OK") ? AtResult::Success : AtResult::Failure;
+    return okOrFailure(reply);
 }
 
 int CSmsUtility::SetMemoryOfWrite(int id)
@@ -596,21 +559,7 @@ int CSmsUtility::SelectTeCharacterSet(int id, int page, int part)
     int result = WriteComm(reply, cmd.c_str(), nullptr, 1000, { "OK", "ERROR", "+CME ERROR" });
     if (result != AtResult::Success)
         return result;
-    return contains(reply, "OK") ? AtResult::Success : AtResult::Failure;
-}
-
-int CSmsUtility::GetQuotationString(std::string_view text, std::string& out)
-{
-    const std::size_t open = text.find('"');
-    if (open == std::string_view::npos)
-        return AtResult::Failure;
-    const std::size_t close = text.find('"', open + 1);
-    if (close == std::string_view::npos)
-        return AtResult::Failure;
-    if (open != 0 && text.substr(0, open).find_first_not_of(' ') != std::string_view::npos)
-        return AtResult::Failure;
-    out = std::string(text.substr(open + 1, close - open - 1));
-    return AtResult::Success;
+    return okOrFailure(reply);
 }
 
 // ---- Service centre ------------------------------------------------------------------------------
@@ -637,7 +586,7 @@ int CSmsUtility::SetServiceCentre(const TSmsAddress& address)
     result = WriteComm(reply, cmd.c_str(), nullptr, 1000, { "OK", "ERROR", "+CME ERROR", "+CMS ERROR" });
     if (result != AtResult::Success)
         return result;
-    if (!contains(reply, "OK"))
+    if (!ReplyReader::succeeded(reply))
         return AtResult::Failure;
     m_serviceCentre = address;
     return AtResult::Success;
@@ -653,35 +602,10 @@ int CSmsUtility::GetServiceCentre(TSmsAddress& address)
     result = WriteComm(reply, "AT+CSCA?\r", "+CSCA: ", 1000, { "OK", "ERROR", "+CME ERROR", "+CMS ERROR" });
     if (result != AtResult::Success)
         return result;
-    const std::size_t at = reply.find("+CSCA: ");
-    std::string quoted;
-    if (at == std::string::npos || GetQuotationString(std::string_view(reply).substr(at + 7), quoted) != AtResult::Success)
-        return AtResult::Failure;
+    // Edition C reads the centre in "IRA"; the others asked for "UCS2", which some modems ignore.
     std::string number;
-    if (editionC) {
-        number = quoted;
-    } else {
-        if (quoted.size() >= 88 || quoted.size() % 4 != 0)
-            return AtResult::Failure;
-        for (std::size_t i = 0; i < quoted.size(); i += 4) {
-            const int high = SmsCodec::HexCharToInt(quoted[i + 2]);
-            const int low = SmsCodec::HexCharToInt(quoted[i + 3]);
-            if (high < 0 || low < 0 || SmsCodec::HexCharToInt(quoted[i]) < 0 || SmsCodec::HexCharToInt(quoted[i + 1]) < 0)
-                return AtResult::Failure;
-            number.push_back(static_cast<char>(high * 16 + low));
-        }
-    }
-    int type = !number.empty() && number[0] == '+' ? 145 : 129;
-    const std::size_t close = reply.find('"', reply.find('"', at) + 1);
-    if (close + 1 < reply.size() && reply[close + 1] == ',') {
-        std::array<int, 1> t {};
-        if (ReplyScan::scanInts(std::string_view(reply).substr(close + 2), "%d", t) == 1)
-            type = t[0];
-    }
-    if (number.empty())
-        type = 129;
-    if (((type >> 4) & 7) == 1 && (number.empty() || number[0] != '+'))
-        number.insert(number.begin(), '+');
+    if (!SmsReply::ParseServiceCentre(reply, !editionC, number))
+        return AtResult::Failure;
     address.szNumber = number;
     return AtResult::Success;
 }
@@ -719,7 +643,7 @@ int CSmsUtility::ReadMessageItemBase(int index, TMessageListBaseItem& item)
     if (result != AtResult::Success)
         return result;
     SmsListReply::Entry entry;
-    if (!SmsListReply::ParseCmgr(reply, entry) || entry.nPduLen < 0)
+    if (!ReplyReader::succeeded(reply) || !SmsListReply::ParseCmgr(reply, entry) || entry.nPduLen < 0)
         return AtResult::Failure;
     if (m_edition == Edition::C && !entry.bStatusRead)
         return AtResult::Failure;

@@ -26,8 +26,9 @@ public:
     int PacketMsg(const TSmsSendItem& item, std::vector<TTpduSubmit>& parts, int& encoding);
     int Send(const TSmsSendItem& item);
     int SendInPduMode(const std::vector<TTpduSubmit>& parts);
-    // The command, its "> " prompt, then the PDU body; ESC after any failed or late prompt.
-    int SubmitThroughPrompt(const std::string& cmd, const TProtocalTpduData& tpdu, const char* expect,
+    // The command, its "> " prompt, then the body (hexadecimal PDU line) and Ctrl-Z; ESC after any
+    // failed or late prompt and after a failed body.
+    int SubmitThroughPrompt(const std::string& cmd, const std::string& body, const char* expect, int bodyTimeoutMs,
                             std::string& reply);
     int SendMessageInPduMode(const TProtocalTpduData& tpdu, bool& retry);
     int WriteSubmitSMS(const TSmsSendItem& item, int store, bool sent, TSmsListItem& stored);
@@ -66,7 +67,6 @@ public:
     int MoveSMS(int ref, int store, TSmsListItem& moved);
     int CopySMSToSIM(TMessageListItem& item, bool unread);
     int CopySMSToME(TMessageListItem& item, bool unread);
-    static int GetQuotationString(std::string_view text, std::string& out);
 
     // ---- Reception, filter, computer store
     int Receive(const char* line, TSmsListItem& item, int& packetType);

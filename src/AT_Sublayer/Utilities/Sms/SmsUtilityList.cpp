@@ -3,12 +3,12 @@
 #include "AT_Sublayer/Utilities/Sms/SmsUtility.h"
 
 #include "AT_Sublayer/AtResultCodes.h"
-#include "AT_Sublayer/Reply/ReplyScan.h"
+#include "AT_Sublayer/Reply/ReplyReader.h"
 #include "AT_Sublayer/SmsCodec/SmsCodec.h"
 #include "AT_Sublayer/Utilities/Sms/SmsListReply.h"
+#include "AT_Sublayer/Utilities/Sms/SmsReply.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <map>
 #include <tuple>
@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kStorageMe = 1;
 constexpr int kStorageSm = 3;
-constexpr char kCtrlZ = '\x1a';
 
 int storageIdOf(int store)
 {
@@ -127,23 +126,14 @@ int CSmsUtility::CopyToStore(TMessageListItem& item, int storageId, int status)
     std::string reply;
     char cmd[48];
     std::snprintf(cmd, sizeof cmd, "AT+CMGW=%d,%d\r", item.tItem.nPduLen, status);
-    result = WriteComm(reply, cmd, ">", 2000, { ">", "+CMS ERROR", "ERROR" });
-    if (result != AtResult::Success || reply.find('>') == std::string::npos) {
-        if (result != AtResult::Success || reply.find("ERROR") == std::string::npos)
-            SendEscape();
-        return result != AtResult::Success ? result : AtResult::Failure;
-    }
-    const std::string body = item.tItem.strPdu + kCtrlZ;
-    result = WriteComm(reply, body.c_str(), "+CMGW: ", 10000, { "OK", "+CMS ERROR", "ERROR" });
-    if (result != AtResult::Success) {
-        SendEscape();
+    // The stored line already begins with its service-centre part.
+    result = SubmitThroughPrompt(cmd, item.tItem.strPdu, "+CMGW: ", 10000, reply);
+    if (result != AtResult::Success)
         return result;
-    }
-    const std::size_t at = reply.find("+CMGW: ");
-    std::array<int, 1> index {};
-    if (at == std::string::npos || ReplyScan::scanInts(std::string_view(reply).substr(at + 7), "%d", index) != 1)
+    int index = 0;
+    if (!SmsReply::ParseWrittenIndex(reply, index))
         return AtResult::Failure;
-    item.tItem.nIndex = index[0];
+    item.tItem.nIndex = index;
     item.tItem.nStatus = status;
     item.nStoreIn = storageId == kStorageSm ? kSmsStoreSim : kSmsStoreMe;
     return AtResult::Success;
@@ -208,7 +198,7 @@ int CSmsUtility::GetMessageList(int mask, int stat, std::vector<TMessageListItem
         result = WriteComm(reply, cmd, nullptr, 30000, { "OK", "ERROR", "+CMS ERROR" });
         if (result != AtResult::Success)
             return result;
-        if (reply.find("OK") == std::string::npos)
+        if (!ReplyReader::succeeded(reply))
             return AtResult::Failure;
         for (const SmsListReply::Entry& entry : SmsListReply::ParseCmgl(reply)) {
             TMessageListItem item;
@@ -532,7 +522,7 @@ int CSmsUtility::DeletePacket(int index)
     int result = WriteComm(reply, cmd, nullptr, 5000, { "OK", "+CMS ERROR", "ERROR" });
     if (result != AtResult::Success)
         return result;
-    return reply.find("OK") != std::string::npos ? AtResult::Success : AtResult::Failure;
+    return ReplyReader::succeeded(reply) ? AtResult::Success : AtResult::Failure;
 }
 
 // ---- Re-marking ----------------------------------------------------------------------------------

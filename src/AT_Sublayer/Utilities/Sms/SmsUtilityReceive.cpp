@@ -3,12 +3,10 @@
 #include "AT_Sublayer/Utilities/Sms/SmsUtility.h"
 
 #include "AT_Sublayer/AtResultCodes.h"
-#include "AT_Sublayer/Reply/ReplyScan.h"
 #include "AT_Sublayer/SmsCodec/SmsCodec.h"
+#include "AT_Sublayer/Utilities/Sms/SmsReply.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 
 namespace {
 constexpr int kStorageMe = 1;
@@ -56,34 +54,15 @@ int CSmsUtility::Receive(const char* line, TSmsListItem& item, int& packetType)
     if (!m_initialised || !line)
         return AtResult::Failure;
     const bool editionC = m_edition == Edition::C;
-    std::string_view text(line);
-    bool statusReport = false;
-    std::size_t at = text.find("+CMTI: ");
-    if (at == std::string_view::npos) {
-        at = editionC ? std::string_view::npos : text.find("+CDSI");
-        if (at == std::string_view::npos)
-            return AtResult::Failure;
-        statusReport = true;
-        at = text.find(' ', at);
-        if (at == std::string_view::npos)
-            return AtResult::Failure;
-        at += 1;
-    } else {
-        at += 7;
-    }
-    std::string name;
-    if (GetQuotationString(text.substr(at), name) != AtResult::Success || name.size() != 2)
+    // Edition C knows "+CMTI" only.
+    SmsReply::NewMessage report;
+    if (!SmsReply::ParseNewMessage(line, !editionC, report))
         return AtResult::Failure;
-    const int id = SmsCodec::GetMemStorageID(name);
-    if (id == SmsCodec::kSmsUnknownStorage)
-        return AtResult::Failure;
-    const std::size_t comma = text.find(',', text.find('"', text.find('"', at) + 1));
-    std::array<int, 1> index {};
-    if (comma == std::string_view::npos || ReplyScan::scanInts(text.substr(comma + 1), "%d", index) != 1)
-        return AtResult::Failure;
+    const bool statusReport = report.bStatusReport;
+    const int id = report.nStorageId;
 
     TMessageListItem read;
-    if (ReadMessageItem(id, index[0], read) != AtResult::Success)
+    if (ReadMessageItem(id, report.nIndex, read) != AtResult::Success)
         return AtResult::Failure;
     if (id != kStorageSm && id != kStorageMe)
         read.nStoreIn = kSmsStoreMe; // "SR" and the like: not a store the lists know

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 using namespace NetworkReply;
+using OperatorName::Coding;
 
 namespace {
 
@@ -32,9 +34,9 @@ TEST(NetworkReplyTest, CurrentOperatorReadsEachFieldOnlyAfterTheOneBefore)
         { Edition::A, "\r\n+COPS: 1,0,\"Northwind Mobile\"\r\n\r\nOK\r\n", 0, 1, 0, "Northwind Mobile", 8 },
         { Edition::B, "\r\n+COPS: 1,0,\"Northwind Mobile\"\r\n\r\nOK\r\n", 0, 1, 0, "Northwind Mobile", 3 },
         { Edition::A, "\r\n+COPS: 0,0,\"" + name17 + "\",2\r\n", 0, 0, 0, name17, 2 },
-        // Too long for editions B and C: neither the name nor what follows it is read.
-        { Edition::C, "\r\n+COPS: 0,0,\"" + name17 + "\",2\r\n", 0, 0, 0, "", 3 },
-        { Edition::A, "\r\n+COPS: 0,0,\"\",2\r\n", 0, 0, 0, "", 8 },
+        // Too long for editions B and C: the name is cut to 16 characters, what follows is kept.
+        { Edition::C, "\r\n+COPS: 0,0,\"" + name17 + "\",2\r\n", 0, 0, 0, "Northwind Mobile", 2 },
+        { Edition::A, "\r\n+COPS: 0,0,\"\",2\r\n", 0, 0, 0, "", 2 },
         { Edition::A, "\r\n+COPS: 2\r\n\r\nOK\r\n", 0, 2, 3, "", 8 },
         { Edition::A, "\r\n+COPS: x\r\n", 0, 5, 3, "", 8 },
         { Edition::A, "\r\n+CME ERROR: SIM busy\r\n", 1, 5, 3, "", 8 },
@@ -42,7 +44,7 @@ TEST(NetworkReplyTest, CurrentOperatorReadsEachFieldOnlyAfterTheOneBefore)
     for (const auto& c : cases) {
         TNetworkBaseInfo info;
         info.accessTechnology = profile(c.edition).absentAccessTechnology;
-        EXPECT_EQ(parseCurrentOperator(c.reply, profile(c.edition), info), c.result) << c.reply;
+        EXPECT_EQ(parseCurrentOperator(c.reply, profile(c.edition), Coding::Text, info), c.result) << c.reply;
         EXPECT_EQ(info.mode, c.mode) << c.reply;
         EXPECT_EQ(info.format, c.format) << c.reply;
         EXPECT_EQ(str(info.name), c.name) << c.reply;
@@ -73,12 +75,12 @@ TEST(NetworkReplyTest, OperatorScanYieldsTheOperatorsAndNotTheSupportedValues)
 {
     const std::string reply = "\r\n+COPS: (2,\"Northwind Mobile\",\"NWMOB\",\"00101\",2),(1,\"Kestrel Telecom\",\"KESTREL\","
                               "\"00102\",0),(3,\"Halcyon Net\",\"HALCYON\",\"00103\"),,(0,1,2,3,4),(0,1,2)\r\n\r\nOK\r\n";
-    expectItems(parseOperatorList(reply, profile(Edition::A)),
+    expectItems(parseOperatorList(reply, profile(Edition::A), Coding::Text),
                 { { 2, "Northwind Mobile", "NWMOB", "00101", 2 },
                   { 1, "Kestrel Telecom", "KESTREL", "00102", 0 },
                   { 3, "Halcyon Net", "HALCYON", "00103", 8 } },
                 "edition A");
-    expectItems(parseOperatorList(reply, profile(Edition::B)),
+    expectItems(parseOperatorList(reply, profile(Edition::B), Coding::Text),
                 { { 2, "Northwind Mobile", "NWMOB", "00101", 2 },
                   { 1, "Kestrel Telecom", "KESTREL", "00102", 0 },
                   { 3, "Halcyon Net", "HALCYON", "00103", 3 } },
@@ -97,28 +99,145 @@ TEST(NetworkReplyTest, OperatorScanEdgeCases)
         { "only supported values", "\r\n+COPS: ,,(0-4),(0-2)\r\n\r\nOK\r\n", {} },
         { "no supported values", "\r\n+COPS: (1,\"Kestrel\",\"KES\",\"00102\",2)\r\n\r\nOK\r\n",
           { { 1, "Kestrel", "KES", "00102", 2 } } },
-        // An over-long item is skipped; the operators after it are kept.
-        { "long item skipped",
+        // A long entry is an operator like any other.
+        { "long item kept",
           "\r\n+COPS: (1,\"A\",\"A\",\"00101\",2),(1,\"An operator name of some thirty chars\",\"LONG\",\"00109\",2),"
           "(1,\"B\",\"B\",\"00102\",0),,(0-4),(0-2)\r\n",
-          { { 1, "A", "A", "00101", 2 }, { 1, "B", "B", "00102", 0 } } },
+          { { 1, "A", "A", "00101", 2 },
+            { 1, "An operator name of some thirty chars", "LONG", "00109", 2 },
+            { 1, "B", "B", "00102", 0 } } },
         // Parentheses and commas inside a name belong to the name.
         { "punctuation in names", "\r\n+COPS: (1,\"Op (X), Y\",\"OPX\",\"00104\",2),(1,\"B\",\"B\",\"00102\",2),,(0-4)\r\n",
           { { 1, "Op (X), Y", "OPX", "00104", 2 }, { 1, "B", "B", "00102", 2 } } },
         { "unclosed item ends the scan", "\r\n+COPS: (1,\"A\",\"A\",\"00101\",2),(1,\"B\",\"B\"\r\n",
           { { 1, "A", "A", "00101", 2 } } },
-        { "short name too long", "\r\n+COPS: (1,\"Kestrel\",\"KESTREL99\",\"00102\",2)\r\n", { { 1, "Kestrel", "", "", 8 } } },
-        { "numeric too long", "\r\n+COPS: (1,\"K\",\"K\",\"0010299\",2)\r\n", { { 1, "K", "K", "", 8 } } },
+        // Names are cut; the numeric code and the access technology stay.
+        { "short name too long", "\r\n+COPS: (1,\"Kestrel\",\"KESTREL99\",\"00102\",2)\r\n",
+          { { 1, "Kestrel", "KESTREL9", "00102", 2 } } },
+        { "numeric too long is no code", "\r\n+COPS: (1,\"K\",\"K\",\"0010299\",2)\r\n", { { 1, "K", "K", "", 2 } } },
         { "no status is no operator", "\r\n+COPS: (\"K\",\"K\",\"00102\",2),(0,\"\",\"\",\"00105\")\r\n",
           { { 0, "", "", "00105", 8 } } },
     };
     for (const auto& c : cases)
-        expectItems(parseOperatorList(c.reply, a), c.items, c.what);
+        expectItems(parseOperatorList(c.reply, a, Coding::Text), c.items, c.what);
 
-    // A 17-character long name fits edition A only; in B and C the item keeps just its status.
+    // A 17-character long name fits edition A only; B and C cut it to 16 and keep the rest.
     const std::string reply = "\r\n+COPS: (1,\"Northwind Mobile1\",\"NW\",\"00101\",2)\r\n";
-    expectItems(parseOperatorList(reply, a), { { 1, "Northwind Mobile1", "NW", "00101", 2 } }, "A");
-    expectItems(parseOperatorList(reply, profile(Edition::C)), { { 1, "", "", "", 3 } }, "C");
+    expectItems(parseOperatorList(reply, a, Coding::Text), { { 1, "Northwind Mobile1", "NW", "00101", 2 } }, "A");
+    for (Edition e : { Edition::B, Edition::C })
+        expectItems(parseOperatorList(reply, profile(e), Coding::Text), { { 1, "Northwind Mobile", "NW", "00101", 2 } },
+                    "B and C");
+}
+
+TEST(NetworkReplyTest, ScanEntriesKeepTheirCodesWhateverTheNames)
+{
+    const std::string name70(70, 'N');
+    struct Case {
+        const char* what;
+        Edition edition;
+        std::string reply;
+        std::vector<Op> items;
+    } cases[] = {
+        { "long name cut to the record", Edition::A, "\r\n+COPS: (2,\"" + name70 + "\",\"N\",\"00101\",7)\r\n",
+          { { 2, std::string(64, 'N'), "N", "00101", 7 } } },
+        { "empty unquoted short name", Edition::A, "\r\n+COPS: (2,\"Long Name\",,\"00101\",7),,(0-4),(0-2)\r\n",
+          { { 2, "Long Name", "", "00101", 7 } } },
+        { "empty unquoted long and short names", Edition::B, "\r\n+COPS: (1,,,\"00102\",2)\r\n",
+          { { 1, "", "", "00102", 2 } } },
+        { "stray parenthesis and quote in names", Edition::A,
+          "\r\n+COPS: (1,\"Op) North\",\"O\"P\",\"00101\",2),(3,\"B\",\"B\",\"00102\",0)\r\n",
+          { { 1, "Op) North", "O\"P", "00101", 2 }, { 3, "B", "B", "00102", 0 } } },
+        { "unquoted names, blanks and leading zeros", Edition::A,
+          "\r\n+COPS: ( 01 , Kestrel , KES , 00102 , 02 ),,(0-4)\r\n", { { 1, "Kestrel", "KES", "00102", 2 } } },
+        { "UCS-2 text read as text when the set is not UCS2", Edition::A,
+          "\r\n+COPS: (1,\"004100420043\",\"0041\",\"00101\",2)\r\n", { { 1, "004100420043", "0041", "00101", 2 } } },
+    };
+    for (const auto& c : cases)
+        expectItems(parseOperatorList(c.reply, profile(c.edition), Coding::Text), c.items, c.what);
+}
+
+TEST(NetworkReplyTest, Ucs2NamesAreDecodedAndCutAtWholeCharacters)
+{
+    // "Northwind Mobile Group" and Cyrillic "MTS Russia" (both as UCS-2), numeric codes as digits.
+    const std::string reply = "\r\n+COPS: (2,\"004E006F00720074006800770069006E00640020004D006F00620069006C0065002000470072006F00750070\","
+                              "\"004E0057004D004F0042\",\"00101\",2),(1,\"041C04220421002004200443044104410438044F\","
+                              "\"041C04220421\",\"00300030003100300032\",7),,(0-4),(0-2)\r\n";
+    const auto raw = readOperatorList(reply);
+    ASSERT_EQ(raw.size(), 2u);
+    EXPECT_TRUE(mayHoldUcs2Names(raw));
+    expectItems(parseOperatorList(reply, profile(Edition::A), Coding::Ucs2Hex),
+                { { 2, "Northwind Mobile Group", "NWMOB", "00101", 2 },
+                  { 1, "\u041C\u0422\u0421 \u0420\u0443\u0441\u0441\u0438\u044F", "\u041C\u0422\u0421", "00102", 7 } },
+                "edition A");
+    // Edition B: 16 characters at most.
+    expectItems(parseOperatorList(reply, profile(Edition::B), Coding::Ucs2Hex),
+                { { 2, "Northwind Mobile", "NWMOB", "00101", 2 },
+                  { 1, "\u041C\u0422\u0421 \u0420\u0443\u0441\u0441\u0438\u044F", "\u041C\u0422\u0421", "00102", 7 } },
+                "edition B");
+
+    TNetworkBaseInfo base;
+    ASSERT_EQ(parseCurrentOperator("\r\n+COPS: 1,0,\"041C04220421\",2\r\n\r\nOK\r\n", profile(Edition::A),
+                                   Coding::Ucs2Hex, base),
+              0);
+    EXPECT_EQ(str(base.name), "\u041C\u0422\u0421");
+    EXPECT_EQ(base.accessTechnology, 2);
+    EXPECT_FALSE(mayHoldUcs2Names(*readCurrentOperator("\r\n+COPS: 0,2,\"00101\",2\r\n")));
+    EXPECT_FALSE(mayHoldUcs2Names(readOperatorList("\r\n+COPS: (2,\"Kestrel\",\"KES\",\"00102\",2)\r\n")));
+}
+
+TEST(OperatorNameTest, Ucs2IsWholeUnitsOfPrintableText)
+{
+    struct Case {
+        const char* text;
+        bool ucs2;
+        const char* decoded; // as UTF-8
+    } cases[] = {
+        { "004100420043", true, "ABC" },
+        { "00e900c9", true, "\u00E9\u00C9" }, // lower-case hex
+        { "D83DDE00", true, "\U0001F600" },      // a surrogate pair
+        { "CAFE", true, "\uCAFE" },             // also a plain name: the character set decides
+        { "0041004", false, nullptr },           // not whole units
+        { "0041004G", false, nullptr },
+        { "0000", false, nullptr },               // control character
+        { "0041000D", false, nullptr },
+        { "D800", false, nullptr },               // lone surrogate
+        { "DE00D83D", false, nullptr },           // pair in the wrong order
+        { "", false, nullptr },
+        { "00101", false, nullptr },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OperatorName::looksLikeUcs2(c.text), c.ucs2) << c.text;
+        EXPECT_EQ(OperatorName::decode(c.text, Coding::Ucs2Hex), c.decoded ? c.decoded : c.text) << c.text;
+        EXPECT_EQ(OperatorName::decode(c.text, Coding::Text), c.text) << c.text;
+    }
+}
+
+TEST(OperatorNameTest, StoreCutsAtWholeCharacters)
+{
+    struct Case {
+        std::string text;
+        std::size_t maxUnits;
+        std::size_t recordSize;
+        std::string stored;
+    } cases[] = {
+        { "Kestrel Telecom", 8, 9, "Kestrel " },
+        { "Kestrel", 16, 4, "Kes" },
+        { "\u041C\u0422\u0421", 2, 65, "\u041C\u0422" },    // two characters, four bytes
+        { "\u041C\u0422\u0421", 8, 6, "\u041C\u0422" },     // five bytes of room: no half letter
+        { "A\U0001F600B", 2, 65, "A" },                      // the emoji counts two units
+        { "A\U0001F600B", 3, 65, "A\U0001F600" },
+        { "Caf\xE9 Net", 4, 65, "Caf\xE9" },                 // not UTF-8: one character per byte
+        { "", 8, 9, "" },
+    };
+    for (const auto& c : cases) {
+        std::vector<char> record(c.recordSize, '#');
+        OperatorName::store(c.text, c.maxUnits, record);
+        EXPECT_EQ(std::string(record.data()), c.stored) << c.text;
+        EXPECT_EQ(record.back(), '\0') << c.text;
+    }
+    EXPECT_EQ(OperatorName::units("\u041C\u0422\u0421"), 3u);
+    EXPECT_EQ(OperatorName::units("A\U0001F600"), 3u);
+    EXPECT_EQ(OperatorName::units("Caf\xE9"), 4u);
 }
 
 TEST(NetworkReplyTest, RegistrationStates)
@@ -169,12 +288,17 @@ TEST(NetworkReplyTest, SignalLevelAndDbm)
         Edition edition;
         int rssi, level, dbm;
     } cases[] = {
-        { Edition::A, 99, 0, 0 },  { Edition::A, 31, 5, 51 },  { Edition::A, 40, 6, 33 },  { Edition::A, 0, 0, 113 },
+        { Edition::A, 99, 0, 0 },  { Edition::A, 31, 5, 51 },  { Edition::A, 0, 0, 113 },
         { Edition::A, 1, 0, 111 }, { Edition::A, 2, 1, 109 },  { Edition::A, 7, 1, 99 },   { Edition::A, 8, 2, 97 },
         { Edition::A, 11, 2, 91 }, { Edition::A, 12, 3, 89 },  { Edition::A, 15, 3, 83 },  { Edition::A, 16, 4, 81 },
-        { Edition::A, 19, 4, 75 }, { Edition::A, 20, 5, 73 },  { Edition::A, -1, 6, 0 },
-        { Edition::B, 99, 0, 0 },  { Edition::B, 31, 5, 52 },  { Edition::B, -1, 6, 116 },
-        { Edition::C, 31, 5, 51 }, { Edition::C, -1, 6, 0 },
+        { Edition::A, 19, 4, 75 }, { Edition::A, 20, 5, 73 },
+        { Edition::B, 99, 0, 0 },  { Edition::B, 31, 5, 52 },  { Edition::B, 0, 0, 114 },
+        { Edition::C, 31, 5, 51 },
+        // Outside 0 to 31 the modem measured nothing: unknown as 99, never full, and no overflow.
+        { Edition::A, 40, 0, 0 },  { Edition::A, -1, 0, 0 },  { Edition::A, 32, 0, 0 },   { Edition::A, 98, 0, 0 },
+        { Edition::A, 100, 0, 0 }, { Edition::A, INT_MAX, 0, 0 }, { Edition::A, INT_MIN, 0, 0 },
+        { Edition::B, -1, 0, 0 },  { Edition::B, 32, 0, 0 },  { Edition::B, INT_MAX, 0, 0 }, { Edition::B, INT_MIN, 0, 0 },
+        { Edition::C, -1, 0, 0 },  { Edition::C, INT_MAX, 0, 0 },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(rssiLevel(c.rssi), c.level) << c.rssi;

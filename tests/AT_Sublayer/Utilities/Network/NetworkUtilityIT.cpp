@@ -161,11 +161,13 @@ TEST(NetworkUtilityIT, NoOperatorMeansNoServiceProviderPart)
 
 TEST(NetworkUtilityIT, OperatorScan)
 {
+    // The first long name has 22 characters: editions B and C cut it to their 16 and keep the
+    // numeric name and the access technology.
     struct Case {
         Edition edition;
-        std::string firstLongName; // 22 characters: too long for editions B and C
-        int absentAct;
-    } cases[] = { { Edition::A, "Northwind Mobile Group", 8 }, { Edition::B, "", 3 }, { Edition::C, "", 3 } };
+        std::string firstLongName;
+    } cases[] = { { Edition::A, "Northwind Mobile Group" }, { Edition::B, "Northwind Mobile" },
+                  { Edition::C, "Northwind Mobile" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.edition));
         NetworkModem m(c.edition);
@@ -174,14 +176,57 @@ TEST(NetworkUtilityIT, OperatorScan)
         ASSERT_EQ(list.size(), 3u);
         EXPECT_EQ(list[0].status, 2);
         EXPECT_EQ(std::string(list[0].longName.data()), c.firstLongName);
-        EXPECT_EQ(list[0].accessTechnology, c.edition == Edition::A ? 2 : c.absentAct);
+        EXPECT_EQ(std::string(list[0].numericName.data()), "00101");
+        EXPECT_EQ(list[0].accessTechnology, 2);
         EXPECT_EQ(std::string(list[1].longName.data()), "Kestrel Telecom");
         EXPECT_EQ(std::string(list[1].shortName.data()), "KESTREL");
         EXPECT_EQ(std::string(list[1].numericName.data()), "00102");
         EXPECT_EQ(list[1].accessTechnology, 0);
         EXPECT_EQ(list[2].status, 3);
         EXPECT_EQ(std::string(list[2].numericName.data()), "26203");
+        // Plain names need no look at the character set.
+        EXPECT_FALSE(contains(m.modem.commands(), "AT+CSCS?"));
     }
+}
+
+TEST(NetworkUtilityIT, OperatorNamesInUcs2AfterSmsWork)
+{
+    // The SMS and phonebook work leave the modem in "UCS2", so names come as UCS-2 hex.
+    for (Edition e : { Edition::A, Edition::B }) {
+        SCOPED_TRACE(static_cast<int>(e));
+        NetworkModem m(e);
+        m.modem.sim().withState([](ModemState& s) {
+            s.charset.current = "UCS2";
+            s.network.operators[1].longName = "\u041C\u0422\u0421 Kestrel"; // "MTS" in Cyrillic
+            s.network.format = 0;
+        });
+        std::vector<TNetworkListItem> list;
+        ASSERT_EQ(m.net.GetList(list), 0);
+        ASSERT_EQ(list.size(), 3u);
+        EXPECT_EQ(std::string(list[0].longName.data()), e == Edition::A ? "Northwind Mobile Group" : "Northwind Mobile");
+        EXPECT_EQ(std::string(list[0].shortName.data()), "NWMOB");
+        EXPECT_EQ(std::string(list[0].numericName.data()), "00101");
+        EXPECT_EQ(std::string(list[1].longName.data()), "\u041C\u0422\u0421 Kestrel");
+        EXPECT_EQ(list[1].accessTechnology, 0);
+        EXPECT_EQ(std::string(list[2].numericName.data()), "26203");
+        EXPECT_TRUE(contains(m.modem.commands(), "AT+CSCS?"));
+
+        // The current operator in the long format is read the same way.
+        TNetworkBaseInfo base;
+        ASSERT_EQ(m.net.GetBaseInfo(base), 0);
+        EXPECT_EQ(base.format, 0);
+        EXPECT_EQ(std::string(base.name.data()), e == Edition::A ? "Northwind Mobile Group" : "Northwind Mobile");
+        EXPECT_EQ(base.accessTechnology, 2);
+    }
+
+    // A plain name that happens to read as hex stays as it is when the set is not UCS2.
+    NetworkModem m(Edition::A);
+    m.modem.sim().withState([](ModemState& s) { s.network.operators[1].longName = "CAFE"; });
+    std::vector<TNetworkListItem> list;
+    ASSERT_EQ(m.net.GetList(list), 0);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(std::string(list[1].longName.data()), "CAFE");
+    EXPECT_TRUE(contains(m.modem.commands(), "AT+CSCS?"));
 }
 
 TEST(NetworkUtilityIT, OperatorScanCancelled)

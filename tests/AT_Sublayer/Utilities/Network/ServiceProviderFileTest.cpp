@@ -1,3 +1,4 @@
+#include "AT_Sublayer/SmsCodec/GsmAlphabet.h"
 #include "AT_Sublayer/Utilities/Network/ServiceProviderFile.h"
 
 #include <gtest/gtest.h>
@@ -63,12 +64,12 @@ TEST(ServiceProviderFileTest, SevenBitConversionStopsAtEitherEnd)
 {
     const std::uint8_t src[] = { 0x41, 0x1B, 0x3C, 0x42, 0x1B };
     char16_t dst[8] = {};
-    auto r = default7BitToUnits(src, std::span(dst, 2));
-    EXPECT_EQ(r.bytesUsed, 3u);
+    auto r = gsmDecodeUnpacked(src, std::span(dst, 2), Edition::A);
+    EXPECT_EQ(r.codesUsed, 3u);
     EXPECT_EQ(r.unitsWritten, 2u);
     EXPECT_EQ(std::u16string(dst, 2), u"A[");
-    r = default7BitToUnits(src, std::span(dst, 8));
-    EXPECT_EQ(r.bytesUsed, 5u);
+    r = gsmDecodeUnpacked(src, std::span(dst, 8), Edition::A);
+    EXPECT_EQ(r.codesUsed, 5u);
     EXPECT_EQ(std::u16string(dst, r.unitsWritten), u"A[B ");
 }
 

@@ -20,6 +20,11 @@ TEST(SmsListReplyTest, HeaderLengthIsTheLastField)
         { "3,1", true, false, 3, 1, -1 },
         { "3,1,,", true, false, 3, 1, -1 },
         { "3,1,,99999999999", true, false, 3, 1, -1 },
+        { "1,0,23", true, true, 1, 0, 23 },                 // alpha left out
+        { "1,0,\"\",23", true, true, 1, 0, 23 },
+        { "001,00,,023", true, true, 1, 0, 23 },            // leading zeros
+        { " 1 , 0 , , 23 ", true, true, 1, 0, 23 },
+        { "1,0,\"OK\",x", true, false, 1, 0, -1 },
     };
     for (const Case& c : cases) {
         SmsListReply::Entry e;
@@ -44,7 +49,16 @@ TEST(SmsListReplyTest, CmglEntriesKeepTheirOrderAndAMissingPduIsEmpty)
     EXPECT_EQ(entries[2].nIndex, 4);
     EXPECT_EQ(entries[2].strPdu, "CCDD");
 
+    // Entries are lines that begin with "+CMGL:", with or without the blank.
+    const auto anchored = SmsListReply::ParseCmgl("\r\n+CMGL:7,1,,5\r\nAABB\r\nX+CMGL: 8,1,,5\r\nCCDD\r\n\r\nOK\r\n");
+    ASSERT_EQ(anchored.size(), 1u);
+    EXPECT_EQ(anchored[0].nIndex, 7);
+    EXPECT_EQ(anchored[0].strPdu, "AABB");
+
     SmsListReply::Entry e;
+    EXPECT_TRUE(SmsListReply::ParseCmgr("\r\n+CMGR:0,5\r\nAABB\r\n\r\nOK\r\n", e));
+    EXPECT_EQ(e.nStatus, 0);
+    EXPECT_EQ(e.nPduLen, 5);
     EXPECT_TRUE(SmsListReply::ParseCmgr("\r\n+CMGR: 0,,5\r\nAABB\r\n\r\nOK\r\n", e));
     EXPECT_EQ(e.nPduLen, 5);
     EXPECT_FALSE(SmsListReply::ParseCmgr("\r\n+CMGR: 0,,5\r\n\r\nOK\r\n", e));

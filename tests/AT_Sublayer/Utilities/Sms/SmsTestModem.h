@@ -4,25 +4,32 @@
 // simulated network beside it. Used by the SMS integration tests.
 
 #include "AT_Sublayer/Utilities/Sms/SmsUtility.h"
-#include "Core/ComClock.h"
 #include "Core/ComExecutor.h"
 #include "Core/ComOperation.h"
 #include "Core/PosixComPort.h"
 #include "modemsim/ModemSim.h"
 #include "modemsim/ModemState.h"
 #include "modemsim/SmsNetwork.h"
+#include "support/QuietPeerClock.h"
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class SmsTestModem {
 public:
-    explicit SmsTestModem(Edition edition = Edition::A, ComClock clock = ComClock::system())
+    // Port time is real time, but runs fast while `quietAfter` holds for the last thing written:
+    // for a command the modem is known to leave unanswered, so its time-out passes at once.
+    explicit SmsTestModem(Edition edition = Edition::A, std::function<bool(std::string_view)> quietAfter = {})
         : sms(edition), net(sim)
     {
-        port = std::make_unique<ComOperation>(std::make_unique<PosixComPort>(), std::move(clock), edition);
+        if (!quietAfter)
+            quietAfter = [](std::string_view) { return false; };
+        port = std::make_unique<ComOperation>(portClock.watch(std::make_unique<PosixComPort>(), std::move(quietAfter)),
+                                              portClock.clock(), edition);
         port->setTrace([](const std::string&) {});
         if (port->openCom(sim.devicePath().c_str()) != ComOperation::Ok)
             throw std::runtime_error("cannot open " + sim.devicePath());
@@ -53,6 +60,7 @@ public:
     }
 
     modemsim::ModemSim sim;
+    QuietPeerClock portClock;
     std::unique_ptr<ComOperation> port;
     CSmsUtility sms;
     modemsim::SmsNetwork net;

@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <string_view>
 #include <thread>
+#include <utility>
 
 using modemsim::SmsConcat;
-using modemsim::SmsDeliverSpec;
+using modemsim::IncomingSms;
 using modemsim::SmsTimestamp;
 namespace smspdu = modemsim::smspdu;
 using namespace std::chrono_literals;
@@ -25,19 +27,19 @@ std::string name(Edition e)
     return editionProgramName(e);
 }
 
-SmsDeliverSpec deliverSpec(const std::u16string& text, const std::string& from = "+491701234567")
+IncomingSms incomingSms(const std::u16string& text, const std::string& from = "+491701234567")
 {
-    SmsDeliverSpec spec;
-    spec.text = text;
-    spec.originator = from;
-    return spec;
+    IncomingSms incoming;
+    incoming.text = text;
+    incoming.originator = from;
+    return incoming;
 }
 
 modemsim::SmsPdu part(const std::u16string& text, int ref, int total, int seq)
 {
-    SmsDeliverSpec spec = deliverSpec(text);
-    spec.concat = SmsConcat { ref, total, seq, false };
-    return smspdu::encodeDeliver(spec);
+    IncomingSms incoming = incomingSms(text);
+    incoming.concat = SmsConcat { ref, total, seq, false };
+    return smspdu::encodeDeliver(incoming);
 }
 
 std::vector<modemsim::SmsSubmitView> sentSubmits(SmsTestModem& m)
@@ -184,9 +186,11 @@ TEST(SmsUtilityIT, AFailedPartEndsTheSendAndAcceptedPartsAreNotResent)
 // modem does not take the next command for a message body.
 TEST(SmsUtilityIT, LatePromptIsClosedWithEscape)
 {
-    auto ticks = std::make_shared<std::uint64_t>(0);
-    // The prompt comes only once the wait for it has timed out (virtual ticks) and ESC was sent.
-    SmsTestModem m(Edition::A, ComClock::virtualTicks(ticks, 1, 200));
+    // The prompt comes only once the wait for it has timed out and ESC was sent; until then the
+    // modem is quiet, so that wait runs on fast port time.
+    SmsTestModem m(Edition::A, [first = true](std::string_view written) mutable {
+        return written.starts_with("AT+CMGS=") && std::exchange(first, false);
+    });
     m.net.holdNextPromptsUntilEscape();
     EXPECT_EQ(m.sms.Send({ "+4917012345", L"Hi" }), AtResult::Timeout);
     const auto commands = m.sim.commandLog();
@@ -238,9 +242,9 @@ TEST(SmsUtilityIT, TwelvePartsListAsTwoPages)
 TEST(SmsUtilityIT, UndecodableMessageIsDroppedAndTheRestListed)
 {
     SmsTestModem m;
-    m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(deliverSpec(u"first")));
+    m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(incomingSms(u"first")));
     const int garbled = m.net.fileGarbled("SM");
-    m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(deliverSpec(u"third")));
+    m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(incomingSms(u"third")));
     const auto items = list(m);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].strContent, L"first");
@@ -254,7 +258,7 @@ TEST(SmsUtilityIT, UndecodableMessageIsDroppedAndTheRestListed)
 TEST(SmsUtilityIT, AlphaFieldWithACommaDoesNotShiftTheLength)
 {
     SmsTestModem m;
-    m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(deliverSpec(u"named")), "Doe, John");
+    m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(incomingSms(u"named")), "Doe, John");
     const auto items = list(m);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].strContent, L"named");
@@ -263,15 +267,15 @@ TEST(SmsUtilityIT, AlphaFieldWithACommaDoesNotShiftTheLength)
 TEST(SmsUtilityIT, EightBitMessagesAreDeletedAndReplaceTypesKeepTheNewest)
 {
     SmsTestModem m;
-    SmsDeliverSpec binary = deliverSpec(u"");
+    IncomingSms binary = incomingSms(u"");
     binary.dcs = 0x04;
     binary.octets = "\x01\x02\x03";
     m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(binary));
     // Compared field by field, December would look newer than January of the next year.
-    SmsDeliverSpec older = deliverSpec(u"old");
+    IncomingSms older = incomingSms(u"old");
     older.pid = 0x41;
     older.scts = SmsTimestamp { 23, 12, 31, 23, 59, 59, 0 };
-    SmsDeliverSpec newer = deliverSpec(u"new");
+    IncomingSms newer = incomingSms(u"new");
     newer.pid = 0x41;
     newer.scts = SmsTimestamp { 24, 1, 1, 0, 0, 0, 0 };
     const int oldIndex = m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(older));
@@ -298,7 +302,7 @@ TEST(SmsUtilityIT, ListingKeepsUnreadMessagesUnreadInEditionA)
     };
     for (const Case& c : cases) {
         SmsTestModem m(c.edition);
-        const int index = m.net.file("SM", modemsim::RecUnread, smspdu::encodeDeliver(deliverSpec(u"unread")));
+        const int index = m.net.file("SM", modemsim::RecUnread, smspdu::encodeDeliver(incomingSms(u"unread")));
         const auto items = list(m);
         ASSERT_EQ(items.size(), 1u) << name(c.edition);
         EXPECT_EQ(items[0].nTag, kSmsTagReceivedUnread) << name(c.edition);
@@ -328,7 +332,7 @@ TEST(SmsUtilityIT, NoMessageIsLostWhenTheRewriteFails)
     };
     for (const Case& c : cases) {
         SmsTestModem m;
-        const modemsim::SmsPdu pdu = smspdu::encodeDeliver(deliverSpec(u"keep me"));
+        const modemsim::SmsPdu pdu = smspdu::encodeDeliver(incomingSms(u"keep me"));
         m.net.file("SM", modemsim::RecUnread, pdu);
         c.arm(m);
         const auto items = list(m);
@@ -363,7 +367,7 @@ TEST(SmsUtilityIT, ReceptionWaitsForAListingAndJoinsParts)
         EXPECT_EQ(item.nCompleted, 1);
         EXPECT_EQ(item.strContent, L"Hello world");
 
-        const int single = m.net.deliver(smspdu::encodeDeliver(deliverSpec(u"one")));
+        const int single = m.net.deliver(smspdu::encodeDeliver(incomingSms(u"one")));
         ASSERT_EQ(m.sms.Receive(("+CMTI: \"SM\"," + std::to_string(single)).c_str(), item, type), AtResult::Success);
         EXPECT_EQ(type, 0);
         EXPECT_EQ(item.strContent, L"one");
@@ -390,7 +394,7 @@ TEST(SmsUtilityIT, FlashMessagesAreHandedUpOnceAndNeverListed)
 {
     SmsTestModem m;
     list(m);
-    SmsDeliverSpec flash = deliverSpec(u"flash ");
+    IncomingSms flash = incomingSms(u"flash ");
     flash.dcs = 0x10; // class 0
     flash.concat = SmsConcat { 7, 2, 1, true };
     TSmsListItem item;
@@ -416,15 +420,15 @@ TEST(SmsUtilityIT, FlashMessagesAreHandedUpOnceAndNeverListed)
 TEST(SmsUtilityIT, ReplaceTypeMessageReplacesTheOlderRow)
 {
     SmsTestModem m;
-    SmsDeliverSpec spec = deliverSpec(u"balance 5");
-    spec.pid = 0x41;
-    spec.scts = SmsTimestamp { 23, 12, 31, 23, 0, 0, 0 };
-    m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(spec));
+    IncomingSms incoming = incomingSms(u"balance 5");
+    incoming.pid = 0x41;
+    incoming.scts = SmsTimestamp { 23, 12, 31, 23, 0, 0, 0 };
+    m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(incoming));
     const auto before = list(m);
     ASSERT_EQ(before.size(), 1u);
-    spec.text = u"balance 4";
-    spec.scts = SmsTimestamp { 24, 1, 1, 1, 0, 0, 0 };
-    const int index = m.net.deliver(smspdu::encodeDeliver(spec));
+    incoming.text = u"balance 4";
+    incoming.scts = SmsTimestamp { 24, 1, 1, 1, 0, 0, 0 };
+    const int index = m.net.deliver(smspdu::encodeDeliver(incoming));
     TSmsListItem item;
     int type = -1;
     ASSERT_EQ(m.sms.Receive(("+CMTI: \"SM\"," + std::to_string(index)).c_str(), item, type), AtResult::Success);
@@ -439,7 +443,7 @@ TEST(SmsUtilityIT, StatusReportIsReturnedWithoutTouchingTheTable)
     SmsTestModem m;
     m.sim.withState([](modemsim::ModemState& s) { s.sms.cnmi = { 2, 1, 0, 2, 0 }; });
     list(m);
-    modemsim::SmsStatusReportSpec report;
+    modemsim::IncomingStatusReport report;
     report.messageReference = 9;
     report.recipient = "+4917055555";
     report.status = 0x40;
@@ -482,8 +486,8 @@ TEST(SmsUtilityIT, WriteSubmitStoresPartsAndReadsThemBackFromTheWrittenStore)
         SmsTestModem m;
         // A message of the other store sits at index 1 and 2, where the new parts land too.
         const char* other = std::string(c.memory) == "SM" ? "ME" : "SM";
-        m.net.file(other, modemsim::RecRead, smspdu::encodeDeliver(deliverSpec(u"other")));
-        m.net.file(other, modemsim::RecRead, smspdu::encodeDeliver(deliverSpec(u"other")));
+        m.net.file(other, modemsim::RecRead, smspdu::encodeDeliver(incomingSms(u"other")));
+        m.net.file(other, modemsim::RecRead, smspdu::encodeDeliver(incomingSms(u"other")));
         m.sim.withState([other](modemsim::ModemState& s) { s.sms.mem1 = other; });
         TSmsListItem stored;
         ASSERT_EQ(m.sms.WriteSubmitSMS({ "+4917012345", std::wstring(200, L'w') }, c.store, false, stored),
@@ -520,7 +524,7 @@ TEST(SmsUtilityIT, WriteIsNotMadeWhenTheWriteStorageCannotBeSelected)
 TEST(SmsUtilityIT, StorageStateAndPreferredStorage)
 {
     SmsTestModem m;
-    m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(deliverSpec(u"x")));
+    m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(incomingSms(u"x")));
     TSmsStorageState state;
     ASSERT_EQ(m.sms.GetStorageState(state), AtResult::Success);
     EXPECT_EQ(state.nMEUsed, 0);
@@ -540,7 +544,7 @@ TEST(SmsUtilityIT, StorageStateAndPreferredStorage)
 TEST(SmsUtilityIT, ReMarkingWritesTheCopyBeforeDeletingTheOriginal)
 {
     SmsTestModem m;
-    const int index = m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(deliverSpec(u"mark me")));
+    const int index = m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(incomingSms(u"mark me")));
     const auto items = list(m);
     ASSERT_EQ(items.size(), 1u);
     m.net.failNextWrites(1);
@@ -600,7 +604,7 @@ TEST(SmsUtilityIT, MoveToComputerReadsFromTheRowsStoreAndKeepsTheRowUnlessAllPar
         SmsTestModem m;
         PcStore pc;
         pc.failSaveAt = c.failSaveAt;
-        m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(deliverSpec(u"decoy")));
+        m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(incomingSms(u"decoy")));
         m.net.file("ME", modemsim::RecRead, part(u"left ", 2, 2, 1));
         m.net.file("ME", modemsim::RecRead, part(u"right", 2, 2, 2));
         const auto items = list(m);
@@ -637,15 +641,15 @@ TEST(SmsUtilityIT, FilterTakesMatchingMessagesOut)
     SmsTestModem m;
     int notified = 0;
     m.sms.RegisterSMSFilter(Filter::match, Filter::notify, nullptr, &notified);
-    m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(deliverSpec(u"spam", "+4915000000")));
-    m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(deliverSpec(u"ham")));
+    m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(incomingSms(u"spam", "+4915000000")));
+    m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(incomingSms(u"ham")));
     auto items = list(m);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].strContent, L"ham");
     EXPECT_EQ(m.net.store("SM").used(), 1);
     EXPECT_EQ(notified, 0); // not told during listing
 
-    const int index = m.net.deliver(smspdu::encodeDeliver(deliverSpec(u"more spam", "+4915000000")));
+    const int index = m.net.deliver(smspdu::encodeDeliver(incomingSms(u"more spam", "+4915000000")));
     TSmsListItem item;
     int type = -1;
     EXPECT_EQ(m.sms.Receive(("+CMTI: \"SM\"," + std::to_string(index)).c_str(), item, type), AtResult::Failure);
@@ -716,4 +720,67 @@ TEST(SmsUtilityIT, DefaultScenarioListsItsMessages)
     EXPECT_EQ(items[2].strContent, L"First half of a long note, and the second half.");
     EXPECT_EQ(items[3].nStoreIn, kSmsStoreMe);
     EXPECT_EQ(items[3].strContent, L"\u041f\u0440\u0438\u0432\u0435\u0442");
+}
+
+// A store record is longer than the message in it: the modem shows the rest as FF, inside the
+// length it reports (status reports) or after it.
+TEST(SmsUtilityIT, StoreRecordsPaddedWithFFAreReadWhole)
+{
+    for (Edition edition : kEditions) {
+        SmsTestModem m(edition);
+        const std::string pad(2 * 100, 'F');
+        modemsim::SmsPdu deliver = smspdu::encodeDeliver(incomingSms(u"padded"));
+        deliver.hex += pad;
+        m.net.file("SM", modemsim::RecRead, deliver);
+        modemsim::IncomingStatusReport report;
+        report.messageReference = 9;
+        report.recipient = "+4917055555";
+        modemsim::SmsPdu record = smspdu::encodeStatusReport(report);
+        record.hex += pad;
+        record.tpduLength += 100;
+        m.net.file("SM", modemsim::RecRead, record);
+        m.sim.withState([&](modemsim::ModemState& s) { s.sms.stores["SR"].entries[3] = { modemsim::RecRead, record.hex, record.tpduLength, "" }; });
+
+        const auto items = list(m);
+        ASSERT_EQ(items.size(), 2u) << name(edition);
+        EXPECT_EQ(items[0].strContent, L"padded") << name(edition);
+        EXPECT_EQ(items[1].nType, kSmsKindStatusReport) << name(edition);
+        EXPECT_EQ(items[1].szAddress, "+4917055555") << name(edition);
+        EXPECT_TRUE(m.log.empty()) << name(edition) << ": " << m.log.front();
+
+        if (edition == Edition::C)
+            continue; // no status reports announced
+        TSmsListItem item;
+        int type = -1;
+        ASSERT_EQ(m.sms.Receive("+CDSI: \"SR\",3", item, type), AtResult::Success) << name(edition);
+        EXPECT_EQ(item.nType, kSmsKindStatusReport);
+        EXPECT_EQ(item.nStatusReportStatus, 0);
+        EXPECT_EQ(item.szAddress, "+4917055555");
+    }
+}
+
+TEST(SmsUtilityIT, ServiceCentreInPlainDigitsAlthoughUcs2WasSelected)
+{
+    for (Edition edition : kEditions) {
+        SmsTestModem m(edition);
+        m.sim.withState([](modemsim::ModemState& s) { s.sms.serviceCentrePlain = true; });
+        TSmsAddress read { "unchanged" };
+        ASSERT_EQ(m.sms.GetServiceCentre(read), AtResult::Success) << name(edition);
+        EXPECT_EQ(read.szNumber, "+491710760000") << name(edition);
+        m.sim.withState([](modemsim::ModemState& s) { s.sms.serviceCentre = "491710760000"; });
+        ASSERT_EQ(m.sms.GetServiceCentre(read), AtResult::Success) << name(edition);
+        EXPECT_EQ(read.szNumber, "+491710760000") << name(edition) << ": type 145 gives the +";
+    }
+}
+
+// A refused delete whose reply holds "OK" in another line is still refused.
+TEST(SmsUtilityIT, RefusedDeleteWithOkInTheReplyIsAFailure)
+{
+    SmsTestModem m;
+    const int index = m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(incomingSms(u"stay")));
+    ASSERT_EQ(m.sms.SetMemoryOfReadAndDeleted(3), AtResult::Success); // "SM"
+    m.net.failNextDeletes();
+    m.sim.injectIntoNextReply(modemsim::Injection::gluedToFinal("^STATUS: BOOKED"));
+    EXPECT_EQ(m.sms.DeletePacket(index), AtResult::Failure);
+    EXPECT_EQ(m.net.store("SM").used(), 1);
 }
