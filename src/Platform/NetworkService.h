@@ -10,8 +10,8 @@
 
 // The system's PPP network services, as the dialer sees them: a registry of services bound to
 // serial devices, each started with a dictionary of options and then queried for its state and
-// traffic. The option and status dictionaries keep the shapes of the original's network
-// configuration:
+// traffic. The option and status dictionaries are shaped as the system's PPP service shapes its
+// network configuration:
 //   options:  {"PPP": {"AuthName", "AuthPassword", "CommRemoteAddress", "DisconnectOnIdle",
 //              "DisconnectOnIdleTimer", "LCPEchoInterval", "LCPEchoFailure",
 //              "AuthProtocol": ["PAP"|"CHAP"]},

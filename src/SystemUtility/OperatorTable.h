@@ -32,7 +32,7 @@ public:
     // A line of exactly two fields is an entry; any other line is reported and keeps an invalid slot.
     static Parsed<PlmnEntry> parsePlmn(const QString& text);
 
-    // Leading integer of text as the original's number fields read it: blanks, a sign, digits;
+    // Leading integer of text, as the file's number fields are read: blanks, a sign, digits;
     // 0 when there are none, clamped to the int range.
     static int leadingInt(const QString& text);
 };

@@ -1,7 +1,14 @@
-// Feeds arbitrary "+STGI:" answers and alpha identifiers through the SIM toolkit codec.
-// Input: first byte picks the decoder (or the bare alpha-identifier form), the rest is the answer.
+// Feeds arbitrary "+STGI:" answers and alpha identifiers through the SIM toolkit codec, and
+// "+STIN" reports and answers through the toolkit's transport.
+// Input: first byte picks the decoder (or the bare alpha-identifier form, or a transport
+// operation), the rest is the answer; for a report, the line up to the first NUL and then the
+// modem's replies (see ScriptedModem).
+#include "AT_Sublayer/AtResultCodes.h"
+#include "AT_Sublayer/Utilities/STKUtility.h"
 #include "Module/SAT/STKCodec.h"
+#include "support/ScriptedModem.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -33,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view answer(reinterpret_cast<const char*>(data + 1), size - 1);
     const CSTKCodec codec;
     using C = CSTKCodec;
-    switch (data[0] % 20) {
+    switch (data[0] % 23) {
     case 0: decode<TSTKDisplayTextReq>([&](auto a, auto& r) { return codec.DecodeDisplayTextReq(a, r); }, answer); break;
     case 1: decode<TSTKGetInkeyReq>([&](auto a, auto& r) { return codec.DecodeGetInkeyReq(a, r); }, answer); break;
     case 2: decode<TSTKGetInputReq>([&](auto a, auto& r) { return codec.DecodeGetInputReq(a, r); }, answer); break;
@@ -88,6 +95,54 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int result = C::GetQuotationWString(answer, text);
         require(result == 0 || result == 1);
         require(text.size() <= answer.size());
+        break;
+    }
+    case 20: {
+        // The report as the worker hands it over: at most one command, and only "AT+STGI=<n>".
+        ScriptedModem modem(answer, [](std::string_view) { return std::string("\r\n+STGI: 1,0,0,\"\"\r\nOK\r\n"); });
+        const std::string line = modem.take();
+        CSTKUtility stk;
+        stk.RegisterExecAT(modem.executor());
+        std::string reply;
+        int number = -1;
+        const bool announced = CSTKUtility::ParseStin(line, number);
+        const int result = stk.HandleReport(line.c_str(), reply);
+        if (!announced || number < 0) {
+            require(result == AtResult::Failure && modem.sent.empty());
+        } else if (number == CSTKUtility::kEndOfSession) {
+            require(result == AtResult::Success && modem.sent.empty());
+        } else {
+            require(modem.sent.size() == 1 && modem.sent[0] == "AT+STGI=" + std::to_string(number) + "\r");
+            require(CSTKUtility::IsSingleCommandLine(modem.sent[0]));
+        }
+        break;
+    }
+    case 21: {
+        ScriptedModem modem(answer, [](std::string_view) { return std::string("\r\nOK\r\n"); });
+        CSTKUtility stk;
+        stk.RegisterExecAT(modem.executor());
+        int type = 99;
+        std::string reply;
+        const int result = stk.GetCurrentProactiveCommand(type, reply);
+        require(result == AtResult::Success || result == AtResult::Failure);
+        int number = 0;
+        if (result == AtResult::Success)
+            require(type == (CSTKUtility::ParseStin(reply, number) ? number : -1));
+        break;
+    }
+    case 22: {
+        // Any text from above: sent only when it is one command line.
+        const std::string cmd(answer.substr(0, answer.find('\0')));
+        ScriptedModem modem(answer.substr(std::min(answer.size(), cmd.size() + 1)),
+                            [](std::string_view) { return std::string("\r\nOK\r\n"); });
+        CSTKUtility stk;
+        stk.RegisterExecAT(modem.executor());
+        std::string reply;
+        stk.SendCommand(cmd.c_str(), reply, 5000);
+        require(modem.sent.size() <= 1);
+        if (!modem.sent.empty())
+            require(modem.sent[0].find_first_of("\n\x1a\x1b") == std::string::npos
+                    && modem.sent[0].find('\r') == modem.sent[0].size() - 1);
         break;
     }
     default: {

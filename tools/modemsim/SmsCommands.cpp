@@ -250,6 +250,8 @@ void registerServiceCentre(CommandDispatcher& dispatcher, SmsState& sms, ModemSt
 {
     dispatcher.setHandler("+CSCA", [&sms, &state](const AtCommand& command) {
         const bool ucs2 = smsCharsetIsUcs2(state);
+        if (command.kind == AtCommand::Kind::Read && sms.serviceCentrePlain)
+            return AtReply::ok({ "+CSCA: " + sms.serviceCentre + "," + std::to_string(sms.serviceCentreType) });
         if (command.kind == AtCommand::Kind::Read) {
             const std::string number = ucs2 ? toUcs2Hex(sms.serviceCentre) : sms.serviceCentre;
             return AtReply::ok({ "+CSCA: " + quoted(number) + "," + std::to_string(sms.serviceCentreType) });
@@ -454,7 +456,7 @@ void registerWriting(CommandDispatcher& dispatcher, SmsState& sms, SimContext& c
                     SmsNetwork::receive(context, context.state(), back);
                 });
                 if (submit->statusReportRequest) {
-                    SmsStatusReportSpec report;
+                    IncomingStatusReport report;
                     report.messageReference = submit->messageReference;
                     report.recipient = submit->destination;
                     report.scts = report.discharge = nowStamp();
@@ -497,24 +499,24 @@ std::optional<SmsPdu> messageFrom(const QJsonObject& m, std::string& error)
     if (m.contains("pdu")) {
         return SmsPdu { m.value("pdu").toString().toStdString(), m.value("length").toInt() };
     }
-    SmsDeliverSpec spec;
-    spec.originator = m.value("from").toString(QString::fromStdString(spec.originator)).toStdString();
-    spec.alphanumeric = m.value("alphanumeric").toBool(false);
-    spec.text = m.value("text").toString().toStdU16String();
-    spec.dcs = m.value("dcs").toInt(smspdu::toGsm7(spec.text) ? 0x00 : 0x08);
-    spec.pid = m.value("pid").toInt(0);
+    IncomingSms sms;
+    sms.originator = m.value("from").toString(QString::fromStdString(sms.originator)).toStdString();
+    sms.alphanumeric = m.value("alphanumeric").toBool(false);
+    sms.text = m.value("text").toString().toStdU16String();
+    sms.dcs = m.value("dcs").toInt(smspdu::toGsm7(sms.text) ? 0x00 : 0x08);
+    sms.pid = m.value("pid").toInt(0);
     const auto stamp = stampFrom(m.value("time"));
     if (!stamp) {
         error = "bad \"time\" (want yy/MM/dd,hh:mm:ss+zz)";
         return std::nullopt;
     }
-    spec.scts = *stamp;
+    sms.scts = *stamp;
     if (m.contains("concat")) {
         const QJsonObject c = m.value("concat").toObject();
-        spec.concat = SmsConcat { c.value("ref").toInt(), c.value("total").toInt(1), c.value("seq").toInt(1),
-                                  c.value("ref16").toBool(false) };
+        sms.concat = SmsConcat { c.value("ref").toInt(), c.value("total").toInt(1), c.value("seq").toInt(1),
+                                 c.value("ref16").toBool(false) };
     }
-    return smspdu::encodeDeliver(spec);
+    return smspdu::encodeDeliver(sms);
 }
 
 std::string loadSection(const QJsonValue& section, ModemState& state, SimContext& context)

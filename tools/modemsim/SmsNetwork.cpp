@@ -41,9 +41,9 @@ std::string reportAndAnnounce(SmsState& sms, const SmsPdu& pdu, int& index)
 
 } // namespace
 
-int SmsNetwork::deliver(const SmsDeliverSpec& spec)
+int SmsNetwork::deliver(const IncomingSms& sms)
 {
-    return deliver(smspdu::encodeDeliver(spec));
+    return deliver(smspdu::encodeDeliver(sms));
 }
 
 int SmsNetwork::deliver(const SmsPdu& pdu)
@@ -56,11 +56,11 @@ int SmsNetwork::deliver(const SmsPdu& pdu)
     return index;
 }
 
-int SmsNetwork::statusReport(const SmsStatusReportSpec& spec)
+int SmsNetwork::statusReport(const IncomingStatusReport& report)
 {
     int index = -1;
     std::string line;
-    const SmsPdu pdu = smspdu::encodeStatusReport(spec);
+    const SmsPdu pdu = smspdu::encodeStatusReport(report);
     m_sim.withState([&](ModemState& s) { line = reportAndAnnounce(s.sms, pdu, index); });
     if (!line.empty())
         m_sim.sendUnsolicited(line);

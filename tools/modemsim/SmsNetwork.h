@@ -21,10 +21,10 @@ public:
 
     // Files the message in the receive memory as unread and announces it with "+CMTI:" when
     // "+CNMI" asks for it. The index, or -1 when the memory is full.
-    int deliver(const SmsDeliverSpec& spec);
+    int deliver(const IncomingSms& sms);
     int deliver(const SmsPdu& pdu);
     // Files a status report in "SR" and announces it with "+CDSI:" when "+CNMI" asks for it.
-    int statusReport(const SmsStatusReportSpec& spec);
+    int statusReport(const IncomingStatusReport& report);
     // Puts a message straight into a store, unannounced; returns its index or -1.
     int file(const std::string& store, int stat, const SmsPdu& pdu, const std::string& alpha = {});
     // A store slot holding a PDU that does not decode.

@@ -125,11 +125,11 @@ std::string serviceCentreOctets(const std::string& number)
     return a;
 }
 
-std::string userData(const SmsDeliverSpec& spec, bool& headerPresent)
+std::string userData(const IncomingSms& sms, bool& headerPresent)
 {
     std::string header;
-    if (spec.concat) {
-        const SmsConcat& c = *spec.concat;
+    if (sms.concat) {
+        const SmsConcat& c = *sms.concat;
         if (c.reference16)
             header = {0x08, 0x04, static_cast<char>((c.reference >> 8) & 0xFF), static_cast<char>(c.reference & 0xFF),
                       static_cast<char>(c.total), static_cast<char>(c.sequence)};
@@ -141,9 +141,9 @@ std::string userData(const SmsDeliverSpec& spec, bool& headerPresent)
     headerPresent = !header.empty();
 
     std::string out;
-    switch (alphabetOf(spec.dcs)) {
+    switch (alphabetOf(sms.dcs)) {
     case Alphabet::Gsm7: {
-        const std::string septets = toGsm7(spec.text).value_or("");
+        const std::string septets = toGsm7(sms.text).value_or("");
         const int headerSeptets = header.empty() ? 0 : static_cast<int>((header.size() * 8 + 6) / 7);
         const int fill = header.empty() ? 0 : headerSeptets * 7 - static_cast<int>(header.size()) * 8;
         out.push_back(static_cast<char>(headerSeptets + static_cast<int>(septets.size())));
@@ -152,7 +152,7 @@ std::string userData(const SmsDeliverSpec& spec, bool& headerPresent)
     }
     case Alphabet::Ucs2: {
         std::string body;
-        for (char16_t ch : spec.text) {
+        for (char16_t ch : sms.text) {
             body.push_back(static_cast<char>(ch >> 8));
             body.push_back(static_cast<char>(ch & 0xFF));
         }
@@ -161,8 +161,8 @@ std::string userData(const SmsDeliverSpec& spec, bool& headerPresent)
         break;
     }
     case Alphabet::Octets:
-        out.push_back(static_cast<char>(header.size() + spec.octets.size()));
-        out += header + spec.octets;
+        out.push_back(static_cast<char>(header.size() + sms.octets.size()));
+        out += header + sms.octets;
         break;
     }
     return out;
@@ -175,35 +175,35 @@ SmsPdu finish(const std::string& sc, const std::string& tpdu)
 
 } // namespace
 
-SmsPdu encodeDeliver(const SmsDeliverSpec& spec)
+SmsPdu encodeDeliver(const IncomingSms& sms)
 {
     bool headerPresent = false;
-    const std::string ud = userData(spec, headerPresent);
+    const std::string ud = userData(sms, headerPresent);
     std::string tpdu;
     int first = 0x00 | 0x04;  // SMS-DELIVER, TP-MMS: no more messages waiting
-    if (spec.statusReportIndication)
+    if (sms.statusReportIndication)
         first |= 0x20;
     if (headerPresent)
         first |= 0x40;
     tpdu.push_back(static_cast<char>(first));
-    tpdu += address(spec.originator, spec.alphanumeric);
-    tpdu.push_back(static_cast<char>(spec.pid));
-    tpdu.push_back(static_cast<char>(spec.dcs));
-    tpdu += timestamp(spec.scts);
+    tpdu += address(sms.originator, sms.alphanumeric);
+    tpdu.push_back(static_cast<char>(sms.pid));
+    tpdu.push_back(static_cast<char>(sms.dcs));
+    tpdu += timestamp(sms.scts);
     tpdu += ud;
-    return finish(serviceCentreOctets(spec.serviceCentre), tpdu);
+    return finish(serviceCentreOctets(sms.serviceCentre), tpdu);
 }
 
-SmsPdu encodeStatusReport(const SmsStatusReportSpec& spec)
+SmsPdu encodeStatusReport(const IncomingStatusReport& report)
 {
     std::string tpdu;
     tpdu.push_back(0x02 | 0x04);  // SMS-STATUS-REPORT, TP-MMS
-    tpdu.push_back(static_cast<char>(spec.messageReference & 0xFF));
-    tpdu += address(spec.recipient, false);
-    tpdu += timestamp(spec.scts);
-    tpdu += timestamp(spec.discharge);
-    tpdu.push_back(static_cast<char>(spec.status));
-    return finish(serviceCentreOctets(spec.serviceCentre), tpdu);
+    tpdu.push_back(static_cast<char>(report.messageReference & 0xFF));
+    tpdu += address(report.recipient, false);
+    tpdu += timestamp(report.scts);
+    tpdu += timestamp(report.discharge);
+    tpdu.push_back(static_cast<char>(report.status));
+    return finish(serviceCentreOctets(report.serviceCentre), tpdu);
 }
 
 std::optional<std::string> splitBody(const std::string& hex, int tpduLength, std::string* scAddressOctets)

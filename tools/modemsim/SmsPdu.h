@@ -28,7 +28,7 @@ struct SmsConcat {
     bool reference16 = false;  // IEI 08 instead of IEI 00
 };
 
-struct SmsDeliverSpec {
+struct IncomingSms {
     std::string originator = "+491701234567";  // "+digits", digits, or any text when alphanumeric
     bool alphanumeric = false;
     std::u16string text;      // 7-bit and UCS-2 alphabets
@@ -41,7 +41,7 @@ struct SmsDeliverSpec {
     std::string serviceCentre = "+491710760000";
 };
 
-struct SmsStatusReportSpec {
+struct IncomingStatusReport {
     int messageReference = 0;
     std::string recipient = "+491701234567";
     SmsTimestamp scts;
@@ -70,8 +70,8 @@ struct SmsSubmitView {
 
 namespace smspdu {
 
-SmsPdu encodeDeliver(const SmsDeliverSpec& spec);
-SmsPdu encodeStatusReport(const SmsStatusReportSpec& spec);
+SmsPdu encodeDeliver(const IncomingSms& sms);
+SmsPdu encodeStatusReport(const IncomingStatusReport& report);
 using modemsim::toGsm7;
 using modemsim::fromHex;
 using modemsim::toHex;
