@@ -64,7 +64,7 @@ void loadParts(const fs::path& file)
             s.bDcs = 0x08;
             s.tUserData.nLength = 2 * WStringToBigEndianUcs2(text, s.tUserData.data);
         } else {
-            s.tUserData.nLength = WStringToDefault7Bit(text, s.tUserData.data);
+            s.tUserData.nLength = WStringToDefault7Bit(text, s.tUserData.data, Edition::A);
         }
         if (std::atoi(f[6].c_str()) > 0) {
             s.bUserDataHeader = 1;
@@ -106,9 +106,9 @@ void decodeCorpus(benchmark::State& state)
     TPduData pdu;
     for (auto _ : state) {
         for (const auto& p : g_pdus) {
-            benchmark::DoNotOptimize(DecodePduData(p.line, p.length, pdu));
+            benchmark::DoNotOptimize(DecodePduData(p.line, p.length, pdu, Edition::A));
             std::wstring text;
-            GetUserDataContent(DecodeDcsAlphabet(pdu.tTpdu.tSubmit.bDcs), pdu.tTpdu.tSubmit.tUserData, text);
+            GetUserDataContent(DecodeDcsAlphabet(pdu.tTpdu.tSubmit.bDcs), pdu.tTpdu.tSubmit.tUserData, text, Edition::A);
             benchmark::DoNotOptimize(text);
         }
     }

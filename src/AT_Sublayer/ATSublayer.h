@@ -14,7 +14,7 @@
 // Routes each operation of the interface to the domain utility that carries it out.
 class CAtSublayer : public TInterfaceAtSublayer {
 public:
-    explicit CAtSublayer(Edition edition = Edition::A);
+    explicit CAtSublayer(Edition edition);
     ~CAtSublayer() override = default;
 
     int StartCommunication(const void* param) override;

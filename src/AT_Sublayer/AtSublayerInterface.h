@@ -109,6 +109,6 @@ public:
 };
 
 // 0 with a new layer in `out`; 1 (out unchanged) when it could not be created.
-int ATSubLayer_CreateInstance(TInterfaceAtSublayer*& out, Edition edition = Edition::A);
+int ATSubLayer_CreateInstance(TInterfaceAtSublayer*& out, Edition edition);
 // Deletes the layer when set and clears the pointer; 0.
 int ATSubLayer_DestroyInstance(TInterfaceAtSublayer*& p);

@@ -28,7 +28,7 @@ public:
     using Handler = int (BusinessOperator::*)(const QVariantMap& request, QVariantMap& reply);
 
     BusinessOperator(ComOperation* com, TInterfaceAtSublayer* atSubLayer, BusinessDialer* networkOperator,
-                     Edition edition = Edition::A);
+                     Edition edition);
 
     // The worker's reset releases the dialer: it clears it here first. Connection handlers answer
     // failure while there is none.

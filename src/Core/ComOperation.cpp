@@ -65,7 +65,8 @@ ComOperation::~ComOperation()
 
 ComOperation* ComOperation::GetInstance()
 {
-    static ComOperation* instance = new ComOperation(std::make_unique<PosixComPort>());
+    // main() names the program's edition with setEdition before the worker first uses the port.
+    static ComOperation* instance = new ComOperation(std::make_unique<PosixComPort>(), ComClock::system(), Edition::A);
     return instance;
 }
 

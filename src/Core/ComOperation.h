@@ -58,8 +58,7 @@ public:
 
     using Trace = std::function<void(const std::string&)>;
 
-    explicit ComOperation(std::unique_ptr<ComPort> port, ComClock clock = ComClock::system(),
-                          Edition edition = Edition::A);
+    ComOperation(std::unique_ptr<ComPort> port, ComClock clock, Edition edition);
     ~ComOperation();
     ComOperation(const ComOperation&) = delete;
     ComOperation& operator=(const ComOperation&) = delete;

@@ -36,7 +36,7 @@ public:
     };
 
     // deviceName: the modem's BSD device name; a leading "cu." is dropped.
-    ModemOperator(Services services, const QString& deviceName, Edition edition = Edition::A);
+    ModemOperator(Services services, const QString& deviceName, Edition edition);
     ~ModemOperator();
     ModemOperator(const ModemOperator&) = delete;
     ModemOperator& operator=(const ModemOperator&) = delete;

@@ -18,7 +18,7 @@ public:
     using UptimeSeconds = std::function<std::int64_t()>;
 
     NetworkOperator(ModemOperator::Services services, const QString& modemDevName,
-                    Edition edition = Edition::A, UptimeSeconds uptime = {});
+                    Edition edition, UptimeSeconds uptime = {});
     ~NetworkOperator();
     NetworkOperator(const NetworkOperator&) = delete;
     NetworkOperator& operator=(const NetworkOperator&) = delete;

@@ -33,6 +33,8 @@ class USBDetector;
 class WorkThread : public DeviceWorkRequestInterface {
 public:
     struct Dependencies {
+        // The edition is never assumed: every caller names it.
+        explicit Dependencies(Edition e) : edition(e) {}
         Scheduler* worker = nullptr;      // the worker thread's loop (required)
         ComOperation* com = nullptr;      // the serial port (required)
         DeviceUtility* devices = nullptr; // discovery and mode switch (required)
@@ -48,7 +50,7 @@ public:
         std::function<void(const QString& dataName)> createNetworkService;
         // The pause after a failed mode switch (500 microseconds).
         std::function<void(int microseconds)> switchPause;
-        Edition edition = Edition::A;
+        Edition edition;
     };
 
     static constexpr int kDetectIntervalMs = 1000;

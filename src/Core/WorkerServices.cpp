@@ -63,8 +63,7 @@ void WorkerServices::ensureNetworkService(const QString& deviceName, const QStri
 WorkThread::Dependencies WorkerServices::dependencies(ComOperation& com, std::function<void(bool)> setDeviceFound)
 {
     const Edition edition = m_options.edition;
-    WorkThread::Dependencies deps;
-    deps.edition = edition;
+    WorkThread::Dependencies deps(edition);
     deps.com = &com;
     deps.devices = m_devices.get();
     deps.setDeviceFound = std::move(setDeviceFound);

@@ -20,7 +20,8 @@ class ProcessRunner;
 class WorkerServices {
 public:
     struct Options {
-        Edition edition = Edition::A;
+        explicit Options(Edition e) : edition(e) {}
+        Edition edition;
         QString simulatedDeviceDir;       // empty: the real devices
         QString userDataPath;             // the dialer's "ForTestProxy.plist" folder; empty: none
         QString proxyFile;                // the bundle's "ForTestProxy.plist"; empty: none

@@ -151,8 +151,7 @@ int runApplication(Edition edition, int argc, char** argv)
     ComOperation* com = ComOperation::GetInstance();
     com->setEdition(edition);
 
-    WorkerServices::Options options;
-    options.edition = edition;
+    WorkerServices::Options options(edition);
     options.simulatedDeviceDir = parser.value(deviceDirOption);
     options.userDataPath = AppConfig::getUserDataPath();
     options.proxyFile = Bundle::main()->pathForResource(QStringLiteral("ForTestProxy"), QStringLiteral("plist"));

@@ -69,12 +69,11 @@ CNSLog::~CNSLog()
 CNSLog& CNSLog::instance()
 {
     static CNSLog log([] {
-        Settings s;
+        Settings s(g_processEdition.load());
         s.markerPath = StandardFolders::userDataFolder() + QStringLiteral("/OPENLOG");
         s.logsFolder = StandardFolders::logsFolder();
         s.startDay = QDate::currentDate();
         s.version = QCoreApplication::applicationVersion();
-        s.edition = g_processEdition.load();
         return s;
     }());
     return log;

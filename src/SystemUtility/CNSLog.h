@@ -26,11 +26,12 @@ public:
     };
 
     struct Settings {
+        explicit Settings(Edition e) : edition(e) {}
         QString markerPath;    // the "OPENLOG" marker
         QString logsFolder;    // the folder that holds "HSPA_USB_MODEM"
         QDate startDay;        // names the file
         QString version;       // "VER:" field
-        Edition edition = Edition::A;
+        Edition edition;
     };
 
     explicit CNSLog(Settings settings);

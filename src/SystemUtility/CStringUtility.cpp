@@ -218,7 +218,7 @@ int ParseContactNameConvert(const wchar_t* name, int n)
 
     for (std::size_t i = 0; i < count; ++i) {
         const auto ch = static_cast<char32_t>(static_cast<std::uint32_t>(name[i]));
-        const int cost = gsmSeptetCost(ch);
+        const int cost = gsmSeptetCost(ch, kStandardGsmTable); // SIM files use the standard table
         if (cost > 0) {
             gsmLength += cost;
             base8Length += cost;

@@ -44,11 +44,11 @@ std::size_t unistrncpy(std::span<char16_t> dest, const char16_t* src, std::size_
 
 // 0 when the unit is the zero unit or a default-alphabet character, else 1 (extension
 // characters give 1).
-int IsUnicode(char16_t ch, Edition edition = Edition::A);
+int IsUnicode(char16_t ch, Edition edition);
 // 1 when any unit of the text gives IsUnicode 1, else 0 (also for a null or empty text).
-int isUnicodeString(const char16_t* text, Edition edition = Edition::A);
+int isUnicodeString(const char16_t* text, Edition edition);
 // kSmsEncode7Bit when every unit is a default-alphabet or extension character, else kSmsEncodeUcs2.
-int GetEncodeType(const char16_t* text, Edition edition = Edition::A);
+int GetEncodeType(const char16_t* text, Edition edition);
 
 struct SmsLengthInfo {
     int remaining = 0; // capacity - used; negative when the text is too long
@@ -58,14 +58,13 @@ struct SmsLengthInfo {
 };
 // SMS figures of the first n characters of the text (n is cut to the text's length). Editions A
 // and B send accented letters of v_SmsLatamCharTable as their plain letter; edition C does not.
-SmsLengthInfo GetMessageInfo(const char16_t* text, int n, Edition edition = Edition::A);
+SmsLengthInfo GetMessageInfo(const char16_t* text, int n, Edition edition);
 
 // Characters that parts SMS parts hold.
 int getPacketsMaxLen(bool ucs2, int parts);
 // Returns isUnicodeString of the text. When given, parts receives the part count (0 for an empty
 // text) and remaining the room left in the last part (not written for an empty text).
-int getMsgPacketAndRemain(const char16_t* text, int* parts = nullptr, std::uint16_t* remaining = nullptr,
-                          Edition edition = Edition::A);
+int getMsgPacketAndRemain(const char16_t* text, int* parts, std::uint16_t* remaining, Edition edition);
 
 // Bytes that the first n characters of a name need as a SIM alpha identifier: the first of GSM
 // 7-bit, UCS-2 with an 8-bit base, UCS-2 with a 16-bit base and plain UCS-2 that codes the whole

@@ -47,17 +47,17 @@ public:
 
     static double byte2KB(std::uint64_t bytes); // whole kilobytes
     // "1.500 G", "1.0 M", "1.0 K", "1023 ": the caller appends the unit ("B", "B/S").
-    static QString byte2String(std::uint64_t bytes, Edition edition = Edition::A);
+    static QString byte2String(std::uint64_t bytes, Edition edition);
     // The same size classes, printed in bits.
     static QString byte2bString(std::uint64_t bytes);
 
     static QString NetworkServiceToString(int accessTechnology);
     // The localized state of an operator in the network list: 1 available, 2 current, 3 forbidden.
-    static QString NetworkStateToString(int state, Edition edition = Edition::A);
-    static QString BearerStateToString(int bearer, Edition edition = Edition::A);
+    static QString NetworkStateToString(int state, Edition edition);
+    static QString BearerStateToString(int bearer, Edition edition);
 
     // Digits only, at least one, with an optional leading "+"; at most 40 characters (edition C 20).
-    static bool isTelNumerString(const QString& text, Edition edition = Edition::A);
+    static bool isTelNumerString(const QString& text, Edition edition);
 
     // Every occurrence of search replaced, left to right; the inserted text is not searched again.
     static QString stringReplaceTO(const QString& text, const QString& search, const QString& replacement);

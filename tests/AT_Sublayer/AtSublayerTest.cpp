@@ -107,7 +107,7 @@ TEST(GetErrorCode, DecodesVerboseCmeTexts)
 TEST(AtSublayer, CreateAndDestroy)
 {
     TInterfaceAtSublayer* layer = nullptr;
-    ASSERT_EQ(ATSubLayer_CreateInstance(layer), 0);
+    ASSERT_EQ(ATSubLayer_CreateInstance(layer, Edition::A), 0);
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(ATSubLayer_DestroyInstance(layer), 0);
     EXPECT_EQ(layer, nullptr);
@@ -117,7 +117,7 @@ TEST(AtSublayer, CreateAndDestroy)
 
 TEST(AtSublayer, LowerCallbacksAreOptional)
 {
-    CAtSublayer layer;
+    CAtSublayer layer(Edition::A);
     EXPECT_EQ(layer.StartCommunication(nullptr), AtResult::Failure);
     EXPECT_EQ(layer.EndCommunication(), AtResult::Failure);
     EXPECT_EQ(layer.RestartCommunication(), AtResult::Failure);
@@ -136,7 +136,7 @@ TEST(AtSublayer, LowerCallbacksAreOptional)
 
 TEST(AtSublayer, RegistersItsReportHandlerWithTheLowerLayer)
 {
-    CAtSublayer layer;
+    CAtSublayer layer(Edition::A);
     ATReportHandler handler = nullptr;
     void* context = nullptr;
     TInterfaceAtSublayerLower lower;
@@ -197,14 +197,14 @@ TEST(AtSublayer, ClassifiesReportLinesByEdition)
             }
         }
     }
-    CAtSublayer silent;
+    CAtSublayer silent(Edition::A);
     EXPECT_EQ(ATSublayer_HandleReport(&silent, "+CMTI: \"SM\",1"), 0);
     EXPECT_EQ(ATSublayer_HandleReport(nullptr, "+CMTI: \"SM\",1"), 0);
 }
 
 TEST(AtSublayer, UpperReportRoundTrips)
 {
-    CAtSublayer layer;
+    CAtSublayer layer(Edition::A);
     int token = 0;
     layer.RegisterReportCallback(recordReport, &token);
     ATUpperReportCallback fn = nullptr;

@@ -109,7 +109,7 @@ void put(std::array<char, N>& buffer, const char* text)
 
 // One facade of an edition over its own mock and dialer.
 struct Facade {
-    explicit Facade(Edition edition = Edition::A) : op(nullptr, &at, &dialer, edition) {}
+    explicit Facade(Edition edition) : op(nullptr, &at, &dialer, edition) {}
     int run(const QString& name, const QVariantMap& req = {})
     {
         reply.clear();
@@ -188,7 +188,7 @@ TEST(BusinessOperatorTest, MissingOrMistypedRequestAnswers3WithoutTouchingTheMod
 
 TEST(BusinessOperatorTest, RequestsThatMayBeMissingHaveTheirDefault)
 {
-    Facade f;
+    Facade f(Edition::A);
     EXPECT_CALL(f.at, SetUssdState(_)).Times(0);
     EXPECT_EQ(f.run(WM::USSD_SETSTATE), 0);
     EXPECT_CALL(f.at, SMSEnableStatusReport(0)).WillOnce(Return(0));
@@ -253,7 +253,7 @@ TEST(BusinessOperatorTest, EquipmentInfoTakesTheFieldsTheModemMarkedRead)
         EXPECT_EQ(info.strMsisdn, extra ? "+491701234567" : "");
         EXPECT_EQ(info.strHardwareVersion, extra ? "HW 1.0" : "");
     }
-    Facade f;
+    Facade f(Edition::A);
     EXPECT_CALL(f.at, SystemGetEquipmentInfo(_)).WillOnce(Return(8));
     EXPECT_EQ(f.run(WM::SYSTEM_GET_EQUIPMENT_INFO), 8);
     EXPECT_FALSE(f.reply.contains(WM::VALUE_OBJECT));
@@ -261,7 +261,7 @@ TEST(BusinessOperatorTest, EquipmentInfoTakesTheFieldsTheModemMarkedRead)
 
 TEST(BusinessOperatorTest, DiagInfoIsAlwaysAnsweredWithWhatCouldBeRead)
 {
-    Facade f;
+    Facade f(Edition::A);
     TEquipmentInfo t {};
     t.validity = TEquipmentInfo::kModel;
     put(t.model, "E1");
@@ -281,7 +281,7 @@ TEST(BusinessOperatorTest, DiagInfoIsAlwaysAnsweredWithWhatCouldBeRead)
     EXPECT_EQ(diag.nPsAttachState, 0);
 
     // Everything failing: the unread markers.
-    Facade g;
+    Facade g(Edition::A);
     ON_CALL(g.at, SystemGetEquipmentInfo(_)).WillByDefault(Return(1));
     ON_CALL(g.at, NetworkGetInfo(_)).WillByDefault(Return(1));
     ON_CALL(g.at, PINCheckState(_)).WillByDefault(Return(1));
@@ -318,7 +318,7 @@ TEST(BusinessOperatorTest, PinCheckStateReadsTheCountersOfTheState)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StrictMock<MockAtSublayer> at;
-        BusinessOperator op(nullptr, &at, nullptr);
+        BusinessOperator op(nullptr, &at, nullptr, Edition::A);
         EXPECT_CALL(at, PINCheckState(_)).WillOnce(DoAll(SetArgReferee<0>(c.state), Return(c.checkResult)));
         if (c.readyInfoResult >= 0)
             EXPECT_CALL(at, PINGetInfo(2, _)).WillOnce(DoAll(SetArgReferee<1>(c.readyInfo), Return(c.readyInfoResult)));
@@ -341,7 +341,7 @@ TEST(BusinessOperatorTest, PinCheckStateReadsTheCountersOfTheState)
 
 TEST(BusinessOperatorTest, PinOperationsPassTheirCodes)
 {
-    Facade f;
+    Facade f(Edition::A);
     EXPECT_CALL(f.at, PINEnable(1, StrEq("1234"))).WillOnce(Return(0));
     EXPECT_EQ(f.run(WM::PIN_ENABLE, request(BLPINEnableInfo { true, "1234" })), 0);
     EXPECT_CALL(f.at, PINVerify(StrEq("0000"))).WillOnce(Return(16));
@@ -365,7 +365,7 @@ TEST(BusinessOperatorTest, PinChangeAlwaysAnswersTheStateAfterTheAttempt)
         int changeResult, checkResult, state, expectedState;
     } cases[] = { { 0, 0, 1, 1 }, { 16, 0, 3, 3 }, { 16, 2, 0, 1 } };
     for (const Case& c : cases) {
-        Facade f;
+        Facade f(Edition::A);
         EXPECT_CALL(f.at, PINChange(StrEq("1111"), StrEq("2222"))).WillOnce(Return(c.changeResult));
         EXPECT_CALL(f.at, PINCheckState(_)).WillOnce(DoAll(SetArgReferee<0>(c.state), Return(c.checkResult)));
         EXPECT_EQ(f.run(WM::PIN_CHANGE, request(BLPINChangeInfo { "1111", "2222" })), c.changeResult);
@@ -377,7 +377,7 @@ TEST(BusinessOperatorTest, PinChangeAlwaysAnswersTheStateAfterTheAttempt)
 
 TEST(BusinessOperatorTest, NetworkSetPassesTheOperatorOnlyWhenMarkedValid)
 {
-    Facade f;
+    Facade f(Edition::A);
     EXPECT_CALL(f.at, NetworkSet(1, 1, 2, IsNull(), 2)).WillOnce(Return(0));
     EXPECT_EQ(f.run(WM::NETWORK_SET, request(BLNetworkSet { 1, 1, 2, "26201", 2 })), 0);
     EXPECT_CALL(f.at, NetworkSet(4, 1, 2, StrEq("26201"), 2)).WillOnce(Return(30));
@@ -386,7 +386,7 @@ TEST(BusinessOperatorTest, NetworkSetPassesTheOperatorOnlyWhenMarkedValid)
 
 TEST(BusinessOperatorTest, NetworkModeBandAndRegistration)
 {
-    Facade f;
+    Facade f(Edition::A);
     EXPECT_CALL(f.at, NetworkSetMode(2)).WillOnce(Return(1));
     EXPECT_EQ(f.run(WM::NETWORK_SET_MODE, request(2)), 33);
     EXPECT_CALL(f.at, NetworkSetMode(0)).WillOnce(Return(0));
@@ -454,7 +454,7 @@ TEST(BusinessOperatorTest, NetworkInfoAndListConvertPerEdition)
         EXPECT_EQ(op.nState, 2);
         EXPECT_EQ(op.mode, 0);
     }
-    Facade f;
+    Facade f(Edition::A);
     info.serviceProvider.valid = 0;
     EXPECT_CALL(f.at, NetworkGetInfo(_)).WillOnce(DoAll(SetArgReferee<0>(info), Return(0)));
     ASSERT_EQ(f.run(WM::NETWORK_GET_INFO), 0);
@@ -518,7 +518,7 @@ TEST(BusinessOperatorTest, PhonebookListAndWritesConvertNamesAndNumbers)
         EXPECT_EQ(item.strNumber, QString::fromStdString(edition == Edition::C ? longNumber.substr(0, 21) : longNumber));
     }
 
-    Facade f;
+    Facade f(Edition::A);
     EXPECT_CALL(f.at, PBInitList(_)).WillOnce(Return(0));
     EXPECT_EQ(f.run(WM::PB_INIT_LIST), 0);
     EXPECT_FALSE(f.reply.contains(WM::VALUE_OBJECT)) << "an empty book carries no value";
@@ -644,7 +644,7 @@ TEST(BusinessOperatorTest, SmsInitTurnsOnLatinSupportExceptInEditionC)
         EXPECT_CALL(f.at, SMSSetLatinSupport(1)).Times(edition == Edition::C ? 0 : 1).WillRepeatedly(Return(4));
         EXPECT_EQ(f.run(WM::SMS_INIT), edition == Edition::C ? 0 : 4);
     }
-    Facade f;
+    Facade f(Edition::A);
     EXPECT_CALL(f.at, SMSInit()).WillOnce(Return(2));
     EXPECT_CALL(f.at, SMSSetLatinSupport(_)).Times(0);
     EXPECT_EQ(f.run(WM::SMS_INIT), 2);
@@ -673,7 +673,7 @@ TEST(BusinessOperatorTest, SmsListConvertsEachMessage)
         EXPECT_EQ(sms.nClass, 0) << "the other fields stay 0 in a listing";
         EXPECT_EQ(sms.nTotalPacket, 0);
     }
-    Facade f;
+    Facade f(Edition::A);
     EXPECT_CALL(f.at, SMSGetList(_)).WillOnce(Return(0));
     EXPECT_EQ(f.run(WM::SMS_GET_LIST), 0);
     EXPECT_FALSE(f.reply.contains(WM::VALUE_OBJECT)) << "an empty list carries no value";
@@ -694,7 +694,7 @@ TEST(BusinessOperatorTest, SmsDateUsesTheZoneOfItsEdition)
 
 TEST(BusinessOperatorTest, SmsSettingsAndSending)
 {
-    Facade f;
+    Facade f(Edition::A);
     EXPECT_CALL(f.at, SMSSetServiceCentre(Field(&TSmsAddress::szNumber, "+1234567890123456789"))).WillOnce(Return(0));
     EXPECT_EQ(f.run(WM::SMS_SET_SC, request(QStringLiteral("+1234567890123456789012345"))), 0);
     EXPECT_CALL(f.at, SMSGetServiceCentre(_))
@@ -737,7 +737,7 @@ TEST(BusinessOperatorTest, SmsSettingsAndSending)
 
 TEST(BusinessOperatorTest, UnreadFlagNeedsItsReference)
 {
-    Facade f;
+    Facade f(Edition::A);
     EXPECT_CALL(f.at, SMSModifyTag(_, _)).Times(0);
     EXPECT_EQ(f.run(WM::SMS_SET_UNREAD_STATUS, { { WM::UNREAD_TAG, QStringLiteral("TRUE") } }), 3);
     EXPECT_EQ(f.run(WM::SMS_SET_UNREAD_STATUS, { { WM::UNREAD_REF, QStringLiteral("seven") } }), 3);
@@ -765,7 +765,7 @@ TEST(BusinessOperatorTest, ReceivedSmsCarriesItsPartsWhereTheEditionHasThem)
         EXPECT_EQ(sms.nTotalPacket, edition == Edition::C ? 0 : 2);
         EXPECT_EQ(sms.strContent, "hi");
     }
-    Facade f;
+    Facade f(Edition::A);
     EXPECT_CALL(f.at, SMSOnReceive(_, _, _)).WillOnce(Return(1));
     QVariantMap reply;
     EXPECT_EQ(f.op.OnReceiveSMS("+CMTI: \"SM\",3", reply), 1);
@@ -817,7 +817,7 @@ TEST(BusinessOperatorTest, SenderFilterTakesOnlyCompleteMessagesOfItsNumbers)
 
 TEST(BusinessOperatorTest, FilterConfigReplacesAndRemovesAModulesList)
 {
-    Facade f;
+    Facade f(Edition::A);
     f.run(WM::CONFIG_FILTER_SMS, request(BLSmsFilterConfig { true, "A", { "11111111" } }));
     f.run(WM::CONFIG_FILTER_SMS, request(BLSmsFilterConfig { true, "A", { "22222222" } }));
     EXPECT_TRUE(f.op.senderFilter().isFilterListNumber("11111111").isEmpty());
@@ -832,7 +832,7 @@ TEST(BusinessOperatorTest, FilterConfigReplacesAndRemovesAModulesList)
 
 TEST(BusinessOperatorTest, UssdCommandsAndAnswers)
 {
-    Facade f;
+    Facade f(Edition::A);
     EXPECT_CALL(f.at, SendUssdCmd(_)).WillOnce([](const wchar_t* text) {
         EXPECT_EQ(std::wstring(text), L"*100#");
         return 0;
@@ -888,7 +888,7 @@ TEST(BusinessOperatorTest, DialSetsTheApnFirstAndStopsWhenThatFails)
 
 TEST(BusinessOperatorTest, ConnectionHandlersPassTheDialersAnswers)
 {
-    Facade f;
+    Facade f(Edition::A);
     f.dialer.disconnectResult = 5;
     EXPECT_EQ(f.run(WM::CONNECT_DISCONNECT), 5);
     f.dialer.disconnectResult = 0;
@@ -921,7 +921,7 @@ TEST(BusinessOperatorTest, ModemInitMapsTheDialersResultAndAlwaysNamesTheDevice)
     const std::pair<int, int> cases[] = { { 0, 0 }, { 2, 37 }, { 8, 38 }, { 1, 39 }, { 4, 0 } };
     for (const auto& [dialer, expected] : cases) {
         SCOPED_TRACE(dialer);
-        Facade f;
+        Facade f(Edition::A);
         f.dialer.initResult = dialer;
         EXPECT_EQ(f.run(WM::MODEM_INIT), expected);
         EXPECT_EQ(f.reply.value(WM::VALUE_OBJECT).toString(), "ttyUSB0");
@@ -930,7 +930,7 @@ TEST(BusinessOperatorTest, ModemInitMapsTheDialersResultAndAlwaysNamesTheDevice)
 
 TEST(BusinessOperatorTest, AfterResetConnectionHandlersAnswerFailure)
 {
-    Facade f;
+    Facade f(Edition::A);
     f.op.clearNetworkOperator();
     EXPECT_CALL(f.at, SystemSetPdpContext(_, _)).Times(0);
     const QVariantMap dial = request(BLConnectDialinfo { "*99#", "", "", "internet", "", "", 0 });

@@ -242,7 +242,7 @@ TEST_F(ComOperationTest, CancelEndsTheCommandInFlightOnly)
             target->cancel();
         wait();
     };
-    com = std::make_unique<ComOperation>(std::make_unique<FakeComPort>(state), clock);
+    com = std::make_unique<ComOperation>(std::make_unique<FakeComPort>(state), clock, Edition::A);
     com->setTrace([this](const std::string& t) { traces.push_back(t); });
     target = com.get();
     ASSERT_EQ(com->openCom("/dev/ttyFAKE0"), ComOperation::Ok);

@@ -24,7 +24,7 @@ struct DialRig {
     std::shared_ptr<ModemPortNetworkService> network;
     std::unique_ptr<NetworkOperator> op;
 
-    explicit DialRig(Edition edition = Edition::A)
+    explicit DialRig(Edition edition)
     {
         auto uptime = [this] { return 1000 + clock.now() / 1000; };
         network = std::make_shared<ModemPortNetworkService>(uptime, [this](const QString& line) {
@@ -106,7 +106,7 @@ TEST(NetworkOperatorIT, DialsCountsTrafficWithRatesAndHangsUp)
 
 TEST(NetworkOperatorIT, FailedDialEndsDisconnectedAndCanRedial)
 {
-    DialRig rig;
+    DialRig rig(Edition::A);
     modemsim::DataPortSettings settings;
     settings.dialResult = "NO CARRIER";
     rig.sim.dataPort().setSettings(settings);
@@ -131,7 +131,7 @@ TEST(NetworkOperatorIT, FailedDialEndsDisconnectedAndCanRedial)
 
 TEST(NetworkOperatorIT, UnplugDuringTheDataPhaseDropsTheLink)
 {
-    DialRig rig;
+    DialRig rig(Edition::A);
     ASSERT_EQ(rig.op->initModem(), 0);
     ASSERT_EQ(rig.op->dialByDialInfo(profile()), 0);
     ASSERT_TRUE(eventually([&] { return rig.op->connectStatus() == 2; }));

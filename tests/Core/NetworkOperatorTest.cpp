@@ -18,7 +18,7 @@ struct Dialer {
     ManualScheduler clock;  // virtual uptime: seconds = now() / 1000
     std::unique_ptr<NetworkOperator> op;
 
-    explicit Dialer(Edition edition = Edition::A, const QString& device = QStringLiteral("cu.") + kDevice)
+    explicit Dialer(Edition edition, const QString& device = QStringLiteral("cu.") + kDevice)
     {
         ModemOperator::Services services;
         services.network = network;
@@ -118,7 +118,7 @@ TEST(ModemOperatorDial, OptionsFollowTheProfileAndEdition)
 
 TEST(ModemOperatorDial, ResultCodesOfDialAndDisconnect)
 {
-    Dialer d;
+    Dialer d(Edition::A);
     EXPECT_EQ(d.op->dialByDialInfo(profile()), 3);
     EXPECT_EQ(d.op->disconnectNetwork(), 3);
     EXPECT_EQ(d.op->dialByNumber("*99#", "a", "b", 0), 3);
@@ -196,7 +196,7 @@ TEST(ModemOperatorProxy, RunsTheToolWithAnArgumentVectorInEditionAOnly)
 
 TEST(NetworkOperatorStatus, StatusReadsDriveCounting)
 {
-    Dialer d;
+    Dialer d(Edition::A);
     EXPECT_EQ(d.op->connectStatus(), -1);  // no service found
     EXPECT_EQ(d.op->pppStatus(), -1);
     d.network->add("Modem", kDevice);
@@ -225,7 +225,7 @@ TEST(NetworkOperatorStatus, StatusReadsDriveCounting)
 
 TEST(NetworkOperatorStatistics, RatesOverVirtualSecondsAndZerosWithinOneSecond)
 {
-    Dialer d;
+    Dialer d(Edition::A);
     d.network->add("Modem", kDevice);
     ASSERT_EQ(d.op->initModem(), 0);
     BLConnectStatistics s;

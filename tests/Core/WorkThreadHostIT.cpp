@@ -52,7 +52,7 @@ protected:
         options.storageMode = true;
         devices = std::make_unique<modemsim::DeviceDirectory>(sim, options);
 
-        WorkerServices::Options serviceOptions;
+        WorkerServices::Options serviceOptions(Edition::A);
         serviceOptions.simulatedDeviceDir = dir.path() + "/device";
         serviceOptions.trace = [](const std::string&) {};
         services = std::make_unique<WorkerServices>(serviceOptions);
@@ -84,7 +84,7 @@ protected:
     modemsim::ModemSim sim;
     std::unique_ptr<modemsim::DeviceDirectory> devices;
     std::unique_ptr<WorkerServices> services;
-    ComOperation com { std::make_unique<PosixComPort>() };
+    ComOperation com { std::make_unique<PosixComPort>(), ComClock::system(), Edition::A };
     NotificationCenter center;
     std::vector<std::pair<QString, QVariantMap>> replies;
 };

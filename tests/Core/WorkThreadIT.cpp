@@ -62,7 +62,7 @@ protected:
         util = std::make_unique<DeviceUtility>(*layer, Edition::A);
         com.setTrace([](const std::string&) {});
 
-        WorkThread::Dependencies deps;
+        WorkThread::Dependencies deps(Edition::A);
         deps.worker = &worker;
         deps.com = &com;
         deps.devices = util.get();
@@ -72,7 +72,7 @@ protected:
             return detector;
         };
         deps.makeDialer = [this](const QString& name) {
-            return std::make_unique<NetworkOperator>(ModemOperator::Services { network, {}, {}, {}, {} }, name);
+            return std::make_unique<NetworkOperator>(ModemOperator::Services { network, {}, {}, {}, {} }, name, Edition::A);
         };
         deps.switchPause = [](int) {};
         thread = std::make_unique<WorkThread>(std::move(deps));

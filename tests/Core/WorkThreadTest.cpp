@@ -61,7 +61,7 @@ int countOf(const std::string& text, const std::string& needle)
 
 class WorkThreadFixture {
 public:
-    explicit WorkThreadFixture(Edition edition = Edition::A)
+    explicit WorkThreadFixture(Edition edition)
         : edition(edition)
         , portState(std::make_shared<FakeComPort::State>())
         , com(std::make_unique<FakeComPort>(portState), ComClock::virtualTicks(std::make_shared<std::uint64_t>(0)),
@@ -73,11 +73,10 @@ public:
         portState->onWrite = [](FakeComPort::State& s, const std::string&) { s.chunks.push_back("\r\nOK\r\n"); };
         setModemPresent(true);
 
-        WorkThread::Dependencies deps;
+        WorkThread::Dependencies deps(edition);
         deps.worker = &worker;
         deps.com = &com;
         deps.devices = &devices;
-        deps.edition = edition;
         deps.makeDetector = [this] {
             ++detectorsMade;
             return std::make_unique<USBDetector>(layer, ModemUsbIds {}, [](const std::string&) {});
@@ -149,7 +148,10 @@ public:
     std::unique_ptr<WorkThread> thread;
 };
 
-class WorkThreadTest : public ::testing::Test, public WorkThreadFixture {};
+class WorkThreadTest : public ::testing::Test, public WorkThreadFixture {
+public:
+    WorkThreadTest() : WorkThreadFixture(Edition::A) {}
+};
 
 // ---- Gate and dispatch ----------------------------------------------------------------------
 
@@ -307,7 +309,7 @@ TEST(WorkThreadRetryTest, SleepQuitAndUnplugEndAPendingRetryAtOnce)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        WorkThreadFixture f;
+        WorkThreadFixture f(Edition::A);
         ASSERT_EQ(f.init(), 0);
         int calls = 0;
         ON_CALL(*f.at, PBDeleteItem(_, _)).WillByDefault([&](int, int) {
@@ -374,7 +376,7 @@ TEST_F(WorkThreadTest, StartUpFailures)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WorkThreadFixture f;
+        WorkThreadFixture f(Edition::A);
         c.arrange(f);
         EXPECT_EQ(f.init(), c.code);
         EXPECT_FALSE(f.thread->detectTimerArmed());

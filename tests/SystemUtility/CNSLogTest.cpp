@@ -15,14 +15,13 @@ namespace {
 
 class CNSLogTest : public ::testing::Test {
 protected:
-    CNSLog::Settings settings(Edition edition = Edition::A)
+    CNSLog::Settings settings(Edition edition)
     {
-        CNSLog::Settings s;
+        CNSLog::Settings s(edition);
         s.markerPath = dir.path() + "/data/OPENLOG";
         s.logsFolder = dir.path() + "/logs";
         s.startDay = QDate(2010, 3, 5);
         s.version = "1.2.3";
-        s.edition = edition;
         return s;
     }
     void putMarker()
@@ -48,7 +47,7 @@ protected:
 
 TEST_F(CNSLogTest, WithoutTheMarkerNothingIsCreated)
 {
-    CNSLog log(settings());
+    CNSLog log(settings(Edition::A));
     log.CNSLogType(CNSLog::Error, "a.cpp", "f", 1, "x %d", 1);
     log.PrintCurrentFunction("f");
     EXPECT_FALSE(log.enabled());
@@ -81,7 +80,7 @@ TEST_F(CNSLogTest, LineFormatPerEdition)
 TEST_F(CNSLogTest, LevelsMapToTags)
 {
     putMarker();
-    CNSLog log(settings());
+    CNSLog log(settings(Edition::A));
     for (int level : { 0, 1, 2, 3, 4, 5, -1, 7 })
         log.CNSLogText(level, "f.cpp", "fn", 1, QString::number(level));
     const QStringList got = lines();
@@ -97,10 +96,10 @@ TEST_F(CNSLogTest, SameDayAppendsToOnePrivateFile)
 {
     putMarker();
     {
-        CNSLog first(settings());
+        CNSLog first(settings(Edition::A));
         first.CNSLogText(0, "a.cpp", "f", 1, "first");
     }
-    CNSLog second(settings());
+    CNSLog second(settings(Edition::A));
     EXPECT_EQ(second.filePath(), logPath());
     second.PrintCurrentFunction("enterMe");
     second.CNSLogText(0, "a.cpp", "f", 2, "second");
@@ -126,7 +125,7 @@ TEST_F(CNSLogTest, LogFoldersAndFileAreOnlyTheUsers)
     };
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     {
-        CNSLog log(settings());
+        CNSLog log(settings(Edition::A));
         log.CNSLogText(0, "a.cpp", "f", 1, "line");
     }
     EXPECT_EQ(mode(dir.path()), 0755u);
@@ -135,7 +134,7 @@ TEST_F(CNSLogTest, LogFoldersAndFileAreOnlyTheUsers)
 
     // A log an earlier version left open to others is closed to them.
     ASSERT_EQ(::chmod(QFile::encodeName(logPath()).constData(), 0644), 0);
-    CNSLog again(settings());
+    CNSLog again(settings(Edition::A));
     again.CNSLogText(0, "a.cpp", "f", 2, "again");
     EXPECT_EQ(mode(logPath()), 0600u);
     EXPECT_EQ(lines().size(), 2);
@@ -144,7 +143,7 @@ TEST_F(CNSLogTest, LogFoldersAndFileAreOnlyTheUsers)
 TEST_F(CNSLogTest, LinesFromManyThreadsStayWhole)
 {
     putMarker();
-    CNSLog log(settings());
+    CNSLog log(settings(Edition::A));
     const QString payload(500, QLatin1Char('x'));
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
@@ -166,7 +165,7 @@ TEST_F(CNSLogTest, UnwritableLogFolderLeavesLoggingInert)
     QFile blocker(dir.path() + "/logs");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
     blocker.close();
-    CNSLog log(settings());
+    CNSLog log(settings(Edition::A));
     log.CNSLogText(0, "a.cpp", "f", 1, "lost");
     EXPECT_TRUE(log.filePath().isEmpty());
 }

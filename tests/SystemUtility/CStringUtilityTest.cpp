@@ -53,7 +53,7 @@ TEST(GsmAlphabet, EscapeCodeIsNoCharacter)
     EXPECT_EQ(v_wSMS7BitTable[kGsmEscapeCode], kGsmNoCharacter);
     EXPECT_EQ(v_wSMS7BitTableEditionC[kGsmEscapeCode], kGsmNoCharacter);
     for (char32_t ch : {char32_t(kNoBreakSpace), char32_t(0x1B), char32_t(kGsmNoCharacter)}) {
-        EXPECT_EQ(gsmDefaultCode(ch), -1) << std::hex << std::uint32_t(ch);
+        EXPECT_EQ(gsmDefaultCode(ch, Edition::A), -1) << std::hex << std::uint32_t(ch);
         EXPECT_EQ(gsmDefaultCode(ch, Edition::C), -1) << std::hex << std::uint32_t(ch);
         EXPECT_EQ(gsmExtensionCode(ch), -1) << std::hex << std::uint32_t(ch);
     }
@@ -67,12 +67,12 @@ TEST(GsmAlphabet, NineExtensionCharactersAndLineFeedStaysDefault)
     };
     for (auto [ch, code] : extension) {
         EXPECT_EQ(gsmExtensionCode(ch), code);
-        EXPECT_EQ(gsmDefaultCode(ch), -1);
-        EXPECT_EQ(gsmSeptetCost(ch), 2);
+        EXPECT_EQ(gsmDefaultCode(ch, Edition::A), -1);
+        EXPECT_EQ(gsmSeptetCost(ch, Edition::A), 2);
     }
     EXPECT_EQ(gsmExtensionCode(u'\n'), -1);
-    EXPECT_EQ(gsmDefaultCode(u'\n'), 0x0A);
-    EXPECT_EQ(gsmSeptetCost(u'\n'), 1);
+    EXPECT_EQ(gsmDefaultCode(u'\n', Edition::A), 0x0A);
+    EXPECT_EQ(gsmSeptetCost(u'\n', Edition::A), 1);
 }
 
 TEST(GsmAlphabet, EditionCHoldsSmallCedillaAtCode09)
@@ -91,8 +91,8 @@ TEST(GsmAlphabet, EditionCHoldsSmallCedillaAtCode09)
 TEST(GsmAlphabet, LatinReplacementsAreDefaultLetters)
 {
     for (const auto& pair : v_SmsLatamCharTable) {
-        EXPECT_EQ(gsmDefaultCode(static_cast<char32_t>(pair.accented)), -1) << std::hex << std::uint32_t(pair.accented);
-        EXPECT_GE(gsmDefaultCode(static_cast<char32_t>(pair.replacement)), 0) << std::hex << std::uint32_t(pair.accented);
+        EXPECT_EQ(gsmDefaultCode(static_cast<char32_t>(pair.accented), Edition::A), -1) << std::hex << std::uint32_t(pair.accented);
+        EXPECT_GE(gsmDefaultCode(static_cast<char32_t>(pair.replacement), Edition::A), 0) << std::hex << std::uint32_t(pair.accented);
         EXPECT_EQ(gsmLatamReplacement(static_cast<char32_t>(pair.accented)),
                   static_cast<char32_t>(pair.replacement));
     }
@@ -126,21 +126,21 @@ TEST(CStringUtility, EncodeTypeAndUnicodeFlag)
         {u"a\u00A0b", kSmsEncodeUcs2, 1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(GetEncodeType(c.text.c_str()), c.encodeType) << "case " << (&c - cases.data());
-        EXPECT_EQ(isUnicodeString(c.text.c_str()), c.unicode) << "case " << (&c - cases.data());
+        EXPECT_EQ(GetEncodeType(c.text.c_str(), Edition::A), c.encodeType) << "case " << (&c - cases.data());
+        EXPECT_EQ(isUnicodeString(c.text.c_str(), Edition::A), c.unicode) << "case " << (&c - cases.data());
     }
-    EXPECT_EQ(GetEncodeType(nullptr), kSmsEncode7Bit);
-    EXPECT_EQ(isUnicodeString(nullptr), 0);
+    EXPECT_EQ(GetEncodeType(nullptr, Edition::A), kSmsEncode7Bit);
+    EXPECT_EQ(isUnicodeString(nullptr, Edition::A), 0);
 }
 
 TEST(CStringUtility, IsUnicodeOfSingleUnits)
 {
-    EXPECT_EQ(IsUnicode(0), 0) << "the terminator counts as a default-alphabet character";
-    EXPECT_EQ(IsUnicode(u'@'), 0);
-    EXPECT_EQ(IsUnicode(0x0393), 0); // Γ
-    EXPECT_EQ(IsUnicode(u'['), 1);
-    EXPECT_EQ(IsUnicode(kNoBreakSpace), 1);
-    EXPECT_EQ(IsUnicode(0x1B), 1);
+    EXPECT_EQ(IsUnicode(0, Edition::A), 0) << "the terminator counts as a default-alphabet character";
+    EXPECT_EQ(IsUnicode(u'@', Edition::A), 0);
+    EXPECT_EQ(IsUnicode(0x0393, Edition::A), 0); // Γ
+    EXPECT_EQ(IsUnicode(u'[', Edition::A), 1);
+    EXPECT_EQ(IsUnicode(kNoBreakSpace, Edition::A), 1);
+    EXPECT_EQ(IsUnicode(0x1B, Edition::A), 1);
 }
 
 TEST(CStringUtility, CedillaByEdition)
@@ -171,7 +171,7 @@ struct LengthCase {
     int capacity;
 };
 
-void expectFigures(const LengthCase& c, Edition edition = Edition::A)
+void expectFigures(const LengthCase& c, Edition edition)
 {
     const SmsLengthInfo info = GetMessageInfo(c.text.c_str(), static_cast<int>(c.text.size()), edition);
     EXPECT_EQ(info.parts, c.parts) << c.name;
@@ -197,7 +197,7 @@ TEST(CStringUtility, MessageInfoSevenBit)
         {"small cedilla sent as capital", u"a\u00E7a", 1, 3, 1530},
     };
     for (const auto& c : cases)
-        expectFigures(c);
+        expectFigures(c, Edition::A);
 }
 
 TEST(CStringUtility, MessageInfoUcs2)
@@ -213,7 +213,7 @@ TEST(CStringUtility, MessageInfoUcs2)
         {"Latin letter does not save a UCS-2 text", u"\u00E1\u4E2D", 1, 2, 670},
     };
     for (const auto& c : cases)
-        expectFigures(c);
+        expectFigures(c, Edition::A);
 }
 
 TEST(CStringUtility, MessageInfoByEdition)
@@ -239,14 +239,14 @@ TEST(CStringUtility, MessageInfoByEdition)
 TEST(CStringUtility, MessageInfoLooksOnlyAtTheFirstNCharacters)
 {
     const std::u16string text = u"abc\u4E2D";
-    const SmsLengthInfo firstThree = GetMessageInfo(text.c_str(), 3);
+    const SmsLengthInfo firstThree = GetMessageInfo(text.c_str(), 3, Edition::A);
     EXPECT_EQ(firstThree.capacity, 1530);
     EXPECT_EQ(firstThree.used, 3);
 
     // A count past the terminator is cut to the text; a negative one reads nothing.
-    EXPECT_EQ(GetMessageInfo(u"abc", 50).used, 3);
-    EXPECT_EQ(GetMessageInfo(u"abc", -4).used, 0);
-    EXPECT_EQ(GetMessageInfo(nullptr, 5).used, 0);
+    EXPECT_EQ(GetMessageInfo(u"abc", 50, Edition::A).used, 3);
+    EXPECT_EQ(GetMessageInfo(u"abc", -4, Edition::A).used, 0);
+    EXPECT_EQ(GetMessageInfo(nullptr, 5, Edition::A).used, 0);
 }
 
 TEST(CStringUtility, ComposeViewCutFindsTheLongestText)
@@ -254,12 +254,12 @@ TEST(CStringUtility, ComposeViewCutFindsTheLongestText)
     // The compose view shortens n until the text fits.
     const std::u16string text = repeat(u'a', 1520) + repeat(kEuro, 10);
     int n = static_cast<int>(text.size());
-    while (GetMessageInfo(text.c_str(), n).remaining < 0)
+    while (GetMessageInfo(text.c_str(), n, Edition::A).remaining < 0)
         --n;
-    const SmsLengthInfo info = GetMessageInfo(text.c_str(), n);
+    const SmsLengthInfo info = GetMessageInfo(text.c_str(), n, Edition::A);
     EXPECT_EQ(info.parts, 10);
     EXPECT_GE(info.remaining, 0);
-    EXPECT_LT(GetMessageInfo(text.c_str(), n + 1).remaining, 0);
+    EXPECT_LT(GetMessageInfo(text.c_str(), n + 1, Edition::A).remaining, 0);
 }
 
 TEST(CStringUtility, PacketsMaxLen)
@@ -292,17 +292,17 @@ TEST(CStringUtility, MsgPacketAndRemain)
     for (const auto& c : cases) {
         int parts = -1;
         std::uint16_t remaining = 0xBEEF;
-        EXPECT_EQ(getMsgPacketAndRemain(c.text.c_str(), &parts, &remaining), c.unicode) << c.text.size();
+        EXPECT_EQ(getMsgPacketAndRemain(c.text.c_str(), &parts, &remaining, Edition::A), c.unicode) << c.text.size();
         EXPECT_EQ(parts, c.parts) << c.text.size();
         EXPECT_EQ(remaining, c.remaining) << c.text.size();
     }
 
     int parts = -1;
     std::uint16_t remaining = 0xBEEF;
-    EXPECT_EQ(getMsgPacketAndRemain(u"", &parts, &remaining), 0);
+    EXPECT_EQ(getMsgPacketAndRemain(u"", &parts, &remaining, Edition::A), 0);
     EXPECT_EQ(parts, 0);
     EXPECT_EQ(remaining, 0xBEEF) << "left alone for an empty text";
-    EXPECT_EQ(getMsgPacketAndRemain(u"\u00E7"), 1);
+    EXPECT_EQ(getMsgPacketAndRemain(u"\u00E7", nullptr, nullptr, Edition::A), 1);
     EXPECT_EQ(getMsgPacketAndRemain(u"\u00E7", nullptr, nullptr, Edition::C), 0);
 }
 

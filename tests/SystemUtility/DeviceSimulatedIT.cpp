@@ -45,7 +45,7 @@ protected:
     }
     std::unique_ptr<ComOperation> openPort(const QString& path)
     {
-        auto port = std::make_unique<ComOperation>(std::make_unique<PosixComPort>());
+        auto port = std::make_unique<ComOperation>(std::make_unique<PosixComPort>(), ComClock::system(), Edition::A);
         port->setTrace([](const std::string&) {});
         EXPECT_EQ(port->openCom(path.toUtf8().constData()), ComOperation::Ok);
         return port;

@@ -149,7 +149,7 @@ TEST_F(SmsCodecCrossCheck, OurSubmitTpdusReadTheSameInGammu)
             s.bDcs = 0x08;
             s.tUserData.nLength = 2 * WStringToBigEndianUcs2(text, s.tUserData.data);
         } else {
-            s.tUserData.nLength = WStringToDefault7Bit(text, s.tUserData.data);
+            s.tUserData.nLength = WStringToDefault7Bit(text, s.tUserData.data, Edition::A);
         }
         if (std::stoi(f[6]) > 0) {
             s.bUserDataHeader = 1;
@@ -184,7 +184,7 @@ TEST_F(SmsCodecCrossCheck, GammuPdusDecodeToTheirFields)
         SCOPED_TRACE(note);
         const bool decodedByGammu = note.rfind("agree:", 0) == 0;
         TPduData pdu;
-        ASSERT_EQ(DecodePduData(f[0], std::stoi(f[1]), pdu), 0) << f[0];
+        ASSERT_EQ(DecodePduData(f[0], std::stoi(f[1]), pdu, Edition::A), 0) << f[0];
         const TTpduData& t = pdu.tTpdu;
         ASSERT_EQ(t.nType, std::stoi(f[2]));
 
@@ -221,7 +221,7 @@ TEST_F(SmsCodecCrossCheck, GammuPdusDecodeToTheirFields)
         }
         EXPECT_EQ(MsgAddressToText(*address), utf8Text(f[3]));
         std::wstring text;
-        GetUserDataContent(DecodeDcsAlphabet(dcs), *userData, text);
+        GetUserDataContent(DecodeDcsAlphabet(dcs), *userData, text, Edition::A);
         EXPECT_TRUE(text == utf16Text(f[4])) << "text differs";
         EXPECT_EQ(DecodeDcsAlphabet(dcs), f[5] == "1" ? kAlphabetUcs2 : kAlphabet7Bit);
         const int total = std::stoi(f[7]);

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const char* const expects[] = { nullptr, "+CUSD: ", "+CPIN", "+COPS: ", "RING" };
     const uint8_t control = data[0];
     const char* expect = expects[control % 5];
-    const Edition edition = (control & 0x80) ? Edition::C : Edition::A;
+    const Edition edition = (control & 0x80) ? Edition::C : (control & 0x20) ? Edition::B : Edition::A;
 
     std::deque<std::string> reads;
     for (size_t i = 1; i < size;) {

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         item.nStoreIn = 1;
         item.tItem.nIndex = entry.nIndex;
         if (entry.nPduLen >= 0
-            && SmsCodec::DecodePduData(entry.strPdu, entry.nPduLen, item.tItem.tPdu) == 0)
-            (void)SmsParts::ToPacket(item);
+            && SmsCodec::DecodePduData(entry.strPdu, entry.nPduLen, item.tItem.tPdu, Edition::A) == 0)
+            (void)SmsParts::ToPacket(item, Edition::A);
     }
     SmsListReply::Entry entry;
     if (SmsListReply::ParseCmgr(reply, entry) && entry.nPduLen >= 0) {

@@ -12,7 +12,7 @@
 // pseudo-terminal: what integration tests of the utilities stand on.
 class SimulatedModem {
 public:
-    explicit SimulatedModem(Edition edition = Edition::A);
+    explicit SimulatedModem(Edition edition);
     ~SimulatedModem();
 
     modemsim::ModemSim& sim() { return m_sim; }

@@ -69,8 +69,7 @@ void WorkerFixture::start(Edition edition, bool storageMode)
         std::lock_guard lock(traceMutex);
         trace.push_back(line);
     });
-    WorkerServices::Options serviceOptions;
-    serviceOptions.edition = edition;
+    WorkerServices::Options serviceOptions(edition);
     serviceOptions.simulatedDeviceDir = dir.path() + "/device";
     serviceOptions.trace = [](const std::string&) {};
     serviceOptions.uptime = uptime();

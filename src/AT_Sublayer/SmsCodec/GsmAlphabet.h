@@ -34,15 +34,19 @@ struct SmsLatamChar {
 // Accented Latin letters that the default alphabet lacks, each with the letter sent in its place.
 extern const std::array<SmsLatamChar, 35> v_SmsLatamCharTable;
 
-const std::array<char16_t, 128>& gsmDefaultTable(Edition edition = Edition::A);
+// The standard table of TS 23.038. Only edition C's SMS texts use a variant; SIM files, USSD and
+// SIM toolkit texts are always read and written with this one.
+inline constexpr Edition kStandardGsmTable = Edition::A;
+
+const std::array<char16_t, 128>& gsmDefaultTable(Edition edition);
 
 // Default-alphabet code of a character, or -1. Never returns kGsmEscapeCode.
-int gsmDefaultCode(char32_t ch, Edition edition = Edition::A);
+int gsmDefaultCode(char32_t ch, Edition edition);
 // Extension code of one of the nine extension characters (^ { } \ [ ~ ] | and the euro sign), or -1.
 int gsmExtensionCode(char32_t ch);
 // Septets a character takes in a 7-bit text: 1 in the default alphabet, 2 as an escape pair,
 // 0 when the character cannot be sent as 7-bit.
-int gsmSeptetCost(char32_t ch, Edition edition = Edition::A);
+int gsmSeptetCost(char32_t ch, Edition edition);
 // The plain letter sent in place of an accented letter of v_SmsLatamCharTable; other characters
 // come back unchanged.
 char32_t gsmLatamReplacement(char32_t ch);

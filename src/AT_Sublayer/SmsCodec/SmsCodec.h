@@ -45,25 +45,25 @@ inline constexpr int kTypeUnknown = 129;
 // ---- Characters --------------------------------------------------------------------------------
 
 // The zero character, a default-alphabet character or one of the nine extension characters.
-bool IsDefault7BitChar(wchar_t ch, Edition edition = Edition::A);
+bool IsDefault7BitChar(wchar_t ch, Edition edition);
 // kEncode7Bit when every character passes IsDefault7BitChar, else kEncodeUcs2.
-int GetEncodeType(std::wstring_view text, Edition edition = Edition::A);
+int GetEncodeType(std::wstring_view text, Edition edition);
 // One character's default-alphabet code (no extension pairs); false when it has none.
-bool WCharToDefault7Bit(wchar_t ch, std::uint8_t& code, Edition edition = Edition::A);
+bool WCharToDefault7Bit(wchar_t ch, std::uint8_t& code, Edition edition);
 // Septet codes of a text: the output is cleared, a default character gives its code, an extension
 // character the pair 0x1B, code, any other character 0x20. Stops when the next character does not
 // fit. Returns the septets written.
-int WStringToDefault7Bit(std::wstring_view text, OutBytes septets, Edition edition = Edition::A);
+int WStringToDefault7Bit(std::wstring_view text, OutBytes septets, Edition edition);
 // Each character's low 16 bits as two big-endian octets. Returns the characters written.
 int WStringToBigEndianUcs2(std::wstring_view text, OutBytes octets);
 // Text of septet codes: 0x1B and an extension code give that character; 0x1B followed by
 // anything else (or nothing) gives a space and the next code is read on its own; a code of 0x80
 // or more gives a space.
-void Default7BitToWstring(Bytes septets, std::wstring& text, Edition edition = Edition::A);
+void Default7BitToWstring(Bytes septets, std::wstring& text, Edition edition);
 // Text of decoded user data by alphabet: UCS-2 big-endian units, 8-bit octets widened, 7-bit
 // through the GSM tables; a reserved alphabet gives an empty text.
 void GetUserDataContent(int alphabet, const TUserData& userData, std::wstring& text,
-                        Edition edition = Edition::A);
+                        Edition edition);
 
 // ---- Addresses ---------------------------------------------------------------------------------
 
@@ -74,7 +74,7 @@ int EncodeTpduAddress(const TMsgAddress& address, OutBytes out);
 // Returns the octets consumed, 0 when the address is malformed: more than 20 semi-octets or fewer
 // octets than announced. BCD nibbles A to E give "*", "#", "a", "b", "c", a nibble F ends the
 // digits; an alphanumeric address is unpacked through the GSM alphabet into UTF-8.
-int DecodeTpduAddress(Bytes in, TMsgAddress& address, Edition edition = Edition::A);
+int DecodeTpduAddress(Bytes in, TMsgAddress& address, Edition edition);
 
 // ---- Time stamps and validity periods ----------------------------------------------------------
 
@@ -83,7 +83,7 @@ int DecodeTpduAddress(Bytes in, TMsgAddress& address, Edition edition = Edition:
 int DecodeTimeStamp(Bytes in, TMsgTimeStamp& stamp);
 // TP-VP by format. Returns the octets consumed (0, 1 or 7), or -1 when they are not there or the
 // format is not known to the edition (edition C knows the relative format only).
-int DecodeValidPeriod(Bytes in, int format, TMsgTimeStamp& stamp, Edition edition = Edition::A);
+int DecodeValidPeriod(Bytes in, int format, TMsgTimeStamp& stamp, Edition edition);
 // A relative TP-VP octet as years (365 days), months (30 days), days and hours, BCD.
 void DecodeRelativeValidPeriod(std::uint8_t value, TMsgTimeStamp& stamp);
 // Skips a 7-octet enhanced TP-VP and zeroes the stamp. Returns 7 or -1.
@@ -126,15 +126,15 @@ int DecodeUserDataHeader(Bytes in, TUserData& userData);
 int EncodeTpduSubmit(const TTpduSubmit& submit, TProtocalTpduData& out, std::uint8_t& messageRef);
 // A +CMGR/+CMGL PDU line: service-centre address, then a TPDU of tpduLength octets, which must be
 // exactly what the rest of the line holds, apart from FF padding after it (a store's record).
-int DecodePduData(std::string_view hexLine, int tpduLength, TPduData& pdu, Edition edition = Edition::A);
+int DecodePduData(std::string_view hexLine, int tpduLength, TPduData& pdu, Edition edition);
 // A TPDU in hexadecimal of exactly octets octets, decoded by TP-MTI.
-int DecodeTpduData(std::string_view hex, int octets, TTpduData& tpdu, Edition edition = Edition::A);
-int DecodeTpduDeliver(Bytes in, TTpduDeliver& deliver, Edition edition = Edition::A);
-int DecodeTpduSubmit(Bytes in, TTpduSubmit& submit, Edition edition = Edition::A);
+int DecodeTpduData(std::string_view hex, int octets, TTpduData& tpdu, Edition edition);
+int DecodeTpduDeliver(Bytes in, TTpduDeliver& deliver, Edition edition);
+int DecodeTpduSubmit(Bytes in, TTpduSubmit& submit, Edition edition);
 // A TP-PI of FF is a store's padding: PID, DCS and user data are then absent, whatever follows.
 // TP-PI extension octets (bit 7) are passed over. Edition C reads TP-PI, TP-PID, TP-DCS and TP-UDL
 // in a fixed sequence whatever TP-PI says (but for the padding).
-int DecodeTpduStatusReport(Bytes in, TTpduStatusReport& report, Edition edition = Edition::A);
+int DecodeTpduStatusReport(Bytes in, TTpduStatusReport& report, Edition edition);
 
 // Upper-case hexadecimal of the first nLength octets, as sent after "00" to AT+CMGS/AT+CMGW.
 std::string TpduToHex(const TProtocalTpduData& tpdu);

@@ -66,7 +66,7 @@ public:
     static constexpr int kStoreSim = 0;
     static constexpr int kStoreMe = 1;
 
-    explicit CPbUtility(Edition edition = Edition::A);
+    explicit CPbUtility(Edition edition);
 
     // Both stores, SIM entries first. A store the modem refuses to select is left out (see
     // storeAvailable) and the other one is kept; the list fails only when neither could be read.

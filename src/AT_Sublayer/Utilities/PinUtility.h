@@ -19,7 +19,7 @@ struct TPinInfo {
 // here; the port's trace masks them in the commands.
 class CPinUtility : public CAtUtilityBase {
 public:
-    explicit CPinUtility(Edition edition = Edition::A) : m_edition(edition) {}
+    explicit CPinUtility(Edition edition) : m_edition(edition) {}
 
     int CheckState(int& state);
     int Enable(int enable, const char* pin);

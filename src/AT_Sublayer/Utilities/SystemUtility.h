@@ -34,7 +34,7 @@ struct TEquipmentInfo {
 // Modem start-up, equipment identity and phone functionality.
 class CSystemUtility : public CAtUtilityBase {
 public:
-    explicit CSystemUtility(Edition edition = Edition::A) : m_edition(edition) {}
+    explicit CSystemUtility(Edition edition) : m_edition(edition) {}
 
     int InitComm();
     int SyncComm();

@@ -398,7 +398,7 @@ int CUssdUility::DecodeLine(std::string_view line, bool teUcs2, Edition edition,
 
 bool CUssdUility::IsDefault7BitChar(wchar_t ch)
 {
-    return gsmDefaultCode(static_cast<char32_t>(ch)) >= 0 || gsmExtensionCode(static_cast<char32_t>(ch)) >= 0;
+    return gsmDefaultCode(static_cast<char32_t>(ch), kStandardGsmTable) >= 0 || gsmExtensionCode(static_cast<char32_t>(ch)) >= 0;
 }
 
 int CUssdUility::GetEncodeType(std::wstring_view text)
@@ -416,7 +416,7 @@ bool CUssdUility::WCharToDefault7Bit(wchar_t ch, char& code)
         code = static_cast<char>(ch);
         return true;
     }
-    const int found = gsmDefaultCode(static_cast<char32_t>(ch));
+    const int found = gsmDefaultCode(static_cast<char32_t>(ch), kStandardGsmTable);
     if (found < 0)
         return false;
     code = static_cast<char>(found);

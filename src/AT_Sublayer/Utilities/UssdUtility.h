@@ -32,7 +32,7 @@ public:
         bool compressed = false;
     };
 
-    explicit CUssdUility(Edition edition = Edition::A);
+    explicit CUssdUility(Edition edition);
 
     int SendUssdCmd(const wchar_t* text);
     int SendUssdCancelCmd();

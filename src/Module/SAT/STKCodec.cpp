@@ -609,7 +609,7 @@ void CSTKCodec::WStringToQuotationString(std::wstring_view text, std::string& ou
     bool ucs2 = format == STK_FORMAT_UCS2;
     for (std::size_t i = 0; i < text.size() && !ucs2; ++i) {
         const char32_t ch = static_cast<char32_t>(text[i]);
-        ucs2 = gsmDefaultCode(ch) < 0 && gsmExtensionCode(ch) < 0;
+        ucs2 = gsmDefaultCode(ch, kStandardGsmTable) < 0 && gsmExtensionCode(ch) < 0;
     }
     out = "\"";
     if (ucs2) {
@@ -626,7 +626,7 @@ void CSTKCodec::WStringToQuotationString(std::wstring_view text, std::string& ou
     } else {
         for (wchar_t wc : text) {
             const char32_t ch = static_cast<char32_t>(wc);
-            const int code = gsmDefaultCode(ch);
+            const int code = gsmDefaultCode(ch, kStandardGsmTable);
             if (code >= 0) {
                 RawDataConverter(static_cast<std::uint8_t>(code), out);
             } else {

@@ -26,7 +26,7 @@ TUserData septetData(std::string_view ascii)
     return ud;
 }
 
-std::wstring textOf(int alphabet, const TUserData& ud, Edition e = Edition::A)
+std::wstring textOf(int alphabet, const TUserData& ud, Edition e)
 {
     std::wstring text;
     GetUserDataContent(alphabet, ud, text, e);
@@ -149,7 +149,7 @@ TEST(SmsCodecSubmit, UserDataLimits)
         if (c.result == 0) {
             // What was encoded decodes back to the same user data.
             TTpduData back;
-            ASSERT_EQ(DecodeTpduData(TpduToHex(out), out.nLength, back), 0);
+            ASSERT_EQ(DecodeTpduData(TpduToHex(out), out.nLength, back, Edition::A), 0);
             EXPECT_EQ(back.tSubmit.tUserData.nLength, c.length);
             EXPECT_EQ(back.tSubmit.tUserData.nHeaderPresent, c.header ? 1 : 0);
             const auto& got = back.tSubmit.tUserData.data;
@@ -215,7 +215,7 @@ TEST(SmsCodecAddress, Decoding)
     for (const auto& c : cases) {
         const auto in = octets(c.hex);
         TMsgAddress a;
-        EXPECT_EQ(DecodeTpduAddress(in, a), c.consumed) << c.hex;
+        EXPECT_EQ(DecodeTpduAddress(in, a, Edition::A), c.consumed) << c.hex;
         if (c.digits) {
             EXPECT_EQ(a.nType, c.type) << c.hex;
             EXPECT_EQ(a.szDigits, c.digits) << c.hex;
@@ -407,7 +407,7 @@ TEST(SmsCodecDcs, AlphabetAndClass)
 TEST(SmsCodecText, SeptetsOfAText)
 {
     std::array<std::uint8_t, 8> out{};
-    EXPECT_EQ(WStringToDefault7Bit(L"a\x20AC@\x0416", out), 5);
+    EXPECT_EQ(WStringToDefault7Bit(L"a\x20AC@\x0416", out, Edition::A), 5);
     EXPECT_EQ(out[0], 0x61);
     EXPECT_EQ(out[1], 0x1B);
     EXPECT_EQ(out[2], 0x65);
@@ -417,17 +417,17 @@ TEST(SmsCodecText, SeptetsOfAText)
 
     // A pair that does not fit is not cut in two.
     std::array<std::uint8_t, 3> three{};
-    EXPECT_EQ(WStringToDefault7Bit(L"ab[", three), 2);
+    EXPECT_EQ(WStringToDefault7Bit(L"ab[", three, Edition::A), 2);
     EXPECT_EQ(three[2], 0);
 
-    EXPECT_EQ(GetEncodeType(L"a[b\x20AC"), kEncode7Bit);
-    EXPECT_EQ(GetEncodeType(L"a\x0416"), kEncodeUcs2);
-    EXPECT_EQ(GetEncodeType(std::wstring_view(L"a\0b", 3)), kEncode7Bit);
+    EXPECT_EQ(GetEncodeType(L"a[b\x20AC", Edition::A), kEncode7Bit);
+    EXPECT_EQ(GetEncodeType(L"a\x0416", Edition::A), kEncodeUcs2);
+    EXPECT_EQ(GetEncodeType(std::wstring_view(L"a\0b", 3), Edition::A), kEncode7Bit);
 
     std::uint8_t code = 0;
-    EXPECT_TRUE(WCharToDefault7Bit(L'@', code));
+    EXPECT_TRUE(WCharToDefault7Bit(L'@', code, Edition::A));
     EXPECT_EQ(code, 0);
-    EXPECT_FALSE(WCharToDefault7Bit(L'[', code)); // extension characters need a pair
+    EXPECT_FALSE(WCharToDefault7Bit(L'[', code, Edition::A)); // extension characters need a pair
 }
 
 TEST(SmsCodecText, StaysInsideAFullLengthField)
@@ -436,7 +436,7 @@ TEST(SmsCodecText, StaysInsideAFullLengthField)
     std::array<std::uint8_t, 164> buffer{};
     buffer.fill(0xEE);
     const std::wstring text(200, L'x');
-    EXPECT_EQ(WStringToDefault7Bit(text, OutBytes(buffer).subspan(2, 160)), 160);
+    EXPECT_EQ(WStringToDefault7Bit(text, OutBytes(buffer).subspan(2, 160), Edition::A), 160);
     EXPECT_EQ(buffer[0], 0xEE);
     EXPECT_EQ(buffer[1], 0xEE);
     EXPECT_EQ(buffer[162], 0xEE);
@@ -547,7 +547,7 @@ TEST(SmsCodecUserData, LengthsFromTheNetworkAreChecked)
     EXPECT_EQ(ud.bConcatTotal, 3);
     EXPECT_EQ(ud.bConcatSeq, 2);
     ASSERT_EQ(DecodeTpduUserData(0x00, 12, octets("0500032A0201D06536FB0D"), true, ud), 0);
-    EXPECT_EQ(textOf(kAlphabet7Bit, ud), L"hello");
+    EXPECT_EQ(textOf(kAlphabet7Bit, ud, Edition::A), L"hello");
     EXPECT_EQ(ud.bConcatRef, 0x2A);
 }
 
@@ -556,7 +556,7 @@ TEST(SmsCodecUserData, LengthsFromTheNetworkAreChecked)
 TEST(SmsCodecPdu, DecodesADeliverLine)
 {
     TPduData pdu;
-    ASSERT_EQ(DecodePduData("07917283010010F5040BC87238880900F10000993092516195800AE8329BFD4697D9EC37\r\n", 28, pdu), 0);
+    ASSERT_EQ(DecodePduData("07917283010010F5040BC87238880900F10000993092516195800AE8329BFD4697D9EC37\r\n", 28, pdu, Edition::A), 0);
     EXPECT_EQ(pdu.tServiceCentre.szDigits, "27381000015");
     EXPECT_EQ(pdu.tServiceCentre.nType, 0x11);
     ASSERT_EQ(pdu.tTpdu.nType, kSmsKindDeliver);
@@ -565,22 +565,22 @@ TEST(SmsCodecPdu, DecodesADeliverLine)
     EXPECT_EQ(d.tOriginator.nType, 0x48);
     EXPECT_EQ(d.bMoreMessages, 1);
     expectStamp(d.tServiceCentreTime, stamp(99, 3, 29, 15, 16, 59), 8);
-    EXPECT_EQ(textOf(DecodeDcsAlphabet(d.bDcs), d.tUserData), L"hellohello");
+    EXPECT_EQ(textOf(DecodeDcsAlphabet(d.bDcs), d.tUserData, Edition::A), L"hellohello");
 }
 
 TEST(SmsCodecPdu, DecodesUcs2AndAlphanumericSenders)
 {
     TPduData pdu;
-    ASSERT_EQ(DecodePduData("00440B916407281553F800084210312143550008050003010201" "0041", 27, pdu), 0);
+    ASSERT_EQ(DecodePduData("00440B916407281553F800084210312143550008050003010201" "0041", 27, pdu, Edition::A), 0);
     EXPECT_EQ(pdu.tServiceCentre.szDigits, "");
     const auto& d = pdu.tTpdu.tDeliver;
     EXPECT_EQ(d.tUserData.nHeaderPresent, 1);
     EXPECT_EQ(d.tUserData.bConcatSeq, 1);
-    EXPECT_EQ(textOf(kAlphabetUcs2, d.tUserData), L"A");
+    EXPECT_EQ(textOf(kAlphabetUcs2, d.tUserData, Edition::A), L"A");
 
-    ASSERT_EQ(DecodePduData("0004" "07D090F0A60C" "0000" "42103121435500" "04D4F29C0E", 21, pdu), 0);
+    ASSERT_EQ(DecodePduData("0004" "07D090F0A60C" "0000" "42103121435500" "04D4F29C0E", 21, pdu, Edition::A), 0);
     EXPECT_EQ(pdu.tTpdu.tDeliver.tOriginator.szDigits, "\xCE\x94" "a\xE2\x82\xAC");
-    EXPECT_EQ(textOf(kAlphabet7Bit, pdu.tTpdu.tDeliver.tUserData), L"Test");
+    EXPECT_EQ(textOf(kAlphabet7Bit, pdu.tTpdu.tDeliver.tUserData, Edition::A), L"Test");
 }
 
 TEST(SmsCodecPdu, MalformedLinesFail)
@@ -609,13 +609,13 @@ TEST(SmsCodecPdu, MalformedLinesFail)
     for (const auto& c : cases) {
         TPduData pdu;
         pdu.tServiceCentre.szDigits = "kept";
-        EXPECT_EQ(DecodePduData(c.line, c.length, pdu), 1) << c.name;
+        EXPECT_EQ(DecodePduData(c.line, c.length, pdu, Edition::A), 1) << c.name;
         EXPECT_EQ(pdu.tServiceCentre.szDigits, "kept") << c.name;
     }
     TPduData pdu;
-    EXPECT_EQ(DecodePduData(std::string("0391") + "21F3" + deliver, 23, pdu), 0);
+    EXPECT_EQ(DecodePduData(std::string("0391") + "21F3" + deliver, 23, pdu, Edition::A), 0);
     EXPECT_EQ(pdu.tServiceCentre.szDigits, "123");
-    EXPECT_EQ(DecodePduData(std::string("00") + "040b916407281553f8000842103121435500044f60597d", 23, pdu), 0)
+    EXPECT_EQ(DecodePduData(std::string("00") + "040b916407281553f8000842103121435500044f60597d", 23, pdu, Edition::A), 0)
         << "lower case";
 }
 
@@ -697,7 +697,7 @@ TEST(SmsCodecPdu, StorePaddingIsIgnored)
         const TTpduData& t = pdu.tTpdu;
         if (t.nType == kSmsKindDeliver) {
             EXPECT_EQ(MsgAddressToText(t.tDeliver.tOriginator), "+46708251358") << c.name;
-            EXPECT_EQ(textOf(kAlphabetUcs2, t.tDeliver.tUserData), L"\u4F60\u597D") << c.name;
+            EXPECT_EQ(textOf(kAlphabetUcs2, t.tDeliver.tUserData, Edition::A), L"\u4F60\u597D") << c.name;
             continue;
         }
         ASSERT_EQ(t.nType, kSmsKindStatusReport) << c.name;
@@ -714,8 +714,8 @@ TEST(SmsCodecPdu, StorePaddingIsIgnored)
 
     // Only FF is padding: other octets beyond the length still make the line malformed.
     TPduData pdu;
-    EXPECT_EQ(DecodePduData("00" + report + "00FF", reportOctets, pdu), 1);
-    EXPECT_EQ(DecodePduData("00" + report + "FFF", reportOctets, pdu), 1);
+    EXPECT_EQ(DecodePduData("00" + report + "00FF", reportOctets, pdu, Edition::A), 1);
+    EXPECT_EQ(DecodePduData("00" + report + "FFF", reportOctets, pdu, Edition::A), 1);
 }
 
 TEST(SmsCodecPdu, SubmitRoundTripsThroughTheDecoder)
@@ -726,13 +726,13 @@ TEST(SmsCodecPdu, SubmitRoundTripsThroughTheDecoder)
     s.bValidPeriodFormat = kVpRelative;
     s.tDestination = {kTypeInternational, "4917012345"};
     TSmsValidPeriodToTMsgTimeStamp({1, 0, 0, 13}, s.tValidPeriod);
-    s.tUserData.nLength = WStringToDefault7Bit(L"Price: 5\x20AC [ok]", s.tUserData.data);
+    s.tUserData.nLength = WStringToDefault7Bit(L"Price: 5\x20AC [ok]", s.tUserData.data, Edition::A);
     TProtocalTpduData out;
     std::uint8_t mr = 9;
     ASSERT_EQ(EncodeTpduSubmit(s, out, mr), 0);
 
     TPduData pdu;
-    ASSERT_EQ(DecodePduData("00" + TpduToHex(out), out.nLength, pdu), 0);
+    ASSERT_EQ(DecodePduData("00" + TpduToHex(out), out.nLength, pdu, Edition::A), 0);
     ASSERT_EQ(pdu.tTpdu.nType, kSmsKindSubmit);
     const auto& back = pdu.tTpdu.tSubmit;
     EXPECT_EQ(back.bRejectDuplicates, 1);
@@ -741,7 +741,7 @@ TEST(SmsCodecPdu, SubmitRoundTripsThroughTheDecoder)
     EXPECT_EQ(back.bMessageRef, 9);
     EXPECT_EQ(MsgAddressToText(back.tDestination), "+4917012345");
     expectStamp(back.tValidPeriod, stamp(0, 0, 0, 13, 0, 0), 0);
-    EXPECT_EQ(textOf(kAlphabet7Bit, back.tUserData), L"Price: 5\x20AC [ok]");
+    EXPECT_EQ(textOf(kAlphabet7Bit, back.tUserData, Edition::A), L"Price: 5\x20AC [ok]");
 }
 
 TEST(SmsCodecHelpers, TablesAndSmallConversions)

@@ -76,7 +76,7 @@ TEST(CallGpsStkIT, DialOutcomesEndTheWaitAtOnce)
 
 TEST(CallGpsStkIT, InjectedNumberNeverReachesTheModem)
 {
-    SimulatedModem modem;
+    SimulatedModem modem(Edition::A);
     EXPECT_EQ(modem.layer().CallDial("123;+CFUN=0"), AtResult::Failure);
     EXPECT_EQ(modem.layer().CallDial("123\rAT+CFUN=0"), AtResult::Failure);
     EXPECT_TRUE(modem.commands().empty());
@@ -84,7 +84,7 @@ TEST(CallGpsStkIT, InjectedNumberNeverReachesTheModem)
 
 TEST(CallGpsStkIT, IncomingCallIsAnsweredTonedAndHungUp)
 {
-    SimulatedModem modem;
+    SimulatedModem modem(Edition::A);
     CAtSublayer& layer = modem.layer();
     ASSERT_EQ(layer.CallInit(), AtResult::Success);
     EXPECT_EQ(layer.CallAnswer(), AtResult::NoCarrier); // nothing rings yet
@@ -128,7 +128,7 @@ TEST(CallGpsStkIT, IncomingCallIsAnsweredTonedAndHungUp)
 
 TEST(CallGpsStkIT, GpsSwitch)
 {
-    SimulatedModem modem;
+    SimulatedModem modem(Edition::A);
     ASSERT_EQ(modem.layer().GPSInit(), AtResult::Success);
     modem.sim().withState([](modemsim::ModemState& s) { EXPECT_TRUE(s.gps.enabled); });
     ASSERT_EQ(modem.layer().GPSUninit(), AtResult::Success);
@@ -138,7 +138,7 @@ TEST(CallGpsStkIT, GpsSwitch)
 
 TEST(CallGpsStkIT, SimToolkitSession)
 {
-    SimulatedModem modem;
+    SimulatedModem modem(Edition::A);
     CAtSublayer& layer = modem.layer();
     CSTKCodec codec;
     modem.sim().withState([](modemsim::ModemState& s) {
@@ -198,7 +198,7 @@ TEST(CallGpsStkIT, SimToolkitSession)
 TEST(CallGpsStkIT, ScenarioSections)
 {
     // The default scenario's SIM offers a menu that the codec reads whole.
-    SimulatedModem modem;
+    SimulatedModem modem(Edition::A);
     ASSERT_EQ(modem.sim().loadScenario(std::string(CM_RESOURCES_SOURCE_DIR) + "/../tools/modemsim/scenarios/default.json"),
               "");
     std::string reply;

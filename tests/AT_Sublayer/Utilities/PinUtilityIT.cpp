@@ -52,7 +52,7 @@ TEST(PinUtilityIT, CheckStateInEverySimState)
 
 TEST(PinUtilityIT, WrongPinsBlockToPukAndThePukUnblocks)
 {
-    SimulatedModem modem;
+    SimulatedModem modem(Edition::A);
     modem.afterStartUp();
     modem.sim().withState([](ModemState& s) { s.sim.pinEnabled = true; });
     CAtSublayer& at = modem.layer();
@@ -85,7 +85,7 @@ TEST(PinUtilityIT, WrongPinsBlockToPukAndThePukUnblocks)
 
 TEST(PinUtilityIT, TenWrongPuksKillTheSim)
 {
-    SimulatedModem modem;
+    SimulatedModem modem(Edition::A);
     modem.afterStartUp();
     modem.sim().withState([](ModemState& s) { s.sim.pinAttempts = 0; });
     for (int i = 1; i < 10; ++i)
@@ -98,7 +98,7 @@ TEST(PinUtilityIT, TenWrongPuksKillTheSim)
 
 TEST(PinUtilityIT, LockOnChangeAndOff)
 {
-    SimulatedModem modem;
+    SimulatedModem modem(Edition::A);
     modem.afterStartUp();
     CAtSublayer& at = modem.layer();
     int lock = -1;
@@ -124,7 +124,7 @@ TEST(PinUtilityIT, LockOnChangeAndOff)
 
 TEST(PinUtilityIT, DeviceLockCountersComeFromTheVendorQuery)
 {
-    SimulatedModem modem;
+    SimulatedModem modem(Edition::A);
     modem.afterStartUp();
     modem.sim().withState([](ModemState& s) {
         s.sim.pendingCode = "PH-NET PIN";
@@ -172,7 +172,7 @@ TEST(PinUtilityIT, SimLockRetryCounterByEdition)
 
 TEST(PinUtilityIT, CodesNeverReachTheTrace)
 {
-    SimulatedModem modem;
+    SimulatedModem modem(Edition::A);
     modem.afterStartUp();
     std::vector<std::string> trace;
     modem.port().setTrace([&](const std::string& line) { trace.push_back(line); });

@@ -33,7 +33,7 @@ TEST(PinUtilityTest, CodesThatAreNotDigitsAreRefusedBeforeSending)
     };
     for (const char* code : bad) {
         ScriptedModem modem;
-        CPinUtility pin;
+        CPinUtility pin(Edition::A);
         pin.RegisterExecAT(modem.fn());
         const std::string shown = code ? code : "(null)";
         EXPECT_EQ(pin.Verify(code), AtResult::Failure) << shown;
@@ -73,7 +73,7 @@ TEST(PinUtilityTest, SimLockRetryRangeAndEditions)
 TEST(PinUtilityTest, RepliesThatCannotBeReadFail)
 {
     ScriptedModem modem;
-    CPinUtility pin;
+    CPinUtility pin(Edition::A);
     pin.RegisterExecAT(modem.fn());
     int value = 42;
     TPinInfo info { 7, 7 };

@@ -151,7 +151,7 @@ TEST(SystemUtilityIT, EquipmentInfoKeepsWhatCouldBeRead)
           0xFF },
     };
     for (const auto& c : cases) {
-        SimulatedModem modem;
+        SimulatedModem modem(Edition::A);
         modem.afterStartUp();
         c.setUp(modem);
         TEquipmentInfo info;
@@ -172,7 +172,7 @@ TEST(SystemUtilityIT, OwnNumberPrefersTheVoiceLine)
         { { { "Fax", "+15550000003", 145, 7, 5 } }, "" },
         { {}, "" },
     };
-    SimulatedModem modem;
+    SimulatedModem modem(Edition::A);
     modem.afterStartUp();
     for (const auto& c : cases) {
         modem.sim().withState([&](ModemState& s) { s.identity.ownNumbers = c.numbers; });
@@ -189,7 +189,7 @@ TEST(SystemUtilityIT, OwnNumberPrefersTheVoiceLine)
 
 TEST(SystemUtilityIT, PdpContextAndFunctionality)
 {
-    SimulatedModem modem;
+    SimulatedModem modem(Edition::A);
     modem.afterStartUp();
     CAtSublayer& at = modem.layer();
 
@@ -231,7 +231,7 @@ TEST(SystemUtilityIT, ScenarioSectionsSetIdentityAndSim)
                       "ownNumbers": [ { "number": "+4915100000000", "service": 4 } ] },
         "sim": { "pin": "2468", "pinEnabled": true, "pinAttempts": 2, "lockCounters": { "PN": [1, 4] } }
     })";
-    SimulatedModem modem;
+    SimulatedModem modem(Edition::A);
     modem.afterStartUp();
     ASSERT_EQ(modem.sim().loadScenario(path), "");
     TPinInfo info {};

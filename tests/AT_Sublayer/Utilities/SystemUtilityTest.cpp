@@ -38,7 +38,7 @@ class SystemUtilityTest : public ::testing::Test {
 protected:
     void SetUp() override { sys.RegisterExecAT(modem.fn()); }
     ScriptedModem modem;
-    CSystemUtility sys;
+    CSystemUtility sys { Edition::A };
 };
 
 TEST_F(SystemUtilityTest, SyncIgnoresTheEscapeAndChecksTheLastOk)

@@ -1,3 +1,4 @@
+#include "AT_Sublayer/Reply/ReplyReader.h"
 #include "modemsim/DataPort.h"
 #include "modemsim/ModemSim.h"
 #include "support/Eventually.h"
@@ -22,7 +23,7 @@ TEST(DataPort, PacketDialCarriesTrafficUntilTheClientDropsDtr)
     {
         PtyClient client(sim.modemPortPath());
         client.write("ATE0\r");
-        EXPECT_NE(client.readUntil("OK\r\n").find("OK"), std::string::npos);
+        EXPECT_TRUE(ReplyReader::succeeded(client.readUntil("OK\r\n")));
         client.write("ATD*99***1#\r");
         EXPECT_EQ(client.readUntil("\r\n", 3s), "\r\n");
         const std::string connect = client.readUntil("\r\n");
@@ -59,12 +60,12 @@ TEST(DataPort, EscapeWithGuardTimeThenHangUp)
     // The escape needs real silence on the line: the guard time is the behaviour under test.
     std::this_thread::sleep_for(150ms);
     client.write("+++");
-    EXPECT_NE(client.readUntil("OK\r\n", 3s).find("OK"), std::string::npos);
+    EXPECT_TRUE(ReplyReader::succeeded(client.readUntil("OK\r\n", 3s)));
     EXPECT_TRUE(sim.dataPort().inCall());
     EXPECT_FALSE(sim.dataPort().inDataPhase());
     EXPECT_EQ(sim.dataPort().bytesUp(), 5u);
     client.write("ATH\r");
-    EXPECT_NE(client.readUntil("OK\r\n").find("OK"), std::string::npos);
+    EXPECT_TRUE(ReplyReader::succeeded(client.readUntil("OK\r\n")));
     EXPECT_FALSE(sim.dataPort().inCall());
 }
 

@@ -19,7 +19,7 @@
 // ServiceProviderFile; this class sends the commands and strings the steps together.
 class CNetworkUtility : public CAtUtilityBase {
 public:
-    explicit CNetworkUtility(Edition edition = Edition::A);
+    explicit CNetworkUtility(Edition edition);
 
     int Init();
     int GetInfo(TNetworkInfo& info);

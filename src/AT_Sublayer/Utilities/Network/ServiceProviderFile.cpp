@@ -12,7 +12,7 @@ namespace ServiceProviderFile {
 namespace {
 
 // SIM files are written in the standard default alphabet, whatever the edition.
-constexpr Edition kSimFileAlphabet = Edition::A;
+constexpr Edition kSimFileAlphabet = kStandardGsmTable;
 
 bool isHex(std::string_view text)
 {

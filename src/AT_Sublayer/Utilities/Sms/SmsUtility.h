@@ -17,7 +17,7 @@
 // sender filter and the computer-side store.
 class CSmsUtility : public CAtUtilityBase {
 public:
-    explicit CSmsUtility(Edition edition = Edition::A);
+    explicit CSmsUtility(Edition edition);
 
     // ---- Settings and sending
     int SetValidPeriod(const TSmsValidPeriod& period);
@@ -130,11 +130,11 @@ private:
 namespace SmsParts {
 // Character counts of the parts of a 7-bit text: one part up to 160 septets, else parts of at
 // most 153 septets with an escape pair never split.
-std::vector<std::size_t> SplitDefault7Bit(std::wstring_view text, Edition edition = Edition::A);
+std::vector<std::size_t> SplitDefault7Bit(std::wstring_view text, Edition edition);
 // Same for UCS-2: one part up to 70 characters, else parts of 67.
 std::vector<std::size_t> SplitUcs2(std::wstring_view text);
 // True when date a is later than date b (year, month, day, hour, minute, second in order).
 bool IsNewer(const TSmsDateTime& a, const TSmsDateTime& b);
 // The part as the table sees it.
-TMsgPacket ToPacket(const TMessageListItem& item, Edition edition = Edition::A);
+TMsgPacket ToPacket(const TMessageListItem& item, Edition edition);
 } // namespace SmsParts

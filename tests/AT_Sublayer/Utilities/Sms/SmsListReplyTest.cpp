@@ -79,7 +79,7 @@ TEST(SmsPartsTest, SevenBitSplitsNeverCutAnEscapePair)
         { L"", { 0 } },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SmsParts::SplitDefault7Bit(c.text), c.parts) << c.text.size();
+        EXPECT_EQ(SmsParts::SplitDefault7Bit(c.text, Edition::A), c.parts) << c.text.size();
     EXPECT_EQ(SmsParts::SplitUcs2(std::wstring(70, L'\u0416')), std::vector<std::size_t>{ 70 });
     EXPECT_EQ(SmsParts::SplitUcs2(std::wstring(71, L'\u0416')), (std::vector<std::size_t>{ 67, 4 }));
     EXPECT_EQ(SmsParts::SplitUcs2(std::wstring(134, L'\u0416')), (std::vector<std::size_t>{ 67, 67 }));

@@ -23,7 +23,7 @@ class SmsTestModem {
 public:
     // Port time is real time, but runs fast while `quietAfter` holds for the last thing written:
     // for a command the modem is known to leave unanswered, so its time-out passes at once.
-    explicit SmsTestModem(Edition edition = Edition::A, std::function<bool(std::string_view)> quietAfter = {})
+    explicit SmsTestModem(Edition edition, std::function<bool(std::string_view)> quietAfter = {})
         : sms(edition), net(sim)
     {
         if (!quietAfter)

@@ -112,7 +112,7 @@ TEST(SmsUtilityIT, SendsOnePartAndStatusReportRequestPerEdition)
 
 TEST(SmsUtilityIT, LongTextsGoAsConcatenatedPartsWithOneReference)
 {
-    SmsTestModem m;
+    SmsTestModem m(Edition::A);
     m.sms.EnableStatusReport(1);
     const std::wstring text(161, L'a');
     ASSERT_EQ(m.sms.Send({ "0611", text }), AtResult::Success);
@@ -158,7 +158,7 @@ TEST(SmsUtilityIT, Error500IsRetriedOnceAndOnlyOnce)
         std::size_t sent;
     } cases[] = { { 1, AtResult::Success, 2, 1 }, { 2, AtResult::Failure, 2, 0 } };
     for (const Case& c : cases) {
-        SmsTestModem m;
+        SmsTestModem m(Edition::A);
         m.net.failNextSendsWith500(c.errors);
         EXPECT_EQ(m.sms.Send({ "+4917012345", L"Hi" }), c.result);
         EXPECT_EQ(count(m.sim.commandLog(), "AT+CMGS="), c.attempts);
@@ -168,7 +168,7 @@ TEST(SmsUtilityIT, Error500IsRetriedOnceAndOnlyOnce)
 
 TEST(SmsUtilityIT, AFailedPartEndsTheSendAndAcceptedPartsAreNotResent)
 {
-    SmsTestModem m;
+    SmsTestModem m(Edition::A);
     int calls = 0;
     m.sim.setHandler("+CMGS", [&calls](const modemsim::AtCommand&) {
         return ++calls == 2 ? modemsim::AtReply::cmsError(330) : modemsim::AtReply::prompt([](const std::string&) {
@@ -204,7 +204,7 @@ TEST(SmsUtilityIT, LatePromptIsClosedWithEscape)
 
 TEST(SmsUtilityIT, ListingJoinsPartsInSequenceOrder)
 {
-    SmsTestModem m;
+    SmsTestModem m(Edition::A);
     m.net.file("SM", modemsim::RecRead, part(u"two ", 9, 3, 2));
     m.net.file("SM", modemsim::RecRead, part(u"three", 9, 3, 3));
     m.net.file("SM", modemsim::RecRead, part(u"one ", 9, 3, 1));
@@ -228,7 +228,7 @@ TEST(SmsUtilityIT, ListingJoinsPartsInSequenceOrder)
 
 TEST(SmsUtilityIT, TwelvePartsListAsTwoPages)
 {
-    SmsTestModem m;
+    SmsTestModem m(Edition::A);
     for (int seq = 1; seq <= 12; ++seq)
         m.net.file("SM", modemsim::RecRead, part(u"p", 3, 12, seq));
     const auto items = list(m);
@@ -241,7 +241,7 @@ TEST(SmsUtilityIT, TwelvePartsListAsTwoPages)
 
 TEST(SmsUtilityIT, UndecodableMessageIsDroppedAndTheRestListed)
 {
-    SmsTestModem m;
+    SmsTestModem m(Edition::A);
     m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(incomingSms(u"first")));
     const int garbled = m.net.fileGarbled("SM");
     m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(incomingSms(u"third")));
@@ -257,7 +257,7 @@ TEST(SmsUtilityIT, UndecodableMessageIsDroppedAndTheRestListed)
 
 TEST(SmsUtilityIT, AlphaFieldWithACommaDoesNotShiftTheLength)
 {
-    SmsTestModem m;
+    SmsTestModem m(Edition::A);
     m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(incomingSms(u"named")), "Doe, John");
     const auto items = list(m);
     ASSERT_EQ(items.size(), 1u);
@@ -266,7 +266,7 @@ TEST(SmsUtilityIT, AlphaFieldWithACommaDoesNotShiftTheLength)
 
 TEST(SmsUtilityIT, EightBitMessagesAreDeletedAndReplaceTypesKeepTheNewest)
 {
-    SmsTestModem m;
+    SmsTestModem m(Edition::A);
     IncomingSms binary = incomingSms(u"");
     binary.dcs = 0x04;
     binary.octets = "\x01\x02\x03";
@@ -331,7 +331,7 @@ TEST(SmsUtilityIT, NoMessageIsLostWhenTheRewriteFails)
         { "original not deleted", [](SmsTestModem& m) { m.net.failNextDeletes(1); } },
     };
     for (const Case& c : cases) {
-        SmsTestModem m;
+        SmsTestModem m(Edition::A);
         const modemsim::SmsPdu pdu = smspdu::encodeDeliver(incomingSms(u"keep me"));
         m.net.file("SM", modemsim::RecUnread, pdu);
         c.arm(m);
@@ -381,7 +381,7 @@ TEST(SmsUtilityIT, ReceptionWaitsForAListingAndJoinsParts)
 
 TEST(SmsUtilityIT, BadReportLinesAndVanishedMessagesGiveOne)
 {
-    SmsTestModem m;
+    SmsTestModem m(Edition::A);
     list(m);
     TSmsListItem item;
     int type = -1;
@@ -392,7 +392,7 @@ TEST(SmsUtilityIT, BadReportLinesAndVanishedMessagesGiveOne)
 
 TEST(SmsUtilityIT, FlashMessagesAreHandedUpOnceAndNeverListed)
 {
-    SmsTestModem m;
+    SmsTestModem m(Edition::A);
     list(m);
     IncomingSms flash = incomingSms(u"flash ");
     flash.dcs = 0x10; // class 0
@@ -419,7 +419,7 @@ TEST(SmsUtilityIT, FlashMessagesAreHandedUpOnceAndNeverListed)
 
 TEST(SmsUtilityIT, ReplaceTypeMessageReplacesTheOlderRow)
 {
-    SmsTestModem m;
+    SmsTestModem m(Edition::A);
     IncomingSms incoming = incomingSms(u"balance 5");
     incoming.pid = 0x41;
     incoming.scts = SmsTimestamp { 23, 12, 31, 23, 0, 0, 0 };
@@ -440,7 +440,7 @@ TEST(SmsUtilityIT, ReplaceTypeMessageReplacesTheOlderRow)
 
 TEST(SmsUtilityIT, StatusReportIsReturnedWithoutTouchingTheTable)
 {
-    SmsTestModem m;
+    SmsTestModem m(Edition::A);
     m.sim.withState([](modemsim::ModemState& s) { s.sms.cnmi = { 2, 1, 0, 2, 0 }; });
     list(m);
     modemsim::IncomingStatusReport report;
@@ -459,7 +459,7 @@ TEST(SmsUtilityIT, StatusReportIsReturnedWithoutTouchingTheTable)
 
 TEST(SmsUtilityIT, DeleteRemovesPartsFromTheLastAndRefusesUnknownReferences)
 {
-    SmsTestModem m;
+    SmsTestModem m(Edition::A);
     const int first = m.net.file("ME", modemsim::RecRead, part(u"a", 1, 2, 1));
     const int second = m.net.file("ME", modemsim::RecRead, part(u"b", 1, 2, 2));
     // The read/delete storage is left on "SM": deletion must select "ME" itself.
@@ -483,7 +483,7 @@ TEST(SmsUtilityIT, WriteSubmitStoresPartsAndReadsThemBackFromTheWrittenStore)
         const char* memory;
     } cases[] = { { kSmsStoreSim, "SM" }, { kSmsStoreMe, "ME" } };
     for (const Case& c : cases) {
-        SmsTestModem m;
+        SmsTestModem m(Edition::A);
         // A message of the other store sits at index 1 and 2, where the new parts land too.
         const char* other = std::string(c.memory) == "SM" ? "ME" : "SM";
         m.net.file(other, modemsim::RecRead, smspdu::encodeDeliver(incomingSms(u"other")));
@@ -503,7 +503,7 @@ TEST(SmsUtilityIT, WriteSubmitStoresPartsAndReadsThemBackFromTheWrittenStore)
 
 TEST(SmsUtilityIT, WriteSubmitRefusesWhatDoesNotFit)
 {
-    SmsTestModem m;
+    SmsTestModem m(Edition::A);
     m.sim.withState([](modemsim::ModemState& s) { s.sms.stores["SM"].capacity = 2; });
     TSmsListItem stored;
     EXPECT_EQ(m.sms.WriteSubmitSMS({ "+4917012345", std::wstring(400, L'w') }, kSmsStoreSim, true, stored), 4);
@@ -513,7 +513,7 @@ TEST(SmsUtilityIT, WriteSubmitRefusesWhatDoesNotFit)
 
 TEST(SmsUtilityIT, WriteIsNotMadeWhenTheWriteStorageCannotBeSelected)
 {
-    SmsTestModem m;
+    SmsTestModem m(Edition::A);
     m.net.failNextStorageSelects(1);
     TSmsListItem stored;
     EXPECT_NE(m.sms.WriteSubmitSMS({ "+4917012345", L"x" }, kSmsStoreMe, true, stored), AtResult::Success);
@@ -523,7 +523,7 @@ TEST(SmsUtilityIT, WriteIsNotMadeWhenTheWriteStorageCannotBeSelected)
 
 TEST(SmsUtilityIT, StorageStateAndPreferredStorage)
 {
-    SmsTestModem m;
+    SmsTestModem m(Edition::A);
     m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(incomingSms(u"x")));
     TSmsStorageState state;
     ASSERT_EQ(m.sms.GetStorageState(state), AtResult::Success);
@@ -543,7 +543,7 @@ TEST(SmsUtilityIT, StorageStateAndPreferredStorage)
 
 TEST(SmsUtilityIT, ReMarkingWritesTheCopyBeforeDeletingTheOriginal)
 {
-    SmsTestModem m;
+    SmsTestModem m(Edition::A);
     const int index = m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(incomingSms(u"mark me")));
     const auto items = list(m);
     ASSERT_EQ(items.size(), 1u);
@@ -601,7 +601,7 @@ TEST(SmsUtilityIT, MoveToComputerReadsFromTheRowsStoreAndKeepsTheRowUnlessAllPar
         std::size_t onComputer;
     } cases[] = { { 1, AtResult::Failure, 2, 0 }, { -1, AtResult::Success, 0, 2 } };
     for (const Case& c : cases) {
-        SmsTestModem m;
+        SmsTestModem m(Edition::A);
         PcStore pc;
         pc.failSaveAt = c.failSaveAt;
         m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(incomingSms(u"decoy")));
@@ -638,7 +638,7 @@ TEST(SmsUtilityIT, FilterTakesMatchingMessagesOut)
             return 0;
         }
     };
-    SmsTestModem m;
+    SmsTestModem m(Edition::A);
     int notified = 0;
     m.sms.RegisterSMSFilter(Filter::match, Filter::notify, nullptr, &notified);
     m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(incomingSms(u"spam", "+4915000000")));
@@ -659,7 +659,7 @@ TEST(SmsUtilityIT, FilterTakesMatchingMessagesOut)
 
 TEST(SmsUtilityIT, LoopedBackMessageArrivesAsANewOne)
 {
-    SmsTestModem m;
+    SmsTestModem m(Edition::A);
     m.sim.withState([](modemsim::ModemState& s) { s.sms.cnmi = { 2, 1, 0, 2, 0 }; });
     m.net.setLoopback(true);
     list(m);
@@ -711,7 +711,7 @@ TEST(SmsUtilityIT, ServiceCentreRoundTripsPerEdition)
 
 TEST(SmsUtilityIT, DefaultScenarioListsItsMessages)
 {
-    SmsTestModem m;
+    SmsTestModem m(Edition::A);
     ASSERT_EQ(m.sim.loadScenario(std::string(CM_RESOURCES_SOURCE_DIR) + "/../tools/modemsim/scenarios/default.json"), "");
     const auto items = list(m);
     ASSERT_EQ(items.size(), 4u);
@@ -776,7 +776,7 @@ TEST(SmsUtilityIT, ServiceCentreInPlainDigitsAlthoughUcs2WasSelected)
 // A refused delete whose reply holds "OK" in another line is still refused.
 TEST(SmsUtilityIT, RefusedDeleteWithOkInTheReplyIsAFailure)
 {
-    SmsTestModem m;
+    SmsTestModem m(Edition::A);
     const int index = m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(incomingSms(u"stay")));
     ASSERT_EQ(m.sms.SetMemoryOfReadAndDeleted(3), AtResult::Success); // "SM"
     m.net.failNextDeletes();
