@@ -131,6 +131,13 @@ public:
     // Hands the executor to the utilities in the fixed order, stopping at the first refusal.
     int RegisterExecAT(const ExecATFn& fn);
     Edition edition() const { return m_edition; }
+    // Where the utilities say what they left out (phonebook entries, a missing store, SMS records);
+    // the core gives its logger. Without one they write to standard error.
+    void SetLogSink(const std::function<void(const std::string&)>& sink)
+    {
+        m_pb.SetLogSink(sink);
+        m_sms.SetLogSink(sink);
+    }
 
 private:
     Edition m_edition;

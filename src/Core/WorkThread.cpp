@@ -1,5 +1,7 @@
 #include "Core/WorkThread.h"
 
+#include "AT_Sublayer/ATSublayer.h"
+
 #include "Core/ComOperation.h"
 #include "Core/ExecAT.h"
 #include "Core/WorkMessageNames.h"
@@ -41,6 +43,10 @@ WorkThread::WorkThread(Dependencies deps)
             TInterfaceAtSublayer* layer = nullptr;
             if (ATSubLayer_CreateInstance(layer, edition) != 0)
                 return nullptr;
+            if (auto* concrete = dynamic_cast<CAtSublayer*>(layer))
+                concrete->SetLogSink([](const std::string& line) {
+                    CNSLOG(CNSLog::Warnning, "%s", line.c_str());
+                });
             return std::unique_ptr<TInterfaceAtSublayer>(layer);
         };
     }
