@@ -1,5 +1,7 @@
 #include "AT_Sublayer/Reply/ReplyReader.h"
 
+#include "AT_Sublayer/Reply/HexText.h"
+
 #include <charconv>
 
 namespace ReplyReader {
@@ -54,17 +56,6 @@ void forEachLine(std::string_view reply, Fn fn)
             return;
         pos = end;
     }
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -142,8 +133,8 @@ std::optional<std::string> decodeHex(std::string_view hex)
     std::string out;
     out.reserve(hex.size() / 2);
     for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const int high = hexValue(hex[i]);
-        const int low = hexValue(hex[i + 1]);
+        const int high = hexDigitValue(hex[i]);
+        const int low = hexDigitValue(hex[i + 1]);
         if (high < 0 || low < 0)
             return std::nullopt;
         out.push_back(static_cast<char>(high * 16 + low));

@@ -2,6 +2,7 @@
 // small conversions between the interface records and the codec's own.
 
 #include "AT_Sublayer/Reply/HexText.h"
+#include "AT_Sublayer/Reply/Utf8Text.h"
 #include "AT_Sublayer/SmsCodec/SmsCodec.h"
 
 #include <algorithm>
@@ -12,20 +13,6 @@ namespace {
 
 // BCD nibbles 0-9 are digits; A to E are the extra characters of TS 23.040; F is the filler.
 constexpr char kNibbleChars[] = "0123456789*#abc";
-
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
 
 bool isDecimalBcd(std::uint8_t b)
 {

@@ -1,6 +1,7 @@
 #include "AT_Sublayer/Utilities/Network/OperatorName.h"
 
 #include "AT_Sublayer/Reply/HexText.h"
+#include "AT_Sublayer/Reply/Utf8Text.h"
 
 #include <algorithm>
 #include <optional>
@@ -48,25 +49,6 @@ std::optional<std::u32string> ucs2CodePoints(std::string_view text)
         out.push_back(c);
     }
     return out;
-}
-
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
 }
 
 // Length in bytes of the UTF-8 sequence at `pos` and its code point; 0 when it is not one.
