@@ -12,6 +12,7 @@ packages=(
   python3-gammu
   libplist-dev libsecret-1-dev gnome-keyring dbus
   libtinyxml-dev mobile-broadband-provider-info
+  fonts-dejavu-core
 )
 
 missing=()

@@ -1,0 +1,178 @@
+// Draws the bundle's images from the lists in tools/imagegen/lists/, so every picture the program
+// shows is made here. One line per image:
+//
+//   <file name> <kind> <width> <height> [<hue 0-359>] [label ...]
+//
+// kinds: strip (four frames: normal, mouse over, pressed, disabled; each with its marker),
+//        image (one rounded picture with its label), background (a soft gradient panel).
+#include "StripMarkers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+struct Spec {
+    QString fileName;
+    QString kind;
+    int width = 0;
+    int height = 0;
+    int hue = 210;
+    QString label;
+};
+
+QColor tone(int hue, int saturation, int value, int alpha = 255)
+{
+    return QColor::fromHsv(hue % 360, saturation, value, alpha);
+}
+
+void drawLabel(QPainter& p, const QRectF& box, const QString& label, const QColor& colour)
+{
+    if (label.isEmpty() || box.height() < 8)
+        return;
+    QFont font = p.font();
+    font.setPixelSize(std::max(7, static_cast<int>(box.height() * 0.45)));
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(colour);
+    p.drawText(box, Qt::AlignCenter, label);
+}
+
+// One button face; state 0 normal, 1 mouse over, 2 pressed, 3 disabled.
+void drawFace(QPainter& p, const QRectF& r, int hue, int state, const QString& label)
+{
+    const int value[] = { 205, 235, 150, 190 };
+    const int saturation = state == 3 ? 20 : 150;
+    const QRectF body = r.adjusted(0.5, 0.5, -0.5, -0.5);
+    QLinearGradient fill(body.topLeft(), body.bottomLeft());
+    fill.setColorAt(0, tone(hue, saturation / 2, std::min(255, value[state] + 40)));
+    fill.setColorAt(1, tone(hue, saturation, value[state]));
+    QPainterPath path;
+    const qreal radius = std::min(body.width(), body.height()) * 0.2;
+    path.addRoundedRect(body, radius, radius);
+    p.fillPath(path, fill);
+    p.setPen(tone(hue, saturation, state == 2 ? 90 : 120));
+    p.drawPath(path);
+    drawLabel(p, body, label, state == 3 ? QColor(150, 150, 150) : QColor(255, 255, 255));
+}
+
+QImage makeImage(const Spec& s)
+{
+    QImage image(s.width, s.height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (s.kind == QLatin1String("strip")) {
+        const int frameWidth = s.width / 4;
+        for (int frame = 0; frame < 4; ++frame) {
+            const QRectF r(frame * frameWidth, 0, frameWidth, s.height);
+            drawFace(p, r, s.hue, frame, s.label);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.fillRect(QRect(frame * frameWidth + StripMarkers::kMarkerX, StripMarkers::kMarkerY,
+                             StripMarkers::kMarkerSize, StripMarkers::kMarkerSize),
+                       StripMarkers::colour(frame + 1));
+            p.setRenderHint(QPainter::Antialiasing, true);
+        }
+    } else if (s.kind == QLatin1String("background")) {
+        QLinearGradient fill(0, 0, 0, s.height);
+        fill.setColorAt(0, tone(s.hue, 25, 250));
+        fill.setColorAt(1, tone(s.hue, 45, 225));
+        p.fillRect(image.rect(), fill);
+        p.setPen(tone(s.hue, 60, 170));
+        p.drawRect(QRectF(0.5, 0.5, s.width - 1, s.height - 1));
+        drawLabel(p, QRectF(0, 0, s.width, std::min(s.height, 24)), s.label, tone(s.hue, 90, 110));
+    } else {
+        drawFace(p, QRectF(0, 0, s.width, s.height), s.hue, 0, s.label);
+    }
+    return image;
+}
+
+bool parseLine(const QString& line, Spec& spec, QString& error)
+{
+    QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() < 4) {
+        error = QStringLiteral("needs a name, a kind, a width and a height");
+        return false;
+    }
+    spec.fileName = words.takeFirst();
+    spec.kind = words.takeFirst();
+    bool okW = false, okH = false;
+    spec.width = words.takeFirst().toInt(&okW);
+    spec.height = words.takeFirst().toInt(&okH);
+    if (!okW || !okH || spec.width <= 0 || spec.height <= 0 || spec.width > 4096 || spec.height > 4096) {
+        error = QStringLiteral("bad size");
+        return false;
+    }
+    if (spec.kind != QLatin1String("strip") && spec.kind != QLatin1String("image")
+        && spec.kind != QLatin1String("background")) {
+        error = QStringLiteral("unknown kind ") + spec.kind;
+        return false;
+    }
+    if (!words.isEmpty()) {
+        bool okHue = false;
+        const int hue = words.first().toInt(&okHue);
+        if (okHue) {
+            spec.hue = hue;
+            words.removeFirst();
+        }
+    }
+    spec.label = words.join(QLatin1Char(' '));
+    if (spec.fileName.contains(QLatin1Char('/'))) {
+        error = QStringLiteral("a file name holds no folder");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: imagegen <output folder> <list>...\n");
+        return 2;
+    }
+    const QString outDir = args.at(1);
+    QDir().mkpath(outDir);
+    int status = 0;
+    for (const QString& listPath : args.mid(2)) {
+        QFile file(listPath);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            std::fprintf(stderr, "%s: cannot be read\n", qPrintable(listPath));
+            return 1;
+        }
+        QTextStream in(&file);
+        int number = 0;
+        while (!in.atEnd()) {
+            const QString line = in.readLine().trimmed();
+            ++number;
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            Spec spec;
+            QString error;
+            if (!parseLine(line, spec, error)) {
+                std::fprintf(stderr, "%s:%d: %s\n", qPrintable(listPath), number, qPrintable(error));
+                status = 1;
+                continue;
+            }
+            const QString target = outDir + QLatin1Char('/') + spec.fileName;
+            if (!makeImage(spec).save(target, "PNG")) {
+                std::fprintf(stderr, "%s: cannot be written\n", qPrintable(target));
+                status = 1;
+            }
+        }
+    }
+    return status;
+}
