@@ -1,0 +1,1 @@
+#include "editions/c/ZelmoraAlerts.h"
