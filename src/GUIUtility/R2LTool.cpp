@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -98,6 +99,12 @@ void R2LTool::R2LView(QWidget* view)
     if (auto* tabs = qobject_cast<QTabWidget*>(view)) {
         for (int i = 0; i < tabs->count(); ++i)
             children << tabs->widget(i);
+    } else if (auto* stack = qobject_cast<QStackedWidget*>(view)) {
+        // Only the page on show has been laid out; the others take the size they will be shown at.
+        for (int i = 0; i < stack->count(); ++i) {
+            stack->widget(i)->setGeometry(stack->contentsRect());
+            children << stack->widget(i);
+        }
     } else {
         for (QWidget* child : view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             // Sheets and other windows parented to the view keep their own place.

@@ -25,7 +25,8 @@ public:
     bool isRTLlanguage();
 
     // Mirrors the children of the view left to right, recursively; nothing unless the language is
-    // right to left. The children of a tab widget are its pages.
+    // right to left. The children of a tab widget or a page stack are its pages; a stack first sizes
+    // every page as itself (pages not on show have not been laid out yet).
     void R2LView(QWidget* view);
     // Right-to-left properties of one widget: text direction of controls and text views; a table
     // gets right-aligned headers, right-to-left cells and its columns in reverse order.

@@ -200,10 +200,18 @@ QMessageBox* APPShell::beginAlert(const QString& message, const QString& default
                                   const QString& alternateButton, AlertAction endAction,
                                   AlertAction dismissAction, const QVariant& context, QWidget* modalWindow)
 {
+    return beginAlertSheet(getAppName(), message, defaultButton, alternateButton, std::move(endAction),
+                           std::move(dismissAction), context, modalWindow);
+}
+
+QMessageBox* APPShell::beginAlertSheet(const QString& title, const QString& message, const QString& defaultButton,
+                                       const QString& alternateButton, AlertAction endAction,
+                                       AlertAction dismissAction, const QVariant& context, QWidget* modalWindow)
+{
     auto* box = new QMessageBox(modalWindow);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(modalWindow ? Qt::WindowModal : Qt::ApplicationModal);
-    box->setWindowTitle(getAppName());
+    box->setWindowTitle(title);
     box->setIcon(QMessageBox::Information);
     // Shown as written: no markup, no format characters.
     box->setTextFormat(Qt::PlainText);

@@ -96,6 +96,12 @@ public:
     // Closes the window when it is visible.
     void MessageOKSheetDidEnd(QWidget* window);
 
+    // The builder behind the alerts, for callers without a shell object (edition C): the same
+    // sheet, titled as given. Without an alternate button the default one also answers Escape.
+    static QMessageBox* beginAlertSheet(const QString& title, const QString& message, const QString& defaultButton,
+                                        const QString& alternateButton, AlertAction endAction,
+                                        AlertAction dismissAction, const QVariant& context, QWidget* modalWindow);
+
     // Set by messageOK, cleared by the alerts with an end action; nothing reads it.
     bool isNeedToClose() const { return m_isNeedToClose; }
 

@@ -1,3 +1,4 @@
+#include "GUIUtility/PageTabView.h"
 #include "GUIUtility/R2LTool.h"
 
 #include "support/TestApplication.h"
@@ -10,6 +11,7 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +104,33 @@ TEST(R2LTool, TheChildrenOfATabWidgetAreItsPages)
     tool.R2LView(&tabs);
 
     EXPECT_EQ(onPage->geometry(), QRect(380 - 30 - 50, 10, 50, 20));
+}
+
+TEST(R2LTool, ThePagesOfAPageTabViewAreMirroredWithinTheView)
+{
+    ensureTestApplication();
+    PageTabView pages;
+    pages.resize(400, 300);
+    auto* shown = new QWidget;
+    auto* hidden = new QWidget;
+    pages.addPage(QStringLiteral("one"), shown);
+    pages.addPage(QStringLiteral("two"), hidden);
+    auto* onShown = new QWidget(shown);
+    onShown->setGeometry(30, 10, 50, 20);
+    auto* onHidden = new QWidget(hidden);
+    onHidden->setGeometry(100, 10, 50, 20);
+    pages.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pages));
+
+    R2LTool tool = toolFor({ "ar" });
+    tool.R2LView(&pages);
+
+    EXPECT_EQ(shown->geometry(), QRect(0, 0, 400, 300));
+    EXPECT_EQ(onShown->geometry(), QRect(400 - 30 - 50, 10, 50, 20));
+    EXPECT_EQ(onHidden->geometry(), QRect(400 - 100 - 50, 10, 50, 20)) << "a page not shown is as wide as the view";
+    EXPECT_TRUE(pages.selectPage(QStringLiteral("two")));
+    EXPECT_EQ(hidden->geometry(), QRect(0, 0, 400, 300));
+    EXPECT_EQ(onHidden->geometry(), QRect(400 - 100 - 50, 10, 50, 20));
 }
 
 TEST(R2LTool, ATableShowsItsColumnsInReverseWithRightAlignedHeaders)

@@ -1,0 +1,82 @@
+#include "GUIUtility/ImageAndTitleCell.h"
+
+#include "GUIUtility/ImageAndTextCell.h"
+#include "GUIUtility/setByTrcanateWithAttributeForWidth.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kTextInset = 2;
+
+} // namespace
+
+ImageAndTitleCell::ImageAndTitleCell(QObject* parent) : QStyledItemDelegate(parent)
+{
+}
+
+void ImageAndTitleCell::setImage(const QPixmap& image)
+{
+    m_image = image;
+    m_wraps = true;
+}
+
+QRect ImageAndTitleCell::titleRect(const QRect& cell)
+{
+    return cell.adjusted(kTextInset, 0, -kTextInset, 0);
+}
+
+QString ImageAndTitleCell::shownText(const QString& text, const QFont& font, const QRect& cell) const
+{
+    if (m_truncationMode == 0)
+        return text;
+    return setByTrcanateWithAttributeForWidth(text, font, std::floor(static_cast<qreal>(titleRect(cell).width())),
+                                              m_truncationMode);
+}
+
+void ImageAndTitleCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.state &= ~QStyle::State_HasFocus;
+    const QString title = opt.text;
+    opt.text.clear();
+    opt.icon = QIcon();
+    opt.features &= ~QStyleOptionViewItem::HasDecoration;
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    if (m_highlightsWholeRow && widget)
+        opt.rect.setRight(std::max(opt.rect.right(), widget->rect().right()));
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+    opt.rect = option.rect;
+
+    painter->save();
+    const QPixmap image = imageFor(index);
+    if (!image.isNull())
+        painter->drawPixmap(opt.rect, image); // scaled into the whole cell, upright
+    const QRect area = titleRect(opt.rect);
+    const QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    const bool selected = opt.state & QStyle::State_Selected;
+    painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setFont(opt.font);
+    painter->setClipRect(area);
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | (m_wraps ? Qt::TextWordWrap : Qt::TextSingleLine);
+    painter->drawText(area, flags, shownText(title, opt.font, opt.rect));
+    painter->restore();
+}
+
+QWidget* ImageAndTitleCell::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                         const QModelIndex& index) const
+{
+    return m_editable ? QStyledItemDelegate::createEditor(parent, option, index) : nullptr;
+}
+
+QPixmap ImageAndTitleCell::imageFor(const QModelIndex& index) const
+{
+    return ImageAndTextCell::rowImage(index, m_image);
+}
