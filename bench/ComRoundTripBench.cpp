@@ -17,6 +17,7 @@
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
+#include "RatioReporter.h"
 
 namespace {
 
@@ -86,28 +87,6 @@ void bareLoop(benchmark::State& state)
     ::close(fd);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            // The median of the repetitions where there are some, else the one run.
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median)
-                continue;
-            std::string name = run.benchmark_name();
-            name = name.substr(0, name.find("/real_time"));
-            if (median || !medians.count(name))
-                times[name] = run.GetAdjustedRealTime();
-            if (median)
-                medians.insert(name);
-        }
-    }
-    std::map<std::string, double> times;
-    std::set<std::string> medians;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -125,8 +104,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double bare = reporter.times["RoundTrip/bare_write_poll_read"];
-    double com = reporter.times["RoundTrip/ComOperation"];
+    double bare = reporter.time("RoundTrip/bare_write_poll_read");
+    double com = reporter.time("RoundTrip/ComOperation");
     if (bare > 0 && com > 0)
         std::printf("ComOperation round trip / bare loop round trip: %.2f\n", com / bare);
     benchmark::Shutdown();

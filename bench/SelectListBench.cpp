@@ -18,6 +18,7 @@
 
 #include <malloc.h>
 #include <unistd.h>
+#include "RatioReporter.h"
 
 namespace {
 
@@ -93,17 +94,6 @@ Memory added(const Maker& make)
     return { after.heapMb - before.heapMb, after.rssMb - before.rssMb };
 }
 
-class TimesReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            msPerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> msPerIteration;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -123,11 +113,11 @@ int main(int argc, char** argv)
         ->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FirstPaint/QListWidget", firstPaint, Maker(makeListWidget))
         ->UseManualTime()->Unit(benchmark::kMillisecond);
-    TimesReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const double list = reporter.msPerIteration["FirstPaint/SelectList/manual_time"];
-    const double baseline = reporter.msPerIteration["FirstPaint/QListWidget/manual_time"];
+    const double list = reporter.time("FirstPaint/SelectList");
+    const double baseline = reporter.time("FirstPaint/QListWidget");
     std::printf("%d items, %dx%d\n", kItems, kSize.width(), kSize.height());
     std::printf("first paint: SelectList %.2f ms, QListWidget %.2f ms, ratio %.2f (required: under 50 ms)\n", list,
                 baseline, baseline > 0 ? list / baseline : 0.0);

@@ -19,6 +19,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "RatioReporter.h"
 
 extern char** environ;
 
@@ -115,17 +116,6 @@ void decodeCorpus(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * g_pdus.size()));
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            nsPerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> nsPerIteration;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -155,8 +145,8 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const double oursEncode = reporter.nsPerIteration["SmsCodec/EncodeCorpus/real_time"] / g_parts.size();
-    const double oursDecode = reporter.nsPerIteration["SmsCodec/DecodeCorpus/real_time"] / g_pdus.size();
+    const double oursEncode = reporter.time("SmsCodec/EncodeCorpus") / g_parts.size();
+    const double oursDecode = reporter.time("SmsCodec/DecodeCorpus") / g_pdus.size();
     std::printf("corpus: %zu parts to encode, %zu PDUs to decode\n", g_parts.size(), g_pdus.size());
     std::printf("encode: ours %.0f ns/message, python3-gammu %.0f ns/message, ratio gammu/ours %.1f\n", oursEncode,
                 gammuEncode, oursEncode > 0 ? gammuEncode / oursEncode : 0.0);

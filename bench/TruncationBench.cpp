@@ -15,6 +15,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include "RatioReporter.h"
 
 namespace {
 
@@ -65,17 +66,6 @@ void qtElidedText(benchmark::State& state)
         benchmark::DoNotOptimize(metrics.elidedText(g_text, Qt::ElideRight, static_cast<int>(kWidth)));
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            nsPerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> nsPerIteration;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -99,8 +89,8 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const double oursNs = reporter.nsPerIteration["Truncation/setByTrcanateWithAttributeForWidth/real_time"];
-    const double qtNs = reporter.nsPerIteration["Truncation/QFontMetrics::elidedText/real_time"];
+    const double oursNs = reporter.time("Truncation/setByTrcanateWithAttributeForWidth");
+    const double qtNs = reporter.time("Truncation/QFontMetrics::elidedText");
     std::printf("%d characters to %.0f points: \"%s\"\n", kLength, kWidth, qPrintable(fast));
     std::printf("ours %.1f us, elidedText %.1f us, ratio ours/elidedText %.2f (required: at most 10)\n",
                 oursNs / 1000, qtNs / 1000, qtNs > 0 ? oursNs / qtNs : 0.0);

@@ -1,5 +1,7 @@
 #include "GUIUtility/ImageAndTextCell.h"
 
+#include "GUIUtility/ItemRowPanel.h"
+
 #include "GUIUtility/setByTrcanateWithAttributeForWidth.h"
 
 #include <QApplication>
@@ -74,17 +76,7 @@ void ImageAndTextCell::paint(QPainter* painter, const QStyleOptionViewItem& opti
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    opt.state &= ~QStyle::State_HasFocus;
-    const QString text = opt.text;
-    opt.text.clear();
-    opt.icon = QIcon();
-    opt.features &= ~QStyleOptionViewItem::HasDecoration;
-    const QWidget* widget = opt.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    if (m_highlightsWholeRow && widget)
-        opt.rect.setRight(std::max(opt.rect.right(), widget->rect().right()));
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
-    opt.rect = option.rect;
+    const QString text = drawItemRowPanel(painter, opt, m_highlightsWholeRow);
 
     const QPixmap image = imageFor(index);
     const QSize imageSize = image.isNull() ? QSize() : image.deviceIndependentSize().toSize();
@@ -98,10 +90,7 @@ void ImageAndTextCell::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->setOpacity(1.0);
     }
     const QRect area = textRect(opt.rect, imageSize).adjusted(kTextInset, 0, -kTextInset, 0);
-    const QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-    const bool selected = opt.state & QStyle::State_Selected;
-    painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->setFont(opt.font);
+    setItemTextPen(painter, opt);
     painter->setClipRect(area);
     painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       shownText(text, opt.font, opt.rect, imageSize));

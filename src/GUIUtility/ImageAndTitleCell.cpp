@@ -1,5 +1,7 @@
 #include "GUIUtility/ImageAndTitleCell.h"
 
+#include "GUIUtility/ItemRowPanel.h"
+
 #include "GUIUtility/ImageAndTextCell.h"
 #include "GUIUtility/setByTrcanateWithAttributeForWidth.h"
 
@@ -43,27 +45,14 @@ void ImageAndTitleCell::paint(QPainter* painter, const QStyleOptionViewItem& opt
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    opt.state &= ~QStyle::State_HasFocus;
-    const QString title = opt.text;
-    opt.text.clear();
-    opt.icon = QIcon();
-    opt.features &= ~QStyleOptionViewItem::HasDecoration;
-    const QWidget* widget = opt.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    if (m_highlightsWholeRow && widget)
-        opt.rect.setRight(std::max(opt.rect.right(), widget->rect().right()));
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
-    opt.rect = option.rect;
+    const QString title = drawItemRowPanel(painter, opt, m_highlightsWholeRow);
 
     painter->save();
     const QPixmap image = imageFor(index);
     if (!image.isNull())
         painter->drawPixmap(opt.rect, image); // scaled into the whole cell, upright
     const QRect area = titleRect(opt.rect);
-    const QPalette::ColorGroup group = (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-    const bool selected = opt.state & QStyle::State_Selected;
-    painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->setFont(opt.font);
+    setItemTextPen(painter, opt);
     painter->setClipRect(area);
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | (m_wraps ? Qt::TextWordWrap : Qt::TextSingleLine);
     painter->drawText(area, flags, shownText(title, opt.font, opt.rect));
