@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev
+  qt6-base-dev qt6-multimedia-dev
+  xdg-utils libglib2.0-bin
   libudev-dev usb-modeswitch
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

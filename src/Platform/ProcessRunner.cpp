@@ -2,11 +2,10 @@
 
 #include <QProcess>
 
-int QtProcessRunner::run(const QString& program, const QStringList& arguments, int timeoutMs)
+namespace {
+
+int finish(QProcess& process, int timeoutMs)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(program, arguments);
     if (!process.waitForStarted(timeoutMs))
         return -1;
     if (!process.waitForFinished(timeoutMs)) {
@@ -17,6 +16,27 @@ int QtProcessRunner::run(const QString& program, const QStringList& arguments, i
     if (process.exitStatus() != QProcess::NormalExit)
         return -1;
     return process.exitCode();
+}
+
+} // namespace
+
+int QtProcessRunner::run(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, arguments);
+    return finish(process, timeoutMs);
+}
+
+int QtProcessRunner::runForOutput(const QString& program, const QStringList& arguments, int timeoutMs,
+                                  QByteArray& output)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, arguments);
+    const int status = finish(process, timeoutMs);
+    output = status == -1 ? QByteArray() : process.readAllStandardOutput();
+    return status;
 }
 
 bool QtProcessRunner::startDetached(const QString& program, const QStringList& arguments)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,13 @@ public:
     virtual int run(const QString& program, const QStringList& arguments, int timeoutMs) = 0;
     // Starts the program without waiting; false when it could not start.
     virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;
+    // As run, keeping what the program writes to its standard output in `output`. A runner that
+    // cannot read output answers -1, as for a program that did not start.
+    virtual int runForOutput(const QString& program, const QStringList& arguments, int timeoutMs, QByteArray& output)
+    {
+        output.clear();
+        return -1;
+    }
 };
 
 // QProcess underneath.
@@ -19,4 +27,5 @@ class QtProcessRunner : public ProcessRunner {
 public:
     int run(const QString& program, const QStringList& arguments, int timeoutMs) override;
     bool startDetached(const QString& program, const QStringList& arguments) override;
+    int runForOutput(const QString& program, const QStringList& arguments, int timeoutMs, QByteArray& output) override;
 };

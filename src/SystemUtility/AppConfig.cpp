@@ -28,6 +28,7 @@ const QString kSoundConnect = QStringLiteral("SOUND_CONNECT");
 const QString kSoundDisconnect = QStringLiteral("SOUND_DISCONNECT");
 const QString kSoundSMSIncoming = QStringLiteral("SOUND_SMS_INCOMING");
 const QString kSoundSMSDeliveryReport = QStringLiteral("SOUND_SMS_DELIVERY_REPORT");
+const QString kHomePage = QStringLiteral("HomePage");
 
 const QString kTrue = QStringLiteral("TRUE");
 const QString kFalse = QStringLiteral("FALSE");
@@ -548,23 +549,37 @@ int AppConfig::getSMSValidityPeriod() const
     return m_dictSystemConfig.value(kSMSValidityPeriod).toInt();
 }
 
+bool AppConfig::storeSetting(const QString& key, const QVariant& value)
+{
+    const std::optional<QVariant> previous =
+        m_dictSystemConfig.contains(key) ? std::optional(m_dictSystemConfig.value(key)) : std::nullopt;
+    m_dictSystemConfig.insert(key, value);
+    if (writeSystemConfigToFile() == 0)
+        return true;
+    if (previous)
+        m_dictSystemConfig.insert(key, *previous);
+    else
+        m_dictSystemConfig.remove(key);
+    return false;
+}
+
 bool AppConfig::soundSwitch(const QString& key, bool fallback)
 {
-    if (!m_dictSystemConfig.contains(key))
-        setSoundSwitch(key, fallback);
+    // A default that could not be written is still the answer; the next read tries again.
+    if (!m_dictSystemConfig.contains(key) && !setSoundSwitch(key, fallback))
+        return fallback;
     return m_dictSystemConfig.value(key).toString() != kFalse;
 }
 
-void AppConfig::setSoundSwitch(const QString& key, bool enable)
+bool AppConfig::setSoundSwitch(const QString& key, bool enable)
 {
-    m_dictSystemConfig.insert(key, enable ? kTrue : kFalse);
-    writeSystemConfigToFile();
+    return storeSetting(key, enable ? kTrue : kFalse);
 }
 
-void AppConfig::setConnectSoundEnable(bool enable) { setSoundSwitch(kSoundConnect, enable); }
-void AppConfig::setDisconnectSoundEnable(bool enable) { setSoundSwitch(kSoundDisconnect, enable); }
-void AppConfig::setSMSIncomingSoundEnable(bool enable) { setSoundSwitch(kSoundSMSIncoming, enable); }
-void AppConfig::setSMSDeliveryReportEnable(bool enable) { setSoundSwitch(kSoundSMSDeliveryReport, enable); }
+bool AppConfig::setConnectSoundEnable(bool enable) { return setSoundSwitch(kSoundConnect, enable); }
+bool AppConfig::setDisconnectSoundEnable(bool enable) { return setSoundSwitch(kSoundDisconnect, enable); }
+bool AppConfig::setSMSIncomingSoundEnable(bool enable) { return setSoundSwitch(kSoundSMSIncoming, enable); }
+bool AppConfig::setSMSDeliveryReportEnable(bool enable) { return setSoundSwitch(kSoundSMSDeliveryReport, enable); }
 bool AppConfig::getConnectSoundEnable() { return soundSwitch(kSoundConnect, true); }
 bool AppConfig::getDisconnectSoundEnable() { return soundSwitch(kSoundDisconnect, true); }
 bool AppConfig::getSMSIncomingSoundEnable() { return soundSwitch(kSoundSMSIncoming, true); }
@@ -584,6 +599,21 @@ bool AppConfig::saveConfigObject(const QVariant& object, const QString& key)
     }
     m_dictSystemConfig.insert(key, object);
     return writeSystemConfigToFile() == 0;
+}
+
+const QString AppConfig::kDefaultHomePage = QStringLiteral("https://www.example.com/");
+
+QString AppConfig::getHomePage() const
+{
+    const QVariant stored = m_dictSystemConfig.value(kHomePage);
+    if (stored.typeId() != QMetaType::QString || stored.toString().isEmpty())
+        return kDefaultHomePage;
+    return stored.toString();
+}
+
+bool AppConfig::setHomePage(const QString& address)
+{
+    return storeSetting(kHomePage, address);
 }
 
 QVariant AppConfig::getConfigObjectByKey(const QString& key) const

@@ -80,14 +80,24 @@ public:
 
     void setSMSValidityPeriod(int code);
     int getSMSValidityPeriod() const;
-    void setConnectSoundEnable(bool enable);
-    void setDisconnectSoundEnable(bool enable);
-    void setSMSIncomingSoundEnable(bool enable);
-    void setSMSDeliveryReportEnable(bool enable);
+    // The switches answer whether the file took the value; after a failed write the switch keeps
+    // the value the file has, so memory never claims what was not stored.
+    bool setConnectSoundEnable(bool enable);
+    bool setDisconnectSoundEnable(bool enable);
+    bool setSMSIncomingSoundEnable(bool enable);
+    bool setSMSDeliveryReportEnable(bool enable);
+    // A getter answers false only for "FALSE"; an absent switch is written with its default.
     bool getConnectSoundEnable();
     bool getDisconnectSoundEnable();
     bool getSMSIncomingSoundEnable();
     bool getSMSDeliveryReportEnable();
+
+    // The operator home page the browser tab opens ("HomePage"); kDefaultHomePage when unset or
+    // not a text. It is only stored here: whoever opens it decides which addresses it opens.
+    static const QString kDefaultHomePage;
+    QString getHomePage() const;
+    // true when written; a failed write keeps the old address.
+    bool setHomePage(const QString& address);
 
     bool saveConfigObject(const QVariant& object, const QString& key);
     QVariant getConfigObjectByKey(const QString& key) const;
@@ -130,7 +140,9 @@ private:
 
     void storeDefaultMarker();
     bool soundSwitch(const QString& key, bool fallback);
-    void setSoundSwitch(const QString& key, bool enable);
+    bool setSoundSwitch(const QString& key, bool enable);
+    // Sets one settings key and writes the file; on failure the key is put back as it was.
+    bool storeSetting(const QString& key, const QVariant& value);
 
     std::shared_ptr<Bundle> m_bundle;
     std::shared_ptr<CredentialStore> m_credentials;

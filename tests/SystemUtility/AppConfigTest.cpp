@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 namespace {
 
 APNInfo profile(const QString& account, const QString& password)
@@ -389,4 +391,61 @@ TEST(AppConfig, UserDataIsOnlyTheUsers)
     EXPECT_EQ(modeOf(fixture.userDataPath()), 0700u);
     for (const char* name : {"SystemConfig.plist", "UserAPNList.plist", "UserIMSIAPNList.plist"})
         EXPECT_EQ(modeOf(fixture.filePath(name)), 0600u) << name;
+}
+
+// The sound switches and the home page answer whether the file took them; a refused write leaves
+// memory as the file is, so what the program reads back is what was stored.
+TEST(AppConfig, SettingSwitchesAnswerTheWriteAndKeepTheStoredValueOnFailure)
+{
+    const struct Switch {
+        const char* key;
+        std::function<bool(AppConfig&, bool)> set;
+        std::function<bool(AppConfig&)> get;
+    } switches[] = {
+        {"SOUND_CONNECT", &AppConfig::setConnectSoundEnable, &AppConfig::getConnectSoundEnable},
+        {"SOUND_DISCONNECT", &AppConfig::setDisconnectSoundEnable, &AppConfig::getDisconnectSoundEnable},
+        {"SOUND_SMS_INCOMING", &AppConfig::setSMSIncomingSoundEnable, &AppConfig::getSMSIncomingSoundEnable},
+        {"SOUND_SMS_DELIVERY_REPORT", &AppConfig::setSMSDeliveryReportEnable,
+         &AppConfig::getSMSDeliveryReportEnable},
+    };
+    for (const Switch& s : switches) {
+        ConfigFixture fixture;
+        auto config = fixture.open(std::make_shared<MemoryCredentialStore>());
+        EXPECT_TRUE(s.set(*config, true)) << s.key;
+        EXPECT_TRUE(s.get(*config)) << s.key;
+        EXPECT_EQ(plist(fixture, "SystemConfig.plist").toMap().value(s.key).toString(), "TRUE") << s.key;
+
+        // A folder in the file's place: every write fails.
+        QFile::remove(fixture.filePath("SystemConfig.plist"));
+        QDir().mkpath(fixture.filePath("SystemConfig.plist"));
+        EXPECT_FALSE(s.set(*config, false)) << s.key;
+        EXPECT_TRUE(s.get(*config)) << s.key << ": still the value last stored";
+    }
+}
+
+TEST(AppConfig, HomePageIsASettingWithADefault)
+{
+    ConfigFixture fixture;
+    {
+        auto config = fixture.open(std::make_shared<MemoryCredentialStore>());
+        EXPECT_EQ(config->getHomePage(), AppConfig::kDefaultHomePage);
+        EXPECT_TRUE(AppConfig::kDefaultHomePage.startsWith("https://"));
+        EXPECT_TRUE(config->setHomePage(QStringLiteral("https://operator.example/home?a=1;b=2")));
+    }
+    auto config = fixture.open(std::make_shared<MemoryCredentialStore>());
+    EXPECT_EQ(config->getHomePage(), "https://operator.example/home?a=1;b=2");
+
+    // A value the file cannot hold is not stored, and the old address stays.
+    EXPECT_FALSE(config->setHomePage(QString(QChar(0xD800))));
+    EXPECT_EQ(config->getHomePage(), "https://operator.example/home?a=1;b=2");
+    QFile::remove(fixture.filePath("SystemConfig.plist"));
+    QDir().mkpath(fixture.filePath("SystemConfig.plist"));
+    EXPECT_FALSE(config->setHomePage(QStringLiteral("https://other.example/")));
+    EXPECT_EQ(config->getHomePage(), "https://operator.example/home?a=1;b=2");
+
+    // Something that is no text in the file reads as the default.
+    ConfigFixture odd;
+    odd.writeFile("SystemConfig.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                                        "<key>HomePage</key><integer>5</integer></dict></plist>");
+    EXPECT_EQ(odd.open(std::make_shared<MemoryCredentialStore>())->getHomePage(), AppConfig::kDefaultHomePage);
 }

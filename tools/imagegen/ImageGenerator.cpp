@@ -4,7 +4,12 @@
 //   <file name> <kind> <width> <height> [<hue 0-359>] [label ...]
 //
 // kinds: strip (four frames: normal, mouse over, pressed, disabled; each with its marker),
-//        image (one rounded picture with its label), background (a soft gradient panel).
+//        image (one rounded picture with its label), background (a soft gradient panel),
+//        icon (the pictogram named by the label on a clear ground, in the hue's colours),
+//        tab (a strip whose four faces carry the pictogram named by the label),
+//        toggle (a strip of the check or radio box named by the label: off, on, pressed,
+//        disabled, each with its marker outside the box).
+#include "Pictogram.h"
 #include "StripMarkers.h"
 
 #include <QDir>
@@ -65,22 +70,57 @@ void drawFace(QPainter& p, const QRectF& r, int hue, int state, const QString& l
     drawLabel(p, body, label, state == 3 ? QColor(150, 150, 150) : QColor(255, 255, 255));
 }
 
+void drawMarker(QPainter& p, int frame, int frameWidth)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(QRect(frame * frameWidth + StripMarkers::kMarkerX, StripMarkers::kMarkerY, StripMarkers::kMarkerSize,
+                     StripMarkers::kMarkerSize),
+               StripMarkers::colour(frame + 1));
+    p.restore();
+}
+
+// The pictogram's own colours on a clear ground: dark strokes, a pale body.
+Pictogram::Colours iconColours(int hue)
+{
+    return { tone(hue, 210, 150), tone(hue, 70, 250), false };
+}
+
+// A tab face of one state with its pictogram in white (grey when disabled).
+void drawTabFace(QPainter& p, const QRectF& r, int hue, int state, const QString& pictogram)
+{
+    drawFace(p, r, hue, state, QString());
+    const QColor ink = state == 3 ? QColor(245, 245, 245) : QColor(255, 255, 255);
+    const QColor fill = state == 3 ? QColor(255, 255, 255, 40) : QColor(255, 255, 255, 90);
+    const qreal side = r.height() * 0.72;
+    const QRectF box(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
+    Pictogram::draw(p, pictogram, box, { ink, fill, true });
+}
+
 QImage makeImage(const Spec& s)
 {
     QImage image(s.width, s.height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    if (s.kind == QLatin1String("strip")) {
+    if (s.kind == QLatin1String("tab") || s.kind == QLatin1String("toggle")) {
+        const int frameWidth = s.width / 4;
+        for (int frame = 0; frame < 4; ++frame) {
+            const QRectF r(frame * frameWidth, 0, frameWidth, s.height);
+            if (s.kind == QLatin1String("tab"))
+                drawTabFace(p, r, s.hue, frame, s.label);
+            else // the box keeps clear of the marker in the frame's top left corner
+                Pictogram::draw(p, s.label, r.adjusted(4, 2, -1, -1), iconColours(s.hue), frame);
+            drawMarker(p, frame, frameWidth);
+        }
+    } else if (s.kind == QLatin1String("icon")) {
+        Pictogram::draw(p, s.label, QRectF(0, 0, s.width, s.height), iconColours(s.hue));
+    } else if (s.kind == QLatin1String("strip")) {
         const int frameWidth = s.width / 4;
         for (int frame = 0; frame < 4; ++frame) {
             const QRectF r(frame * frameWidth, 0, frameWidth, s.height);
             drawFace(p, r, s.hue, frame, s.label);
-            p.setRenderHint(QPainter::Antialiasing, false);
-            p.fillRect(QRect(frame * frameWidth + StripMarkers::kMarkerX, StripMarkers::kMarkerY,
-                             StripMarkers::kMarkerSize, StripMarkers::kMarkerSize),
-                       StripMarkers::colour(frame + 1));
-            p.setRenderHint(QPainter::Antialiasing, true);
+            drawMarker(p, frame, frameWidth);
         }
     } else if (s.kind == QLatin1String("background")) {
         QLinearGradient fill(0, 0, 0, s.height);
@@ -112,8 +152,9 @@ bool parseLine(const QString& line, Spec& spec, QString& error)
         error = QStringLiteral("bad size");
         return false;
     }
-    if (spec.kind != QLatin1String("strip") && spec.kind != QLatin1String("image")
-        && spec.kind != QLatin1String("background")) {
+    static const QStringList kinds = { QStringLiteral("strip"), QStringLiteral("image"), QStringLiteral("background"),
+                                       QStringLiteral("icon"), QStringLiteral("tab"), QStringLiteral("toggle") };
+    if (!kinds.contains(spec.kind)) {
         error = QStringLiteral("unknown kind ") + spec.kind;
         return false;
     }
@@ -126,6 +167,12 @@ bool parseLine(const QString& line, Spec& spec, QString& error)
         }
     }
     spec.label = words.join(QLatin1Char(' '));
+    const bool drawsPictogram = spec.kind == QLatin1String("icon") || spec.kind == QLatin1String("tab")
+                                || spec.kind == QLatin1String("toggle");
+    if (drawsPictogram && !Pictogram::known(spec.label)) {
+        error = QStringLiteral("unknown pictogram ") + spec.label;
+        return false;
+    }
     if (spec.fileName.contains(QLatin1Char('/'))) {
         error = QStringLiteral("a file name holds no folder");
         return false;

@@ -1,0 +1,110 @@
+#include "Platform/XdgDesktopOpener.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcDesktop, "cm.desktop")
+
+XdgDesktopOpener::XdgDesktopOpener(std::unique_ptr<ProcessRunner> runner, ApplicationFolders applicationFolders)
+    : m_runner(std::move(runner)), m_applicationFolders(std::move(applicationFolders))
+{
+}
+
+QString XdgDesktopOpener::webAddress(const QString& url)
+{
+    const QUrl parsed(url.trimmed(), QUrl::TolerantMode);
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return QString();
+    return parsed.toString(QUrl::FullyEncoded);
+}
+
+bool XdgDesktopOpener::openUrl(const QString& url)
+{
+    const QString address = webAddress(url);
+    if (address.isEmpty()) {
+        qCWarning(lcDesktop, "not an http or https address, not opened: %s", qPrintable(url));
+        return false;
+    }
+    if (!m_runner->startDetached(QStringLiteral("xdg-open"), { address })) {
+        qCWarning(lcDesktop, "xdg-open did not start for %s", qPrintable(address));
+        return false;
+    }
+    return true;
+}
+
+bool XdgDesktopOpener::openFile(const QString& path)
+{
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.isFile()) {
+        qCWarning(lcDesktop, "no such file to open: %s", qPrintable(path));
+        return false;
+    }
+    // Absolute, so the argument never begins with '-' and reads as an option.
+    const QString absolute = file.absoluteFilePath();
+    if (!m_runner->startDetached(QStringLiteral("xdg-open"), { absolute })) {
+        qCWarning(lcDesktop, "xdg-open did not start for %s", qPrintable(absolute));
+        return false;
+    }
+    return true;
+}
+
+QStringList XdgDesktopOpener::desktopEntryPaths(const QString& desktopId)
+{
+    if (!desktopId.endsWith(QLatin1String(".desktop")) || desktopId.size() <= 8
+        || desktopId.contains(QLatin1Char('/')) || desktopId.startsWith(QLatin1Char('.'))
+        || desktopId.startsWith(QLatin1Char('-')))
+        return {};
+    // An ID names its file relative to an applications folder, with '/' written as '-'.
+    QStringList paths { desktopId };
+    QString path = desktopId;
+    for (int dash = path.indexOf(QLatin1Char('-')); dash > 0; dash = path.indexOf(QLatin1Char('-'), dash + 1)) {
+        path[dash] = QLatin1Char('/');
+        paths.append(path);
+    }
+    return paths;
+}
+
+QStringList XdgDesktopOpener::standardApplicationFolders()
+{
+    return QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+}
+
+QString XdgDesktopOpener::desktopEntryFile(const QString& desktopId) const
+{
+    const QStringList folders = m_applicationFolders();
+    for (const QString& folder : folders) {
+        for (const QString& relative : desktopEntryPaths(desktopId)) {
+            const QFileInfo entry(QDir(folder).filePath(relative));
+            if (entry.isFile())
+                return entry.absoluteFilePath();
+        }
+    }
+    return QString();
+}
+
+bool XdgDesktopOpener::launchDefaultBrowser()
+{
+    QByteArray output;
+    const int status = m_runner->runForOutput(QStringLiteral("xdg-settings"),
+                                              { QStringLiteral("get"), QStringLiteral("default-web-browser") },
+                                              kSettingsTimeoutMs, output);
+    const QString desktopId = QString::fromUtf8(output).section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (status != 0 || desktopId.isEmpty()) {
+        qCWarning(lcDesktop, "no default web browser known (xdg-settings answered %d)", status);
+        return false;
+    }
+    const QString entry = desktopEntryFile(desktopId);
+    if (entry.isEmpty()) {
+        qCWarning(lcDesktop, "the default web browser's desktop entry %s was not found", qPrintable(desktopId));
+        return false;
+    }
+    if (!m_runner->startDetached(QStringLiteral("gio"), { QStringLiteral("launch"), entry })) {
+        qCWarning(lcDesktop, "gio did not start for %s", qPrintable(entry));
+        return false;
+    }
+    return true;
+}

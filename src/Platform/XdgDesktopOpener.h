@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Platform/DesktopOpener.h"
+#include "Platform/ProcessRunner.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// The desktop's openers on a freedesktop system: `xdg-open` for addresses and files, and the
+// default browser's desktop entry (from `xdg-settings`) started with `gio launch`. Each program
+// runs with an argument vector and is not waited for, except `xdg-settings`, which answers at once.
+//
+// Only http and https addresses are opened: the addresses come from settings the user or an
+// operator file may have filled, and `xdg-open` would hand any other scheme (file:, a custom
+// handler) to whatever claims it. Others are logged and refused.
+class XdgDesktopOpener : public DesktopOpener {
+public:
+    // The folders searched for desktop entries, most important first.
+    using ApplicationFolders = std::function<QStringList()>;
+
+    explicit XdgDesktopOpener(std::unique_ptr<ProcessRunner> runner = std::make_unique<QtProcessRunner>(),
+                              ApplicationFolders applicationFolders = standardApplicationFolders);
+
+    bool openUrl(const QString& url) override;
+    bool openFile(const QString& path) override;
+    bool launchDefaultBrowser() override;
+
+    // The address as handed to `xdg-open` (fully encoded), or empty when it is not an http or
+    // https address.
+    static QString webAddress(const QString& url);
+    // Paths relative to an applications folder that the desktop file ID may stand for ("a-b.desktop"
+    // is "a-b.desktop" or "a/b.desktop"); empty for an ID that is no desktop file name.
+    static QStringList desktopEntryPaths(const QString& desktopId);
+    static QStringList standardApplicationFolders();
+
+    static constexpr int kSettingsTimeoutMs = 2000;
+
+private:
+    QString desktopEntryFile(const QString& desktopId) const;
+
+    std::unique_ptr<ProcessRunner> m_runner;
+    ApplicationFolders m_applicationFolders;
+};

@@ -1,0 +1,188 @@
+#include "Platform/XdgDesktopOpener.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+// Records every program with its argument vector; `xdg-settings` answers the scripted output.
+class ScriptedRunner : public ProcessRunner {
+public:
+    struct Call {
+        QString program;
+        QStringList arguments;
+        bool detached;
+    };
+    int run(const QString& program, const QStringList& arguments, int) override
+    {
+        calls.push_back({ program, arguments, false });
+        return 0;
+    }
+    bool startDetached(const QString& program, const QStringList& arguments) override
+    {
+        calls.push_back({ program, arguments, false });
+        calls.back().detached = true;
+        return starts;
+    }
+    int runForOutput(const QString& program, const QStringList& arguments, int, QByteArray& out) override
+    {
+        calls.push_back({ program, arguments, false });
+        out = output;
+        return status;
+    }
+
+    std::vector<Call> calls;
+    bool starts = true;
+    QByteArray output;
+    int status = 0;
+};
+
+struct OpenerFixture {
+    OpenerFixture()
+    {
+        auto owned = std::make_unique<ScriptedRunner>();
+        runner = owned.get();
+        opener = std::make_unique<XdgDesktopOpener>(std::move(owned), [this] {
+            return QStringList { apps.filePath("first"), apps.filePath("second") };
+        });
+    }
+    void writeEntry(const QString& relative)
+    {
+        const QString path = apps.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\nName=Browser\nExec=browser %u\n");
+    }
+
+    QTemporaryDir apps;
+    ScriptedRunner* runner = nullptr;
+    std::unique_ptr<XdgDesktopOpener> opener;
+};
+
+} // namespace
+
+// Each address is one argument of xdg-open: no shell ever sees it, so ';', '&', quotes and blanks
+// are data. Only web addresses are opened.
+TEST(XdgDesktopOpener, OpensOnlyWebAddressesAsOneArgument)
+{
+    const struct {
+        const char* url;
+        const char* argument; // nullptr: refused, nothing runs
+    } cases[] = {
+        { "https://www.example.com/", "https://www.example.com/" },
+        { "http://", "http://" },
+        { "HTTPS://Operator.example/a?x=1;y=2&z='3'", "https://operator.example/a?x=1;y=2&z='3'" },
+        { "https://operator.example/a b; rm -rf ~", "https://operator.example/a%20b;%20rm%20-rf%20~" },
+        { "  http://operator.example/home  ", "http://operator.example/home" },
+        { "file:///etc/passwd", nullptr },
+        { "javascript:alert(1)", nullptr },
+        { "mailto:someone@example.com", nullptr },
+        { "www.example.com", nullptr },
+        { "-h", nullptr },
+        { "", nullptr },
+    };
+    for (const auto& c : cases) {
+        OpenerFixture f;
+        EXPECT_EQ(f.opener->openUrl(QString::fromUtf8(c.url)), c.argument != nullptr) << c.url;
+        if (!c.argument) {
+            EXPECT_TRUE(f.runner->calls.empty()) << c.url;
+            continue;
+        }
+        ASSERT_EQ(f.runner->calls.size(), 1u) << c.url;
+        EXPECT_EQ(f.runner->calls[0].program, "xdg-open");
+        EXPECT_EQ(f.runner->calls[0].arguments, QStringList { QString::fromUtf8(c.argument) }) << c.url;
+        EXPECT_TRUE(f.runner->calls[0].detached) << "the browser is not waited for";
+    }
+
+    OpenerFixture f;
+    f.runner->starts = false;
+    EXPECT_FALSE(f.opener->openUrl("https://www.example.com/")) << "xdg-open missing";
+}
+
+TEST(XdgDesktopOpener, OpensAnExistingFileByItsAbsolutePath)
+{
+    OpenerFixture f;
+    QTemporaryDir dir;
+    const QString name = dir.filePath("-Help; guide.pdf");
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    // A relative name that looks like an option, opened from the folder that holds it.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const bool opened = f.opener->openFile("-Help; guide.pdf");
+    QDir::setCurrent(before);
+    EXPECT_TRUE(opened);
+    ASSERT_EQ(f.runner->calls.size(), 1u);
+    EXPECT_EQ(f.runner->calls[0].program, "xdg-open");
+    EXPECT_EQ(f.runner->calls[0].arguments, QStringList { QFileInfo(name).absoluteFilePath() })
+        << "absolute, so it never reads as an option";
+
+    EXPECT_FALSE(f.opener->openFile(dir.filePath("Missing.pdf")));
+    EXPECT_FALSE(f.opener->openFile(dir.path())) << "a folder is no file";
+    EXPECT_FALSE(f.opener->openFile(QString()));
+    EXPECT_EQ(f.runner->calls.size(), 1u);
+}
+
+TEST(XdgDesktopOpener, LaunchesTheDefaultBrowsersDesktopEntry)
+{
+    {
+        OpenerFixture f;
+        f.writeEntry("second/firefox-esr.desktop");
+        f.writeEntry("second/vendor/web.desktop");
+        f.runner->output = "firefox-esr.desktop\n";
+        EXPECT_TRUE(f.opener->launchDefaultBrowser());
+        ASSERT_EQ(f.runner->calls.size(), 2u);
+        EXPECT_EQ(f.runner->calls[0].program, "xdg-settings");
+        EXPECT_EQ(f.runner->calls[0].arguments, (QStringList { "get", "default-web-browser" }));
+        EXPECT_EQ(f.runner->calls[1].program, "gio");
+        EXPECT_EQ(f.runner->calls[1].arguments,
+                  (QStringList { "launch", QFileInfo(f.apps.filePath("second/firefox-esr.desktop")).absoluteFilePath() }));
+        EXPECT_TRUE(f.runner->calls[1].detached);
+
+        // An ID of a file in a subfolder; the earlier folder wins.
+        f.writeEntry("first/vendor-web.desktop");
+        f.runner->calls.clear();
+        f.runner->output = "vendor-web.desktop";
+        EXPECT_TRUE(f.opener->launchDefaultBrowser());
+        ASSERT_EQ(f.runner->calls.size(), 2u);
+        EXPECT_EQ(f.runner->calls[1].arguments.at(1),
+                  QFileInfo(f.apps.filePath("first/vendor-web.desktop")).absoluteFilePath());
+        QFile::remove(f.apps.filePath("first/vendor-web.desktop"));
+        f.runner->calls.clear();
+        EXPECT_TRUE(f.opener->launchDefaultBrowser());
+        EXPECT_EQ(f.runner->calls[1].arguments.at(1),
+                  QFileInfo(f.apps.filePath("second/vendor/web.desktop")).absoluteFilePath());
+    }
+
+    // None known, xdg-settings missing or failing, an entry that is not there or names no file:
+    // false, and nothing is launched.
+    const struct {
+        QByteArray output;
+        int status;
+    } unknown[] = {
+        { "", 0 }, { "\n", 0 }, { "firefox-esr.desktop\n", -1 }, { "firefox-esr.desktop\n", 1 },
+        { "absent.desktop\n", 0 }, { "../second/firefox-esr.desktop\n", 0 }, { "firefox-esr\n", 0 },
+    };
+    for (const auto& u : unknown) {
+        OpenerFixture f;
+        f.writeEntry("second/firefox-esr.desktop");
+        f.runner->output = u.output;
+        f.runner->status = u.status;
+        EXPECT_FALSE(f.opener->launchDefaultBrowser()) << u.output.constData() << u.status;
+        EXPECT_EQ(f.runner->calls.size(), 1u) << u.output.constData() << u.status;
+    }
+
+    OpenerFixture f;
+    f.writeEntry("second/firefox-esr.desktop");
+    f.runner->output = "firefox-esr.desktop\n";
+    f.runner->starts = false;
+    EXPECT_FALSE(f.opener->launchDefaultBrowser()) << "gio missing";
+}
