@@ -26,7 +26,7 @@
 
 namespace {
 
-struct Spec {
+struct ImageEntry {
     QString fileName;
     QString kind;
     int width = 0;
@@ -97,7 +97,7 @@ void drawTabFace(QPainter& p, const QRectF& r, int hue, int state, const QString
     Pictogram::draw(p, pictogram, box, { ink, fill, true });
 }
 
-QImage makeImage(const Spec& s)
+QImage makeImage(const ImageEntry& s)
 {
     QImage image(s.width, s.height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -136,44 +136,44 @@ QImage makeImage(const Spec& s)
     return image;
 }
 
-bool parseLine(const QString& line, Spec& spec, QString& error)
+bool parseLine(const QString& line, ImageEntry& entry, QString& error)
 {
     QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.size() < 4) {
         error = QStringLiteral("needs a name, a kind, a width and a height");
         return false;
     }
-    spec.fileName = words.takeFirst();
-    spec.kind = words.takeFirst();
+    entry.fileName = words.takeFirst();
+    entry.kind = words.takeFirst();
     bool okW = false, okH = false;
-    spec.width = words.takeFirst().toInt(&okW);
-    spec.height = words.takeFirst().toInt(&okH);
-    if (!okW || !okH || spec.width <= 0 || spec.height <= 0 || spec.width > 4096 || spec.height > 4096) {
+    entry.width = words.takeFirst().toInt(&okW);
+    entry.height = words.takeFirst().toInt(&okH);
+    if (!okW || !okH || entry.width <= 0 || entry.height <= 0 || entry.width > 4096 || entry.height > 4096) {
         error = QStringLiteral("bad size");
         return false;
     }
     static const QStringList kinds = { QStringLiteral("strip"), QStringLiteral("image"), QStringLiteral("background"),
                                        QStringLiteral("icon"), QStringLiteral("tab"), QStringLiteral("toggle") };
-    if (!kinds.contains(spec.kind)) {
-        error = QStringLiteral("unknown kind ") + spec.kind;
+    if (!kinds.contains(entry.kind)) {
+        error = QStringLiteral("unknown kind ") + entry.kind;
         return false;
     }
     if (!words.isEmpty()) {
         bool okHue = false;
         const int hue = words.first().toInt(&okHue);
         if (okHue) {
-            spec.hue = hue;
+            entry.hue = hue;
             words.removeFirst();
         }
     }
-    spec.label = words.join(QLatin1Char(' '));
-    const bool drawsPictogram = spec.kind == QLatin1String("icon") || spec.kind == QLatin1String("tab")
-                                || spec.kind == QLatin1String("toggle");
-    if (drawsPictogram && !Pictogram::known(spec.label)) {
-        error = QStringLiteral("unknown pictogram ") + spec.label;
+    entry.label = words.join(QLatin1Char(' '));
+    const bool drawsPictogram = entry.kind == QLatin1String("icon") || entry.kind == QLatin1String("tab")
+                                || entry.kind == QLatin1String("toggle");
+    if (drawsPictogram && !Pictogram::known(entry.label)) {
+        error = QStringLiteral("unknown pictogram ") + entry.label;
         return false;
     }
-    if (spec.fileName.contains(QLatin1Char('/'))) {
+    if (entry.fileName.contains(QLatin1Char('/'))) {
         error = QStringLiteral("a file name holds no folder");
         return false;
     }
@@ -207,15 +207,15 @@ int main(int argc, char** argv)
             ++number;
             if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
                 continue;
-            Spec spec;
+            ImageEntry entry;
             QString error;
-            if (!parseLine(line, spec, error)) {
+            if (!parseLine(line, entry, error)) {
                 std::fprintf(stderr, "%s:%d: %s\n", qPrintable(listPath), number, qPrintable(error));
                 status = 1;
                 continue;
             }
-            const QString target = outDir + QLatin1Char('/') + spec.fileName;
-            if (!makeImage(spec).save(target, "PNG")) {
+            const QString target = outDir + QLatin1Char('/') + entry.fileName;
+            if (!makeImage(entry).save(target, "PNG")) {
                 std::fprintf(stderr, "%s: cannot be written\n", qPrintable(target));
                 status = 1;
             }
