@@ -14,6 +14,7 @@ packages=(
   libplist-dev libsecret-1-dev gnome-keyring dbus
   libtinyxml-dev mobile-broadband-provider-info
   fonts-dejavu-core
+  xvfb imagemagick
 )
 
 missing=()

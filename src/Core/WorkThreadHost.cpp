@@ -60,9 +60,16 @@ void WorkThreadHost::stop()
         WorkNotification::detachTarget(worker);
         worker->applicationWillTerminate();
     }
-    // Posted last, so the quit handling above runs before the loop ends.
+    // Posted last, so the quit handling above runs before the loop ends. The worker and the
+    // scheduler's timers belong to the worker thread, so they end there: a timer stopped from
+    // another thread is refused.
     QThread* thread = m_thread.get();
-    m_scheduler->post([thread] { thread->quit(); });
+    m_scheduler->post([this, thread] {
+        m_worker.reset();
+        m_created.store(nullptr);
+        m_scheduler.reset();
+        thread->quit();
+    });
     m_thread->wait();
     // The loop has ended: nothing runs on the worker thread any more.
     m_worker.reset();

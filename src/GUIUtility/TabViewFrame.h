@@ -9,14 +9,16 @@
 // The root view is built here; whoever places it owns it (a root view never placed goes with the
 // frame). The frame exists in editions A and B only.
 
+// The getters hand out the views through QPointer, which needs the full types.
+#include "GUIUtility/ImageTabViewBar.h"
+#include "GUIUtility/PageTabView.h"
+
+#include <QLabel>
 #include <QPixmap>
 #include <QPointer>
 #include <QSize>
 #include <QString>
 
-class ImageTabViewBar;
-class PageTabView;
-class QLabel;
 class QWidget;
 
 class TabViewFrame {

@@ -17,6 +17,7 @@ public:
     TaskId post(Task task) override { return postAfter(0, std::move(task)); }
     TaskId postAfter(int ms, Task task) override
     {
+        ++m_posted;
         if (std::this_thread::get_id() == m_owner)
             return m_loop.postAfter(ms, std::move(task));
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -42,10 +43,15 @@ public:
     // read it (a dialer's link thread stamps its connect time with it).
     std::int64_t now() const { return m_now.load(); }
 
+    // Tasks posted so far from any thread: a test that drives both loops knows from it whether
+    // the other loop handed this one new work.
+    std::uint64_t posted() const { return m_posted.load(); }
+
 private:
     std::thread::id m_owner = std::this_thread::get_id();
     ManualScheduler m_loop;
     std::atomic<std::int64_t> m_now { 0 };
+    std::atomic<std::uint64_t> m_posted { 0 };
     std::mutex m_mutex;
     std::vector<std::pair<int, Task>> m_inbox;
 };

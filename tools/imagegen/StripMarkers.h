@@ -1,7 +1,8 @@
 #pragma once
 
 // Every frame of a generated strip image carries a 3 x 3 marker of its own colour at (1, 1), so a
-// test can tell from one pixel which frame a control shows.
+// test can tell from one pixel which frame a control shows. The colours sit a few steps off the
+// window's light grey, where the rounded corners let it through: exact for a test, unseen by a user.
 
 #include <QColor>
 
@@ -15,10 +16,10 @@ inline constexpr int kMarkerSize = 3;
 inline QColor colour(int frame)
 {
     switch (frame) {
-    case 1: return QColor(255, 0, 0);
-    case 2: return QColor(0, 255, 0);
-    case 3: return QColor(0, 0, 255);
-    case 4: return QColor(255, 0, 255);
+    case 1: return QColor(242, 236, 236);
+    case 2: return QColor(236, 242, 236);
+    case 3: return QColor(236, 236, 242);
+    case 4: return QColor(242, 236, 242);
     default: return QColor();
     }
 }

@@ -1,25 +1,38 @@
 #pragma once
 
-// The SIM lock of editions A and B. This is its start-up part: after the worker's initialisation
-// the main window calls initModule and checkPin; the module asks the SIM's lock state and tells the
-// main window the outcome through "PIN_STATUS_UPDATE". The code-entry sheets and the Security
-// page's controls come with the PIN issue; the page is a placeholder until then.
+// The SIM lock of editions A and B. After the worker's initialisation the main window calls
+// initModule and checkPin; the module asks the SIM's lock state and, by the answer, declares the
+// SIM ready, asks for the PIN, the PUK or a control key in a sheet, or reports a missing SIM or a
+// locked modem. The outcome goes to the main window in "PIN_STATUS_UPDATE". The module also owns
+// the Security page: PIN lock on and off (confirmed with the PIN), Change PIN and Unblock.
+//
+// Main thread only. Codes typed by the user go into their request and nowhere else: no log line,
+// no notification; the fields are emptied when a request is sent and when a sheet closes.
 
 #include "Core/BusinessMessageParam.h"
 #include "Module/ModuleBase/BoundedRetry.h"
 #include "Module/ModuleBase/ModuleContext.h"
 #include "Module/ModuleBase/ModuleContract.h"
+#include "Module/PIN/PINWindow.h"
+#include "Platform/Scheduler.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
+class QMessageBox;
 class SettingItemAgent;
 class WorkNotification;
 
-class PINController : public ModuleInitializable, public ModuleResettable, public ModuleSettingsOwner {
+class PINController : public QObject,
+                      public ModuleInitializable,
+                      public ModuleResettable,
+                      public ModuleSettingsOwner {
 public:
     // Values of "PIN STATUS".
     enum PinStatus {
@@ -27,24 +40,41 @@ public:
         PinStatusReady = 1,
         PinStatusNoSim = 2,
         PinStatusCodeCancelled = 3,
-        PinStatusPukCancelled = 4,
+        PinStatusPukCancelled = 4, // also: the PIN got blocked while switching the lock
         PinStatusEntryPending = 5,
         PinStatusModemLocked = 6,
     };
-    // Lock states of the check reply (`BLPinCheckState::nState`) this part acts on.
     static constexpr int kLockStateNoSim = 0;
     static constexpr int kLockStateReady = 1;
 
-    explicit PINController(const ModuleContext& context);
+    static constexpr int kRecheckAfterVerifyMs = 1000;
+    static constexpr int kSheetOpenRetryMs = 100;
+
+    // What differs by edition.
+    struct Profile {
+        bool disableApplyAfterSetUp; // B leaves Apply as the page's set-up leaves it
+    };
+    static Profile profileFor(Edition edition);
+
+    // The two values the whole process shares, as the main window sees one SIM.
+    struct ProcessState {
+        int lastPostedPinStatus = PinStatusNone;
+        int failedChecksInARow = 0; // failed check replies since the last good one (for the log)
+    };
+    static ProcessState& processState();
+    static void resetProcessState() { processState() = ProcessState(); }
+
+    explicit PINController(const ModuleContext& context, QObject* parent = nullptr);
     ~PINController() override;
     PINController(const PINController&) = delete;
     PINController& operator=(const PINController&) = delete;
 
-    // Opens a new channel (dropping the previous one with its handlers, timers and retry) and
-    // registers the check reply. Sends nothing.
+    // Takes the main window and opens a new channel (dropping the previous one with its handlers,
+    // timers and retries); registers the replies. Sends nothing.
     void initModule() override;
-    // Drops the channel, cancels the retry and clears the last posted status, so the same status
-    // is posted again after the next start. Safe before initModule and inside the module's post.
+    // Closes the sheets and alerts, cancels every timer and retry, drops the channel and the SIM's
+    // state, disables the page and clears the last posted status, so the same status is posted
+    // again after the next start. Safe before initModule and inside the module's own post.
     void reset() override;
     // The Security page for the localised "IDS_SECURITY_SETTINGS", else null.
     SettingItemAgent* getSettingItemByID(const QString& identifier) override;
@@ -55,22 +85,101 @@ public:
     // 0 clears the last posted status; any other value is posted in "PIN_STATUS_UPDATE" when it
     // differs from the last one posted in this process.
     void notifyUpdatePinState(int status);
-    // The last posted status (process-wide), 0 when none.
-    static int lastPostedPinStatus();
+    static int lastPostedPinStatus() { return processState().lastPostedPinStatus; }
+    static QVariantMap createMessageParamBySimStatus(int status);
+
+    // Actions of the sheets and the page (their buttons run these).
+    void actionVerifyPin();
+    void actionCancelVerifyPin();
+    void actionModifyOrVerifyPUK();
+    void actionCancelModifyOrVerifyPUK();
+    void actionPinSettingPinEnableCheck();
+    void actionApply();
+    void actionCancel();
+    void actionChangePIN();
+    void actionUnblockPIN();
+    // The page was chosen in the settings list.
+    void settingViewSelected();
+    // Puts the check box back to the lock state; answers whether it changed.
+    bool restoreUIState();
+
+    // The windows, for the main window's layout, the gallery and tests.
+    const PINWindow::VerifySheet& verifySheet() const { return _winPinVerify; }
+    const PINWindow::ModifyOrPukSheet& modifyOrPukSheet() const { return _winPinModifyOrPuk; }
+    const PINWindow::SettingPage& settingPage() const { return _viewPINSetting; }
+    int currentActiveWindow() const { return _nCurrentActiveWindow; }
 
     static QString className() { return QStringLiteral("PINController"); }
 
 private:
+    void awakeFromNib();
+    void awakeVerifySheet();
+    void awakeModifyOrPukSheet();
     void localLizedUIComponent();
+    void ensureVerifySheet();
+    void ensureModifyOrPukSheet();
     void dropChannel();
+    void cancelTimers();
+    void send(const QString& name, const QVariantMap& userInfo = {});
+
     void handleNotifyCheckPin(const QVariantMap& reply);
+    void handleNotifyGetPINState(const QVariantMap& reply);
+    void handleNotifyPinVerify(const QVariantMap& reply);
+    void handleNotifyPUKVerify(const QVariantMap& reply);
+    void handleNotifyChangePin(const QVariantMap& reply);
+    void handleNotifyPINEnable(const QVariantMap& reply);
+    void handleNotifyConnectStatus(const QVariantMap& reply);
     void checkFailed();
+    void getStateFailed();
+    void moduleFailed();
+
+    void showPinVerifyWindow(int mode);
+    void ShowModifyPinOrPukWindow(bool puk);
+    void ShowModifyPinWindow() { ShowModifyPinOrPukWindow(false); }
+    void openVerifySheet();
+    void openModifyOrPukSheet();
+    void setCodeTitle(QLabel* title);
+    QString remainingText(int remaining) const;
+    void ButtonStateChange();
+    void updateApplyBtnState();
+    void enablePin(bool enable);
+    void hidenBlockButton(bool hide);
+    void setSettingEnabled(bool enabled);
+    void closeWindow();
+    void closeModifyOrPukSheet();
+    void closeVerifySheet();
+    void stopSpinners();
+
+    // Alerts with one OK on the window of the current mode; OK re-checks the SIM.
+    void alertAndRecheckOnOK(const QString& key);
+    void MessageOKSheetDidEnd(int returnCode);
+    QWidget* windowOfCurrentMode() const;
+    void keepAlert(QMessageBox* box);
+    void postPinEnableUpdate(bool enabled);
 
     ModuleContext m_context;
+    Profile m_profile;
     std::unique_ptr<WorkNotification> _workNotification;
-    BoundedRetry m_checkRetry;
-    // The last successful check reply; dropped by reset.
-    std::optional<BLPinCheckState> _simStateInfo;
+    QPointer<QWidget> _mainWin;
+    PINWindow::VerifySheet _winPinVerify;
+    PINWindow::ModifyOrPukSheet _winPinModifyOrPuk;
+    PINWindow::SettingPage _viewPINSetting;
     std::unique_ptr<SettingItemAgent> _settingItemAgent;
     QString m_securityTitle;
+
+    int _nCurrentActiveWindow = 0;
+    // The last successful check reply; dropped by reset.
+    std::optional<BLPinCheckState> _simStateInfo;
+    bool _blRequestPinEnable = false;
+    bool _blPinEnabled = false;
+    bool _bPINStateChanged = false;
+    bool _bPUKChanged = false;
+
+    // One timer per purpose: arming replaces the pending one; reset cancels them all.
+    std::optional<Scheduler::TaskId> _timerVerifyPin;
+    std::optional<Scheduler::TaskId> m_verifyOpenRetry;
+    std::optional<Scheduler::TaskId> m_modifyOpenRetry;
+    BoundedRetry m_checkRetry;
+    BoundedRetry m_getStateRetry;
+    std::vector<QPointer<QMessageBox>> m_alerts;
 };

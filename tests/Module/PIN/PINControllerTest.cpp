@@ -1,7 +1,6 @@
 #include "Core/BusinessMessageParam.h"
 #include "Core/WorkMessageNames.h"
 #include "Module/ModuleBase/ModuleNotificationNames.h"
-#include "Module/ModuleBase/PlaceholderPage.h"
 #include "Module/ModuleBase/SettingItemAgent.h"
 #include "Module/PIN/PINController.h"
 #include "Platform/ManualScheduler.h"
@@ -31,7 +30,7 @@ protected:
         center.addObserver(MN::MODULE_INIT_FAILED, [this](const QString&, const QVariantMap& info, const void*) {
             failedModules.push_back(info.value(MN::MODULE).toString());
         });
-        pin.reset(); // the last posted status is the process's: start from none
+        PINController::resetProcessState(); // the process's values: start from none
     }
 
     void answerLockState(int state) { center.post(kCheck, workReply(0, QVariant::fromValue(BLPinCheckState { state, 3, 10 })), &worker); }
@@ -80,19 +79,6 @@ TEST_P(PINControllerTest, ResetClearsTheLastStatusSoTheSameIsPostedAgain)
     pin.checkPin();
     answerLockState(PINController::kLockStateReady);
     EXPECT_EQ(statuses, (std::vector<int> { 1, 1 }));
-}
-
-TEST_P(PINControllerTest, LockStatesOfThePinSheetsPostNothingAndSendNothing)
-{
-    pin.initModule();
-    for (int state : { 2, 3, 4, 5, 7, 8, 9, 17, 18 }) {
-        SCOPED_TRACE(state);
-        worker.clear();
-        answerLockState(state);
-        clock.advance(30'000);
-        EXPECT_TRUE(statuses.empty());
-        EXPECT_TRUE(worker.requests.empty());
-    }
 }
 
 TEST_P(PINControllerTest, FailedChecksAreResentOneSecondApartTenTimesThenTheFailureIsPosted)
@@ -193,9 +179,7 @@ TEST_P(PINControllerTest, SecurityPageAnswersOnlyForItsLocalisedTitle)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->identifier(), QStringLiteral("Security"));
     EXPECT_EQ(page->titleString(), QStringLiteral("Security"));
-    auto* view = qobject_cast<PlaceholderPage*>(page->view());
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->title(), QStringLiteral("Security"));
+    EXPECT_EQ(page->view(), pin.settingPage().view.data());
     for (const char* other : { "Network", "IDS_SECURITY_SETTINGS", "" })
         EXPECT_EQ(pin.getSettingItemByID(QString::fromUtf8(other)), nullptr) << other;
 }

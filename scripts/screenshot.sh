@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Shows the Quorvail main window on modemsim (as `make run` does) on a virtual X screen and saves
+# the screen to <build>/artefacts/main-window.png once the window has started its modules.
+# Exit 77 (skipped) when Xvfb or ImageMagick's `import` is not installed.
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+here=$(cd "$(dirname "$0")/.." && pwd)
+program=${PROGRAM:-Quorvail}
+ready_line="modules initialised"
+
+for tool in Xvfb import; do
+  command -v "$tool" >/dev/null || { echo "screenshot: $tool is not installed, skipped" >&2; exit 77; }
+done
+
+rundir="$build/screenshot-run"
+devices="$rundir/device"
+log="$rundir/$program.log"
+out="$build/artefacts/main-window.png"
+rm -rf "$rundir"
+mkdir -p "$rundir" "$build/artefacts"
+rm -f "$out"
+
+pids=()
+stop_all() {
+  # Last started first: the program lets go of the modem before modemsim and the screen go.
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+}
+trap stop_all EXIT
+
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+exec 3>"$rundir/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$rundir/xvfb.log" 2>&1 &
+pids+=($!)
+exec 3>&-
+for _ in $(seq 1 100); do
+  [ -s "$rundir/display" ] && break
+  sleep 0.1
+done
+[ -s "$rundir/display" ] || { echo "screenshot: Xvfb did not start" >&2; cat "$rundir/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$rundir/display")"
+
+"$build/bin/modemsim" --device-dir "$devices" --storage-mode \
+  --scenario "$here/tools/modemsim/scenarios/default.json" >"$rundir/modemsim.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 1 100); do
+  [ -n "$(ls -A "$devices/sys/bus/usb/devices" 2>/dev/null)" ] && break
+  sleep 0.05
+done
+[ -n "$(ls -A "$devices/sys/bus/usb/devices" 2>/dev/null)" ] || { echo "screenshot: modemsim did not start" >&2; exit 1; }
+
+# The program's files stay in the run folder, never in the user's.
+export CM_DOCUMENTS_DIR="$rundir/documents" CM_LOGS_DIR="$rundir/logs" XDG_CONFIG_HOME="$rundir/config"
+export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1
+"$build/bin/$program" --device-dir "$devices" >"$log" 2>&1 &
+pids+=($!)
+
+found=0
+for _ in $(seq 1 300); do
+  if grep -q "$ready_line" "$log"; then found=1; break; fi
+  kill -0 "${pids[-1]}" 2>/dev/null || break
+  sleep 0.1
+done
+if [ "$found" -ne 1 ]; then
+  echo "screenshot: no \"$ready_line\" from $program within 30 s; its output:" >&2
+  cat "$log" >&2
+  exit 1
+fi
+# Let the window paint what the start-up put on it.
+sleep 1
+import -window root "$out"
+echo "screenshot: $out"
