@@ -6,6 +6,7 @@
 #include "Core/BusinessMessageParam.h"
 #include "Core/WorkMessageNames.h"
 #include "SystemUtility/CNSLog.h"
+#include "support/ProcessLog.h"
 #include "support/WorkerFixture.h"
 
 #include "modemsim/DataPort.h"
@@ -51,17 +52,7 @@ class WorkerEndToEndLoggedIT : public WorkerEndToEndIT {
 protected:
     void SetUp() override
     {
-        const QString docs = logDir.path() + "/docs";
-        QDir().mkpath(docs + "/RORU Didir User Data");
-        QFile marker(docs + "/RORU Didir User Data/OPENLOG");
-        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-        qputenv("CM_DOCUMENTS_DIR", docs.toLocal8Bit());
-        qputenv("CM_LOGS_DIR", (logDir.path() + "/logs").toLocal8Bit());
-        CNSLog& log = CNSLog::instance();
-        qunsetenv("CM_DOCUMENTS_DIR");
-        qunsetenv("CM_LOGS_DIR");
-        if (log.enabled() && log.filePath().startsWith(logDir.path()))
-            m_logFile = log.filePath();
+        m_logFile = openProcessLogIn(logDir.path());
         WorkerEndToEndIT::SetUp();
     }
     QString logFile() const { return m_logFile; }

@@ -12,6 +12,7 @@
 #include "MainController/APPShell.h"
 #include "Module/ModuleBase/ModuleNotificationNames.h"
 #include "Platform/CredentialStore.h"
+#include "support/OpenAlerts.h"
 #include "support/ConfigFixture.h"
 #include "support/TestApplication.h"
 #include "support/TestStringTable.h"
@@ -105,19 +106,11 @@ protected:
         }));
     }
     bool scanDone() const { return network->waitingWindow() && !network->waitingWindow()->isShown(); }
-    QStringList alertTexts() const
-    {
-        QStringList texts;
-        for (QMessageBox* box : mainWindow.findChildren<QMessageBox*>())
-            if (box->isVisible())
-                texts << box->text();
-        return texts;
-    }
+    QStringList alertTexts() const { return alerts::openAlertTexts(&mainWindow); }
     void closeAlerts()
     {
-        for (QMessageBox* box : mainWindow.findChildren<QMessageBox*>())
-            if (box->isVisible())
-                box->defaultButton()->click();
+        for (QMessageBox* box : alerts::openAlerts(&mainWindow))
+            box->defaultButton()->click();
     }
     const NetworkPageViews& views() const { return network->views(); }
     int selectionRow() const { return views()._matrixNetworkSelection->selectedIndex(); }

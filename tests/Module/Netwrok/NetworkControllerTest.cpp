@@ -13,6 +13,7 @@
 #include "Platform/CredentialStore.h"
 #include "Platform/ManualScheduler.h"
 #include "Platform/NotificationCenter.h"
+#include "support/OpenAlerts.h"
 #include "support/ConfigFixture.h"
 #include "support/RecordingWorkRequester.h"
 #include "support/TestApplication.h"
@@ -131,22 +132,11 @@ protected:
     void selectTableRow(int row) { views()._tableNetworks->selectRow(row); }
 
     // The open alerts on the main window, oldest first.
-    QStringList alertTexts() const
-    {
-        QStringList texts;
-        for (QMessageBox* box : mainWindow.findChildren<QMessageBox*>())
-            if (box->isVisible())
-                texts << box->text();
-        return texts;
-    }
+    QStringList alertTexts() const { return alerts::openAlertTexts(&mainWindow); }
     void pressAlertOK()
     {
-        for (QMessageBox* box : mainWindow.findChildren<QMessageBox*>())
-            if (box->isVisible()) {
-                box->defaultButton()->click();
-                return;
-            }
-        ADD_FAILURE() << "no alert";
+        if (alerts::pressFirstAlertOK(&mainWindow).isNull())
+            ADD_FAILURE() << "no alert";
     }
     // The values the requests of that name carried.
     QVariantList sent(const QString& name) const

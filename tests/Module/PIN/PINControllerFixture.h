@@ -17,7 +17,7 @@
 #include "support/TestStringTable.h"
 #include "support/TextInputDriver.h"
 
-#include "PinAlerts.h"
+#include "support/OpenAlerts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,6 +30,9 @@
 #include <vector>
 
 namespace pintest {
+
+using alerts::openAlerts;
+using alerts::pressAlertOK;
 
 namespace WM = WorkMessage;
 namespace MN = ModuleNotification;

@@ -8,12 +8,13 @@
 #include "Module/PIN/PINController.h"
 #include "Platform/CredentialStore.h"
 #include "SystemUtility/CNSLog.h"
+#include "support/ProcessLog.h"
 #include "support/TestApplication.h"
 #include "support/TestStringTable.h"
 #include "support/TextInputDriver.h"
 #include "support/WorkerFixture.h"
 
-#include "PinAlerts.h"
+#include "support/OpenAlerts.h"
 
 #include "modemsim/ModemState.h"
 
@@ -31,8 +32,8 @@
 using modemsim::ModemState;
 namespace WM = WorkMessage;
 namespace MN = ModuleNotification;
-using pintest::openAlerts;
-using pintest::pressAlertOK;
+using alerts::openAlerts;
+using alerts::pressAlertOK;
 
 namespace {
 
@@ -142,20 +143,7 @@ protected:
 
     // The process's logger on, writing into this test's folder, when this test is the first in
     // its process to log (as under CTest); otherwise logFile is empty and only the console is read.
-    void openLog()
-    {
-        const QString docs = logDir.path() + "/docs";
-        QDir().mkpath(docs + "/RORU Didir User Data");
-        QFile marker(docs + "/RORU Didir User Data/OPENLOG");
-        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-        qputenv("CM_DOCUMENTS_DIR", docs.toLocal8Bit());
-        qputenv("CM_LOGS_DIR", (logDir.path() + "/logs").toLocal8Bit());
-        CNSLog& log = CNSLog::instance();
-        qunsetenv("CM_DOCUMENTS_DIR");
-        qunsetenv("CM_LOGS_DIR");
-        if (log.enabled() && log.filePath().startsWith(logDir.path()))
-            logFile = log.filePath();
-    }
+    void openLog() { logFile = openProcessLogIn(logDir.path()); }
 
     QApplication& app = ensureTestApplication(); // before any widget member
     QTemporaryDir logDir;
