@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
 # Shows the Quorvail main window on modemsim (as `make run` does) on a virtual X screen and saves
-# the screen to <build>/artefacts/main-window.png once the window has started its modules.
+# the screen to <build>/artefacts/<shot>.png once the program's output has the ready line.
+#   screenshot.sh [build] [shot] [scenario] [ready line] [seconds to settle]
+# Defaults: main-window, modemsim's default scenario, "modules initialised", 1 second.
 # Exit 77 (skipped) when Xvfb or ImageMagick's `import` is not installed.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")/.." && pwd)
+shot=${2:-main-window}
+scenario=${3:-$here/tools/modemsim/scenarios/default.json}
+ready_line=${4:-modules initialised}
+settle=${5:-1}
 program=${PROGRAM:-Quorvail}
-ready_line="modules initialised"
 
 for tool in Xvfb import; do
   command -v "$tool" >/dev/null || { echo "screenshot: $tool is not installed, skipped" >&2; exit 77; }
 done
 
-rundir="$build/screenshot-run"
+rundir="$build/screenshot-run/$shot"
 devices="$rundir/device"
 log="$rundir/$program.log"
-out="$build/artefacts/main-window.png"
+out="$build/artefacts/$shot.png"
 rm -rf "$rundir"
 mkdir -p "$rundir" "$build/artefacts"
 rm -f "$out"
@@ -43,7 +48,7 @@ done
 export DISPLAY=":$(head -n1 "$rundir/display")"
 
 "$build/bin/modemsim" --device-dir "$devices" --storage-mode \
-  --scenario "$here/tools/modemsim/scenarios/default.json" >"$rundir/modemsim.log" 2>&1 &
+  --scenario "$scenario" >"$rundir/modemsim.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 1 100); do
   [ -n "$(ls -A "$devices/sys/bus/usb/devices" 2>/dev/null)" ] && break
@@ -59,7 +64,7 @@ pids+=($!)
 
 found=0
 for _ in $(seq 1 300); do
-  if grep -q "$ready_line" "$log"; then found=1; break; fi
+  if grep -qF "$ready_line" "$log"; then found=1; break; fi
   kill -0 "${pids[-1]}" 2>/dev/null || break
   sleep 0.1
 done
@@ -69,6 +74,6 @@ if [ "$found" -ne 1 ]; then
   exit 1
 fi
 # Let the window paint what the start-up put on it.
-sleep 1
+sleep "$settle"
 import -window root "$out"
 echo "screenshot: $out"
