@@ -5,6 +5,7 @@
 #include "modemsim/ModemState.h"
 #include "modemsim/SmsNetwork.h"
 #include "modemsim/SmsPdu.h"
+#include "support/Editions.h"
 #include "support/SimulatedModem.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +19,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr Edition kEditions[] = { Edition::A, Edition::B, Edition::C };
 
-std::string label(Edition e)
-{
-    return std::string("edition ") + editionProgramName(e);
-}
 
 class NoDialer : public BusinessDialer {
 public:
@@ -85,8 +81,8 @@ QVariantMap request(const T& value)
 
 TEST(BusinessOperatorIT, EquipmentInfoAndPinState)
 {
-    for (Edition edition : kEditions) {
-        SCOPED_TRACE(label(edition));
+    for (Edition edition : kAllEditions) {
+        SCOPED_TRACE(editionLabel(edition));
         FacadeModem m(edition);
         ASSERT_EQ(m.run(WM::SYSTEM_GET_EQUIPMENT_INFO), 0);
         const auto info = m.reply.value(WM::VALUE_OBJECT).value<BLEquipmentInfo>();
@@ -113,8 +109,8 @@ TEST(BusinessOperatorIT, EquipmentInfoAndPinState)
 
 TEST(BusinessOperatorIT, NetworkInfo)
 {
-    for (Edition edition : kEditions) {
-        SCOPED_TRACE(label(edition));
+    for (Edition edition : kAllEditions) {
+        SCOPED_TRACE(editionLabel(edition));
         FacadeModem m(edition);
         ASSERT_EQ(m.run(WM::NETWORK_INIT), 0);
         ASSERT_EQ(m.run(WM::NETWORK_GET_INFO), 0);
@@ -129,8 +125,8 @@ TEST(BusinessOperatorIT, NetworkInfo)
 
 TEST(BusinessOperatorIT, PhonebookListAndAdd)
 {
-    for (Edition edition : kEditions) {
-        SCOPED_TRACE(label(edition));
+    for (Edition edition : kAllEditions) {
+        SCOPED_TRACE(editionLabel(edition));
         FacadeModem m(edition);
         ASSERT_EQ(m.run(WM::PB_INIT_LIST), 0);
         QVariantList list = m.reply.value(WM::VALUE_OBJECT).toList();

@@ -5,6 +5,7 @@
 #include "Core/BusinessConvert.h"
 #include "Core/BusinessOperator.h"
 #include "Core/WorkMessageNames.h"
+#include "support/Editions.h"
 #include "support/MockAtSublayer.h"
 
 #include <gmock/gmock.h>
@@ -28,12 +29,7 @@ namespace WM = WorkMessage;
 
 namespace {
 
-constexpr Edition kEditions[] = { Edition::A, Edition::B, Edition::C };
 
-std::string label(Edition e)
-{
-    return std::string("edition ") + editionProgramName(e);
-}
 
 struct FakeDialer : BusinessDialer {
     int initResult = 0;
@@ -167,14 +163,14 @@ TEST(BusinessOperatorTest, MissingOrMistypedRequestAnswers3WithoutTouchingTheMod
     };
     // A value of the wrong kind is no request either (a list where a text or record belongs).
     const QVariantMap wrongKind { { WM::VALUE_OBJECT, QVariantList { 1, 2 } } };
-    for (Edition edition : kEditions) {
+    for (Edition edition : kAllEditions) {
         StrictMock<MockAtSublayer> at;
         FakeDialer dialer;
         BusinessOperator op(nullptr, &at, &dialer, edition);
         for (const QString& name : names) {
             if (!op.handles(name))
                 continue;
-            SCOPED_TRACE(label(edition) + " " + name.toStdString());
+            SCOPED_TRACE(editionLabel(edition) + " " + name.toStdString());
             for (const QVariantMap& req : { QVariantMap {}, wrongKind }) {
                 QVariantMap reply;
                 EXPECT_EQ(op.handle(name, req, reply), 3);
@@ -216,8 +212,8 @@ TEST(BusinessOperatorTest, EachEditionHandlesItsOwnMessages)
         { QStringLiteral("MESSAGE_NO_SUCH_THING"), false, false, false },
     };
     for (const Case& c : cases) {
-        for (Edition edition : kEditions) {
-            SCOPED_TRACE(label(edition) + " " + c.name.toStdString());
+        for (Edition edition : kAllEditions) {
+            SCOPED_TRACE(editionLabel(edition) + " " + c.name.toStdString());
             Facade f(edition);
             const bool expected = edition == Edition::A ? c.a : edition == Edition::B ? c.b : c.c;
             EXPECT_EQ(f.op.handles(c.name), expected);
@@ -240,8 +236,8 @@ TEST(BusinessOperatorTest, EquipmentInfoTakesTheFieldsTheModemMarkedRead)
     put(t.imsi, "262011234567890");
     put(t.msisdn, "+491701234567");
     put(t.hardwareVersion, "HW 1.0");
-    for (Edition edition : kEditions) {
-        SCOPED_TRACE(label(edition));
+    for (Edition edition : kAllEditions) {
+        SCOPED_TRACE(editionLabel(edition));
         Facade f(edition);
         EXPECT_CALL(f.at, SystemGetEquipmentInfo(_)).WillOnce(DoAll(SetArgReferee<0>(t), Return(0)));
         ASSERT_EQ(f.run(WM::SYSTEM_GET_EQUIPMENT_INFO), 0);
@@ -427,8 +423,8 @@ TEST(BusinessOperatorTest, NetworkInfoAndListConvertPerEdition)
     put(item.shortName, "ShortName");
     put(item.numericName, "26201234");
 
-    for (Edition edition : kEditions) {
-        SCOPED_TRACE(label(edition));
+    for (Edition edition : kAllEditions) {
+        SCOPED_TRACE(editionLabel(edition));
         Facade f(edition);
         EXPECT_CALL(f.at, NetworkGetInfo(_)).WillOnce(DoAll(SetArgReferee<0>(info), Return(0)));
         ASSERT_EQ(f.run(WM::NETWORK_GET_INFO), 0);
@@ -482,8 +478,8 @@ TEST(BusinessOperatorTest, NetworkInfoAndListConvertPerEdition)
 
 TEST(BusinessOperatorTest, PhonebookConstraintAsksBothStoresOnlyInEditionA)
 {
-    for (Edition edition : kEditions) {
-        SCOPED_TRACE(label(edition));
+    for (Edition edition : kAllEditions) {
+        SCOPED_TRACE(editionLabel(edition));
         Facade f(edition);
         TPbConstraint c;
         c.meNumberLength = 40;
@@ -504,8 +500,8 @@ TEST(BusinessOperatorTest, PhonebookListAndWritesConvertNamesAndNumbers)
 {
     const std::string longNumber = "+4912345678901234567890123";
     TPbItem entry { 1, { 7, { L"\x0416\x0435\x043d\x044f", longNumber } } };
-    for (Edition edition : kEditions) {
-        SCOPED_TRACE(label(edition));
+    for (Edition edition : kAllEditions) {
+        SCOPED_TRACE(editionLabel(edition));
         Facade f(edition);
         EXPECT_CALL(f.at, PBInitList(_)).WillOnce(DoAll(SetArgReferee<0>(std::vector<TPbItem> { entry }), Return(0)));
         ASSERT_EQ(f.run(WM::PB_INIT_LIST), 0);
@@ -637,8 +633,8 @@ TEST(BusinessOperatorTest, ABusyStoreIsTriedAgainUpToThirtySelections)
 
 TEST(BusinessOperatorTest, SmsInitTurnsOnLatinSupportExceptInEditionC)
 {
-    for (Edition edition : kEditions) {
-        SCOPED_TRACE(label(edition));
+    for (Edition edition : kAllEditions) {
+        SCOPED_TRACE(editionLabel(edition));
         Facade f(edition);
         EXPECT_CALL(f.at, SMSInit()).WillOnce(Return(0));
         EXPECT_CALL(f.at, SMSSetLatinSupport(1)).Times(edition == Edition::C ? 0 : 1).WillRepeatedly(Return(4));
@@ -652,8 +648,8 @@ TEST(BusinessOperatorTest, SmsInitTurnsOnLatinSupportExceptInEditionC)
 
 TEST(BusinessOperatorTest, SmsListConvertsEachMessage)
 {
-    for (Edition edition : kEditions) {
-        SCOPED_TRACE(label(edition));
+    for (Edition edition : kAllEditions) {
+        SCOPED_TRACE(editionLabel(edition));
         Facade f(edition);
         // An alphanumeric sender arrives as UTF-8 and is cut to 21 characters.
         TSmsListItem item = smsItem(9, "\xc3\x89" "cole de musique du quartier", L"Gr\x00fc\x00df" L"e \x20ac");
@@ -750,8 +746,8 @@ TEST(BusinessOperatorTest, UnreadFlagNeedsItsReference)
 
 TEST(BusinessOperatorTest, ReceivedSmsCarriesItsPartsWhereTheEditionHasThem)
 {
-    for (Edition edition : kEditions) {
-        SCOPED_TRACE(label(edition));
+    for (Edition edition : kAllEditions) {
+        SCOPED_TRACE(editionLabel(edition));
         Facade f(edition);
         EXPECT_CALL(f.at, SMSOnReceive(StrEq("+CMTI: \"SM\",3"), _, _))
             .WillOnce(DoAll(SetArgReferee<1>(smsItem(3, "+491701234567", L"hi")), SetArgReferee<2>(2), Return(0)));
@@ -862,8 +858,8 @@ TEST(BusinessOperatorTest, UssdCommandsAndAnswers)
 TEST(BusinessOperatorTest, DialSetsTheApnFirstAndStopsWhenThatFails)
 {
     BLConnectDialinfo info { "*99#", "user", "secret", "internet", "1.1.1.1", "", 1 };
-    for (Edition edition : kEditions) {
-        SCOPED_TRACE(label(edition));
+    for (Edition edition : kAllEditions) {
+        SCOPED_TRACE(editionLabel(edition));
         Facade f(edition);
         EXPECT_CALL(f.at, SystemSetPdpContext(StrEq("internet"), IsNull())).WillOnce(Return(0));
         EXPECT_EQ(f.run(WM::CONNECT_DIALUP, request(info)), 0);

@@ -6,6 +6,7 @@
 #include "Core/BusinessMessageParam.h"
 #include "Core/WorkMessageNames.h"
 #include "SystemUtility/CNSLog.h"
+#include "support/Editions.h"
 #include "support/ProcessLog.h"
 #include "support/WorkerFixture.h"
 
@@ -602,13 +603,9 @@ TEST_P(WorkerEndToEndIT, QuitHangsUpAndClosesThePort)
     EXPECT_EQ(sim.dataPort().callsEnded(), 1);
 }
 
-std::string editionName(const ::testing::TestParamInfo<Edition>& info)
-{
-    return std::string("Edition") + editionProgramName(info.param);
-}
 
-INSTANTIATE_TEST_SUITE_P(Editions, WorkerEndToEndIT, ::testing::Values(Edition::A, Edition::B), editionName);
-INSTANTIATE_TEST_SUITE_P(Editions, WorkerEndToEndStorageIT, ::testing::Values(Edition::A, Edition::B), editionName);
-INSTANTIATE_TEST_SUITE_P(Editions, WorkerEndToEndLoggedIT, ::testing::Values(Edition::A, Edition::B), editionName);
+INSTANTIATE_TEST_SUITE_P(Editions, WorkerEndToEndIT, ::testing::Values(Edition::A, Edition::B), editionTestName);
+INSTANTIATE_TEST_SUITE_P(Editions, WorkerEndToEndStorageIT, ::testing::Values(Edition::A, Edition::B), editionTestName);
+INSTANTIATE_TEST_SUITE_P(Editions, WorkerEndToEndLoggedIT, ::testing::Values(Edition::A, Edition::B), editionTestName);
 
 } // namespace

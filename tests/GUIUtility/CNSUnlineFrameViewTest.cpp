@@ -3,6 +3,7 @@
 #include "GUIUtility/CNSUnlineFrameView.h"
 
 #include "GUIUtility/BottomLeftGeometry.h"
+#include "support/WidgetGeometry.h"
 #include "support/QtPrinters.h"
 #include "support/TestApplication.h"
 
@@ -15,11 +16,6 @@
 namespace {
 
 using Make = std::function<std::unique_ptr<CNSUnlineFrameView>(const QRectF&, Edition)>;
-
-QRectF bottomLeftOf(const QWidget* child)
-{
-    return BottomLeftGeometry::toBottomLeft(QRectF(child->geometry()), child->parentWidget()->height());
-}
 
 // Dark pixels (text) within a band of the view.
 int darkPixels(QWidget& view, const QRect& band)

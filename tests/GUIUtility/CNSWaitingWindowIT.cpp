@@ -5,6 +5,7 @@
 #include "GUIUtility/CNSWaitingWindow.h"
 
 #include "Core/WorkMessageNames.h"
+#include "support/Editions.h"
 #include "support/Eventually.h"
 #include "support/TestApplication.h"
 #include "support/WorkerFixture.h"
@@ -75,12 +76,8 @@ TEST_P(CNSWaitingWindowIT, CancelEndsARunningScanWhoseReplyArrivesAsAnError)
     EXPECT_EQ(code(net, WM::NETWORK_GET_INFO), 0);
 }
 
-std::string editionName(const ::testing::TestParamInfo<Edition>& info)
-{
-    return editionProgramName(info.param);
-}
 
 // Edition C has no wait sheet; its port cannot abort a scan.
-INSTANTIATE_TEST_SUITE_P(Editions, CNSWaitingWindowIT, ::testing::Values(Edition::A, Edition::B), editionName);
+INSTANTIATE_TEST_SUITE_P(Editions, CNSWaitingWindowIT, ::testing::Values(Edition::A, Edition::B), editionTestName);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "GUIUtility/ButtonImages.h"
 #include "GUIUtility/ImageView.h"
 #include "Platform/ManualScheduler.h"
+#include "support/WidgetGeometry.h"
 #include "support/StripProbe.h"
 #include "support/QtPrinters.h"
 #include "support/TestApplication.h"
@@ -18,11 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QRectF bottomLeftOf(const QWidget* widget)
-{
-    return BottomLeftGeometry::toBottomLeft(QRectF(widget->geometry()), widget->parentWidget()->height());
-}
 
 bool fullyTransparent(const QPixmap& pixmap)
 {

@@ -21,6 +21,7 @@
 #include "Plugins/PluginManager.h"
 #include "Plugins/PluginProtocol.h"
 #include "SystemUtility/ConvertUtilty.h"
+#include "support/QtPrinters.h"
 #include "support/FakeDesktopOpener.h"
 #include "support/FakeSoundPlayer.h"
 #include "support/RecordingWorkRequester.h"
@@ -43,16 +44,6 @@
 
 #include <memory>
 #include <optional>
-
-// Readable failures: texts instead of their bytes.
-static void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-static void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << '{' << list.join(QStringLiteral(", ")).toStdString() << '}';
-}
 
 namespace {
 
@@ -512,7 +503,7 @@ TEST_P(MainControllerTest, SoundsPlayWhenTheConfigurationAllowsThem)
 
 // ---- Status strip ------------------------------------------------------------------------------
 
-struct OperatorCase {
+struct StripOperatorCase {
     const char* name;
     int mask;
     std::optional<const char*> op;
@@ -524,7 +515,7 @@ struct OperatorCase {
 
 TEST_P(MainControllerTest, TheOperatorTextFollowsTheDisplayMask)
 {
-    const OperatorCase cases[] = {
+    const StripOperatorCase cases[] = {
         { "both", 3, "Op", "Spn", "Spn - Op", "Spn - Op", true },
         { "both, SPN absent", 3, "Op", {}, "Op", "Op", true },
         { "both, SPN empty", 3, "Op", "", "Op", "Op", true },
@@ -537,7 +528,7 @@ TEST_P(MainControllerTest, TheOperatorTextFollowsTheDisplayMask)
         { "no operator keys", 3, {}, {}, nullptr, nullptr, false },
     };
     toEquipmentKnown();
-    for (const OperatorCase& c : cases) {
+    for (const StripOperatorCase& c : cases) {
         SCOPED_TRACE(c.name);
         network({ { MN::OPERATOR, "Before" }, { MN::DISPLAYMASK, 1 } });
         QVariantMap info { { MN::DISPLAYMASK, c.mask } };

@@ -1,5 +1,7 @@
 #include "Platform/PrivateFile.h"
 
+#include "support/FileContents.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,18 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-mode_t modeOf(const QString& path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 

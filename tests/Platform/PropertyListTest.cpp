@@ -1,4 +1,5 @@
 #include "Platform/PropertyList.h"
+#include "support/FileContents.h"
 #include "support/FilePermissionsEnforced.h"
 
 #include <QDateTime>
@@ -15,12 +16,6 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void writeAll(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -31,12 +26,6 @@ void writeAll(const QString& path, const QByteArray& bytes)
 QStringList asideFiles(const QString& folder, const QString& name)
 {
     return QDir(folder).entryList({name + QStringLiteral(".unreadable-*")}, QDir::Files);
-}
-
-mode_t modeOf(const QString& path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
 }
 
 // depth containers, one inside the other, the innermost holding true.

@@ -1,5 +1,7 @@
 #include "Platform/StandardFolders.h"
 
+#include "support/FileContents.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,12 +10,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-mode_t modeOf(const QString& path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "Platform/PropertyList.h"
+#include "support/FileContents.h"
 #include "support/ConfigFixture.h"
 #include "support/FilePermissionsEnforced.h"
 
@@ -29,12 +30,6 @@ APNInfo profile(const QString& account, const QString& password)
 QVariant plist(const ConfigFixture& fixture, const char* name)
 {
     return PropertyList::readFile(fixture.filePath(QString::fromLatin1(name))).value;
-}
-
-mode_t modeOf(const QString& path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
 }
 
 QStringList accounts(const QList<APNInfo>& list)

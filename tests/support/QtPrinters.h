@@ -1,6 +1,6 @@
 #pragma once
 
-// Readable GoogleTest output for Qt geometry values (instead of their bytes).
+// Readable GoogleTest output for Qt geometry values and texts (instead of their bytes).
 
 #include <QPoint>
 #include <QPointF>
@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <ostream>
 
@@ -39,4 +40,8 @@ inline void PrintTo(const QSize& s, std::ostream* os)
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << '{' << list.join(QStringLiteral(", ")).toStdString() << '}';
 }

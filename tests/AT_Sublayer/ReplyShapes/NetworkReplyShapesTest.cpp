@@ -15,15 +15,15 @@
 
 namespace {
 
-struct Op {
+struct NetworkShapeOp {
     int status;
     std::string longName, shortName, numeric;
     int act;
 
-    bool operator==(const Op&) const = default;
+    bool operator==(const NetworkShapeOp&) const = default;
 };
 
-void PrintTo(const Op& o, std::ostream* os)
+void PrintTo(const NetworkShapeOp& o, std::ostream* os)
 {
     *os << "(" << o.status << ",\"" << o.longName << "\",\"" << o.shortName << "\",\"" << o.numeric << "\"," << o.act
         << ")";
@@ -40,7 +40,7 @@ TEST(NetworkReplyShapes, OperatorScan)
         std::string reply; // to "AT+COPS=?"
         std::string charset; // to "AT+CSCS?", when the names make it worth asking
         int result;
-        std::vector<Op> items;
+        std::vector<NetworkShapeOp> items;
     } rows[] = {
         { "27.007 with the supported values", Edition::A,
           "\r\n+COPS: (2,\"Northwind Mobile\",\"NWMOB\",\"00101\",2),(3,\"Halcyon Net\",\"HALCYON\",\"26203\",0),,"
@@ -67,8 +67,8 @@ TEST(NetworkReplyShapes, OperatorScan)
           "\r\n+COPS: (1,\"Northwind Mobile Group\",\"NWMOB\",\"00101\",2)\r\n\r\nOK\r\n", "", 0,
           { { 1, "Northwind Mobile", "NWMOB", "00101", 2 } } },
         { "parenthesis inside a quoted name", Edition::A,
-          "\r\n+COPS: (1,\"Op (North)\",\"OPN)\",\"00101\",2),(1,\"B\",\"B\",\"00102\",0)\r\n\r\nOK\r\n", "", 0,
-          { { 1, "Op (North)", "OPN)", "00101", 2 }, { 1, "B", "B", "00102", 0 } } },
+          "\r\n+COPS: (1,\"NetworkShapeOp (North)\",\"OPN)\",\"00101\",2),(1,\"B\",\"B\",\"00102\",0)\r\n\r\nOK\r\n", "", 0,
+          { { 1, "NetworkShapeOp (North)", "OPN)", "00101", 2 }, { 1, "B", "B", "00102", 0 } } },
         { "UCS-2 names after SMS work", Edition::A,
           "\r\n+COPS: (2,\"004B00650073007400720065006C\",\"004B00450053\",\"00102\",2),"
           "(1,\"041C04220421\",\"041C04220421\",\"25001\",7),,(0-4),(0-2)\r\n\r\nOK\r\n",
@@ -103,7 +103,7 @@ TEST(NetworkReplyShapes, OperatorScan)
         layer.RegisterExecAT(modem.fn());
         std::vector<TNetworkListItem> list;
         EXPECT_EQ(layer.NetworkGetList(list), row.result) << row.label;
-        std::vector<Op> got;
+        std::vector<NetworkShapeOp> got;
         for (const TNetworkListItem& item : list)
             got.push_back({ item.status, item.longName.data(), item.shortName.data(), item.numericName.data(),
                             item.accessTechnology });

@@ -72,7 +72,7 @@ struct ScriptedModem {
     }
 };
 
-enum class Op {
+enum class SmsShapeOp {
     Send,         // SMSSend: "+CMGF?", the prompt, "+CMGS"
     StorageState, // SMSGetStorageState: "+CPMS" after selecting ME, then SM
     Preferred,    // SMSGetPreferredStorage: "+CPMS?"
@@ -88,7 +88,7 @@ enum class Op {
 
 struct Row {
     const char* label;
-    Op op;
+    SmsShapeOp op;
     std::string command; // the command (prefix) the reply answers; for Receive, empty
     std::string reply;   // as the modem sends it; for Receive, the report line
     int result;
@@ -115,7 +115,7 @@ std::string render(const TSmsListItem& item)
 // Runs one row's operation against the scripted modem; returns the result and renders the fields.
 int run(const Row& row, ScriptedModem& modem, std::string& fields)
 {
-    if (row.op == Op::List)
+    if (row.op == SmsShapeOp::List)
         modem.on(row.command, { row.reply, "\r\nOK\r\n" }); // SM as the row has it, ME empty
     else if (!row.command.empty())
         modem.on(row.command, { row.reply });
@@ -124,7 +124,7 @@ int run(const Row& row, ScriptedModem& modem, std::string& fields)
     modem.on("AT+CPMS=", { ok("+CPMS: 1,20,1,20,1,20") });
     modem.on("AT+CMGS=", { "\r\n> " });
     modem.on("AT+CMGW=", { "\r\n> " });
-    modem.on("00", { row.op == Op::Write ? ok("+CMGW: 7") : ok("+CMGS: 5") });
+    modem.on("00", { row.op == SmsShapeOp::Write ? ok("+CMGW: 7") : ok("+CMGS: 5") });
     modem.on("AT+CMGR=", { ok("+CMGR: 1,,23\r\n00" + kTest) });
     modem.on("AT+CMGL=", { ok("+CMGL: 1,1,,23\r\n00" + kTest), "\r\nOK\r\n" });
 
@@ -133,12 +133,12 @@ int run(const Row& row, ScriptedModem& modem, std::string& fields)
     int result = AtResult::Failure;
     fields.clear();
     switch (row.op) {
-    case Op::Send:
+    case SmsShapeOp::Send:
         result = layer.SMSSend({ "+4917012345", L"Hi" });
         fields = "switched=" + std::to_string(modem.count("AT+CMGF=0")) + " sends=" + std::to_string(modem.count("AT+CMGS="))
                  + " esc=" + std::to_string(modem.count("\x1b"));
         break;
-    case Op::StorageState: {
+    case SmsShapeOp::StorageState: {
         TSmsStorageState s;
         result = layer.SMSGetStorageState(s);
         if (result == AtResult::Success)
@@ -146,27 +146,27 @@ int run(const Row& row, ScriptedModem& modem, std::string& fields)
                      + std::to_string(s.nSIMUsed) + "/" + std::to_string(s.nSIMTotal);
         break;
     }
-    case Op::Preferred: {
+    case SmsShapeOp::Preferred: {
         int store = 0;
         result = layer.SMSGetPreferredStorage(store);
         if (result == AtResult::Success)
             fields = "store=" + std::to_string(store);
         break;
     }
-    case Op::Centre: {
+    case SmsShapeOp::Centre: {
         TSmsAddress address { "unchanged" };
         result = layer.SMSGetServiceCentre(address);
         fields = address.szNumber;
         break;
     }
-    case Op::List: {
+    case SmsShapeOp::List: {
         std::vector<TSmsListItem> list;
         result = layer.SMSGetList(list);
         for (const TSmsListItem& item : list)
             fields += (fields.empty() ? "" : " | ") + render(item);
         break;
     }
-    case Op::Receive: {
+    case SmsShapeOp::Receive: {
         std::vector<TSmsListItem> list;
         EXPECT_EQ(layer.SMSGetList(list), AtResult::Success) << row.label;
         modem.sent.clear();
@@ -179,23 +179,23 @@ int run(const Row& row, ScriptedModem& modem, std::string& fields)
             fields = modem.last("AT+CMGR=");
         break;
     }
-    case Op::Write: {
+    case SmsShapeOp::Write: {
         TSmsListItem stored;
         result = layer.SMSWriteSubmitSMS({ "+4917012345", L"Hi" }, kSmsStoreMe, false, stored);
         fields = "writes=" + std::to_string(modem.count("AT+CMGW=")) + " " + modem.last("AT+CMGR=");
         break;
     }
-    case Op::Init:
+    case SmsShapeOp::Init:
         result = layer.SMSInit();
         break;
-    case Op::SetCentre:
+    case SmsShapeOp::SetCentre:
         result = layer.SMSSetServiceCentre({ "+491710760000" });
         break;
-    case Op::SetPreferred:
+    case SmsShapeOp::SetPreferred:
         result = layer.SMSSetPreferredStorage(kSmsStoreSim);
         fields = modem.last("AT+CPMS=");
         break;
-    case Op::Delete: {
+    case SmsShapeOp::Delete: {
         std::vector<TSmsListItem> list;
         EXPECT_EQ(layer.SMSGetList(list), AtResult::Success) << row.label;
         EXPECT_EQ(list.size(), 1u) << row.label;
@@ -211,121 +211,121 @@ const std::string kOkCentre = "002B003400390031003700310030003700360030003000300
 
 const Row kRows[] = {
     // ---- "+CMGF?" (before sending)
-    { "27.005", Op::Send, "AT+CMGF?", ok("+CMGF: 0"), 0, "switched=0 sends=1 esc=0" },
-    { "no blank after colon", Op::Send, "AT+CMGF?", ok("+CMGF:0"), 0, "switched=0 sends=1 esc=0" },
-    { "leading zeros", Op::Send, "AT+CMGF?", ok("+CMGF: 00"), 0, "switched=0 sends=1 esc=0" },
-    { "echo on", Op::Send, "AT+CMGF?", "AT+CMGF?\r\r\n+CMGF: 0\r\n\r\nOK\r\n", 0, "switched=0 sends=1 esc=0" },
-    { "text mode is switched to PDU mode", Op::Send, "AT+CMGF?", ok("+CMGF: 1"), 0, "switched=1 sends=1 esc=0" },
-    { "mode out of range", Op::Send, "AT+CMGF?", ok("+CMGF: 2"), 1, "switched=0 sends=0 esc=0" },
-    { "mode line without final OK", Op::Send, "AT+CMGF?", "\r\n+CMGF: 0\r\n\r\nERROR\r\n", 1,
+    { "27.005", SmsShapeOp::Send, "AT+CMGF?", ok("+CMGF: 0"), 0, "switched=0 sends=1 esc=0" },
+    { "no blank after colon", SmsShapeOp::Send, "AT+CMGF?", ok("+CMGF:0"), 0, "switched=0 sends=1 esc=0" },
+    { "leading zeros", SmsShapeOp::Send, "AT+CMGF?", ok("+CMGF: 00"), 0, "switched=0 sends=1 esc=0" },
+    { "echo on", SmsShapeOp::Send, "AT+CMGF?", "AT+CMGF?\r\r\n+CMGF: 0\r\n\r\nOK\r\n", 0, "switched=0 sends=1 esc=0" },
+    { "text mode is switched to PDU mode", SmsShapeOp::Send, "AT+CMGF?", ok("+CMGF: 1"), 0, "switched=1 sends=1 esc=0" },
+    { "mode out of range", SmsShapeOp::Send, "AT+CMGF?", ok("+CMGF: 2"), 1, "switched=0 sends=0 esc=0" },
+    { "mode line without final OK", SmsShapeOp::Send, "AT+CMGF?", "\r\n+CMGF: 0\r\n\r\nERROR\r\n", 1,
       "switched=0 sends=0 esc=0" },
     // ---- the prompt and "+CMGS"
-    { "prompt without line end before it", Op::Send, "AT+CMGS=", "> ", 0, "switched=0 sends=1 esc=0" },
-    { "prompt refused: no ESC needed", Op::Send, "AT+CMGS=", "\r\n+CMS ERROR: 302\r\n", 1, "switched=0 sends=1 esc=0" },
-    { "no prompt at all: closed with ESC", Op::Send, "AT+CMGS=", "\r\n", 1, "switched=0 sends=1 esc=1" },
-    { "+CMGS no blank after colon", Op::Send, "00", ok("+CMGS:5"), 0, "switched=0 sends=1 esc=0" },
-    { "+CMGS leading zeros", Op::Send, "00", ok("+CMGS: 005"), 0, "switched=0 sends=1 esc=0" },
-    { "+CMS ERROR: 500 is tried once more", Op::Send, "00", "\r\n+CMS ERROR: 500\r\n", 1, "switched=0 sends=2 esc=0" },
-    { "+CMS ERROR:500 without blank, tried once more", Op::Send, "00", "\r\n+CMS ERROR:500\r\n", 1,
+    { "prompt without line end before it", SmsShapeOp::Send, "AT+CMGS=", "> ", 0, "switched=0 sends=1 esc=0" },
+    { "prompt refused: no ESC needed", SmsShapeOp::Send, "AT+CMGS=", "\r\n+CMS ERROR: 302\r\n", 1, "switched=0 sends=1 esc=0" },
+    { "no prompt at all: closed with ESC", SmsShapeOp::Send, "AT+CMGS=", "\r\n", 1, "switched=0 sends=1 esc=1" },
+    { "+CMGS no blank after colon", SmsShapeOp::Send, "00", ok("+CMGS:5"), 0, "switched=0 sends=1 esc=0" },
+    { "+CMGS leading zeros", SmsShapeOp::Send, "00", ok("+CMGS: 005"), 0, "switched=0 sends=1 esc=0" },
+    { "+CMS ERROR: 500 is tried once more", SmsShapeOp::Send, "00", "\r\n+CMS ERROR: 500\r\n", 1, "switched=0 sends=2 esc=0" },
+    { "+CMS ERROR:500 without blank, tried once more", SmsShapeOp::Send, "00", "\r\n+CMS ERROR:500\r\n", 1,
       "switched=0 sends=2 esc=0" },
-    { "verbose 500 (CMEE=2 style)", Op::Send, "00", "\r\n+CMS ERROR: 500 unknown error\r\n", 1,
+    { "verbose 500 (CMEE=2 style)", SmsShapeOp::Send, "00", "\r\n+CMS ERROR: 500 unknown error\r\n", 1,
       "switched=0 sends=2 esc=0" },
-    { "other CMS error is not retried", Op::Send, "00", "\r\n+CMS ERROR: 38\r\n", 1, "switched=0 sends=1 esc=0" },
-    { "+CMGS line but final ERROR", Op::Send, "00", "\r\n+CMGS: 5\r\n\r\nERROR\r\n", 1, "switched=0 sends=1 esc=0" },
+    { "other CMS error is not retried", SmsShapeOp::Send, "00", "\r\n+CMS ERROR: 38\r\n", 1, "switched=0 sends=1 esc=0" },
+    { "+CMGS line but final ERROR", SmsShapeOp::Send, "00", "\r\n+CMGS: 5\r\n\r\nERROR\r\n", 1, "switched=0 sends=1 esc=0" },
 
     // ---- "+CPMS" after a storage selection
-    { "27.005 three memories", Op::StorageState, "AT+CPMS=", ok("+CPMS: 5,20,5,20,5,20"), 0, "me=5/20 sim=5/20" },
-    { "one memory only", Op::StorageState, "AT+CPMS=", ok("+CPMS: 3,50"), 0, "me=3/50 sim=3/50" },
-    { "no blank, leading zeros", Op::StorageState, "AT+CPMS=", ok("+CPMS:003,050,003,050,003,050"), 0,
+    { "27.005 three memories", SmsShapeOp::StorageState, "AT+CPMS=", ok("+CPMS: 5,20,5,20,5,20"), 0, "me=5/20 sim=5/20" },
+    { "one memory only", SmsShapeOp::StorageState, "AT+CPMS=", ok("+CPMS: 3,50"), 0, "me=3/50 sim=3/50" },
+    { "no blank, leading zeros", SmsShapeOp::StorageState, "AT+CPMS=", ok("+CPMS:003,050,003,050,003,050"), 0,
       "me=3/50 sim=3/50" },
-    { "counts missing", Op::StorageState, "AT+CPMS=", ok("+CPMS: 3"), 1, "" },
-    { "numeric CMS error", Op::StorageState, "AT+CPMS=", "\r\n+CMS ERROR: 302\r\n", 1, "" },
-    { "counts but final ERROR", Op::StorageState, "AT+CPMS=", "\r\n+CPMS: 5,20\r\n\r\nERROR\r\n", 1, "" },
+    { "counts missing", SmsShapeOp::StorageState, "AT+CPMS=", ok("+CPMS: 3"), 1, "" },
+    { "numeric CMS error", SmsShapeOp::StorageState, "AT+CPMS=", "\r\n+CMS ERROR: 302\r\n", 1, "" },
+    { "counts but final ERROR", SmsShapeOp::StorageState, "AT+CPMS=", "\r\n+CPMS: 5,20\r\n\r\nERROR\r\n", 1, "" },
 
     // ---- "+CPMS?"
-    { "27.005 quoted names", Op::Preferred, "AT+CPMS?", ok("+CPMS: \"SM\",5,20,\"SM\",5,20,\"ME\",0,50"), 0, "store=2" },
-    { "unquoted names", Op::Preferred, "AT+CPMS?", ok("+CPMS: SM,5,20,SM,5,20,ME,0,50"), 0, "store=2" },
-    { "blanks after commas, no blank after colon", Op::Preferred, "AT+CPMS?",
+    { "27.005 quoted names", SmsShapeOp::Preferred, "AT+CPMS?", ok("+CPMS: \"SM\",5,20,\"SM\",5,20,\"ME\",0,50"), 0, "store=2" },
+    { "unquoted names", SmsShapeOp::Preferred, "AT+CPMS?", ok("+CPMS: SM,5,20,SM,5,20,ME,0,50"), 0, "store=2" },
+    { "blanks after commas, no blank after colon", SmsShapeOp::Preferred, "AT+CPMS?",
       ok("+CPMS:\"ME\", 0, 50, \"ME\", 0, 50, \"SM\", 5, 20"), 0, "store=1" },
-    { "leading zeros", Op::Preferred, "AT+CPMS?", ok("+CPMS: \"SM\",005,020,\"SM\",005,020,\"SM\",005,020"), 0,
+    { "leading zeros", SmsShapeOp::Preferred, "AT+CPMS?", ok("+CPMS: \"SM\",005,020,\"SM\",005,020,\"SM\",005,020"), 0,
       "store=1" },
-    { "unknown storage name", Op::Preferred, "AT+CPMS?", ok("+CPMS: \"XX\",5,20,\"SM\",5,20,\"SM\",5,20"), 1, "" },
-    { "third memory left out", Op::Preferred, "AT+CPMS?", ok("+CPMS: \"SM\",5,20,\"SM\",5,20"), 1, "" },
-    { "final ERROR", Op::Preferred, "AT+CPMS?", "\r\n+CPMS: \"SM\",5,20,\"SM\",5,20,\"ME\",0,50\r\n\r\nERROR\r\n", 1, "" },
+    { "unknown storage name", SmsShapeOp::Preferred, "AT+CPMS?", ok("+CPMS: \"XX\",5,20,\"SM\",5,20,\"SM\",5,20"), 1, "" },
+    { "third memory left out", SmsShapeOp::Preferred, "AT+CPMS?", ok("+CPMS: \"SM\",5,20,\"SM\",5,20"), 1, "" },
+    { "final ERROR", SmsShapeOp::Preferred, "AT+CPMS?", "\r\n+CPMS: \"SM\",5,20,\"SM\",5,20,\"ME\",0,50\r\n\r\nERROR\r\n", 1, "" },
 
     // ---- "+CSCA?"
-    { "UCS-2 hex", Op::Centre, "AT+CSCA?", ok("+CSCA: \"" + kOkCentre + "\",145"), 0, "+491710760000" },
-    { "lowercase UCS-2 hex", Op::Centre, "AT+CSCA?", ok("+CSCA: \"002b003400390031\",145"), 0, "+491" },
-    { "UCS-2 hex without +, international type", Op::Centre, "AT+CSCA?", ok("+CSCA: \"003400390031\",145"), 0, "+491" },
-    { "no blank after colon", Op::Centre, "AT+CSCA?", ok("+CSCA:\"" + kOkCentre + "\",145"), 0, "+491710760000" },
-    { "type left out", Op::Centre, "AT+CSCA?", ok("+CSCA: \"0030003100370031\""), 0, "0171" },
-    { "plain digits although UCS2 was selected", Op::Centre, "AT+CSCA?", ok("+CSCA: \"+491710760000\",145"), 0,
+    { "UCS-2 hex", SmsShapeOp::Centre, "AT+CSCA?", ok("+CSCA: \"" + kOkCentre + "\",145"), 0, "+491710760000" },
+    { "lowercase UCS-2 hex", SmsShapeOp::Centre, "AT+CSCA?", ok("+CSCA: \"002b003400390031\",145"), 0, "+491" },
+    { "UCS-2 hex without +, international type", SmsShapeOp::Centre, "AT+CSCA?", ok("+CSCA: \"003400390031\",145"), 0, "+491" },
+    { "no blank after colon", SmsShapeOp::Centre, "AT+CSCA?", ok("+CSCA:\"" + kOkCentre + "\",145"), 0, "+491710760000" },
+    { "type left out", SmsShapeOp::Centre, "AT+CSCA?", ok("+CSCA: \"0030003100370031\""), 0, "0171" },
+    { "plain digits although UCS2 was selected", SmsShapeOp::Centre, "AT+CSCA?", ok("+CSCA: \"+491710760000\",145"), 0,
       "+491710760000" },
-    { "plain digits that also read as hex", Op::Centre, "AT+CSCA?", ok("+CSCA: \"12345678\",129"), 0, "12345678" },
-    { "plain digits, international type", Op::Centre, "AT+CSCA?", ok("+CSCA: \"491710760000\",145"), 0,
+    { "plain digits that also read as hex", SmsShapeOp::Centre, "AT+CSCA?", ok("+CSCA: \"12345678\",129"), 0, "12345678" },
+    { "plain digits, international type", SmsShapeOp::Centre, "AT+CSCA?", ok("+CSCA: \"491710760000\",145"), 0,
       "+491710760000" },
-    { "unquoted number", Op::Centre, "AT+CSCA?", ok("+CSCA: +491710760000,145"), 0, "+491710760000" },
-    { "no centre set", Op::Centre, "AT+CSCA?", ok("+CSCA: \"\",129"), 0, "" },
-    { "neither hex nor a number", Op::Centre, "AT+CSCA?", ok("+CSCA: \"SMSC\",129"), 1, "unchanged" },
-    { "hex of letters", Op::Centre, "AT+CSCA?", ok("+CSCA: \"004F004B\",129"), 1, "unchanged" },
-    { "number too long", Op::Centre, "AT+CSCA?", ok("+CSCA: \"+1234567890123456789012\",145"), 1, "unchanged" },
-    { "final ERROR after a centre", Op::Centre, "AT+CSCA?", "\r\n+CSCA: \"" + kOkCentre + "\",145\r\n\r\nERROR\r\n", 1,
+    { "unquoted number", SmsShapeOp::Centre, "AT+CSCA?", ok("+CSCA: +491710760000,145"), 0, "+491710760000" },
+    { "no centre set", SmsShapeOp::Centre, "AT+CSCA?", ok("+CSCA: \"\",129"), 0, "" },
+    { "neither hex nor a number", SmsShapeOp::Centre, "AT+CSCA?", ok("+CSCA: \"SMSC\",129"), 1, "unchanged" },
+    { "hex of letters", SmsShapeOp::Centre, "AT+CSCA?", ok("+CSCA: \"004F004B\",129"), 1, "unchanged" },
+    { "number too long", SmsShapeOp::Centre, "AT+CSCA?", ok("+CSCA: \"+1234567890123456789012\",145"), 1, "unchanged" },
+    { "final ERROR after a centre", SmsShapeOp::Centre, "AT+CSCA?", "\r\n+CSCA: \"" + kOkCentre + "\",145\r\n\r\nERROR\r\n", 1,
       "unchanged" },
-    { "verbose CME error", Op::Centre, "AT+CSCA?", "\r\n+CME ERROR: SIM busy\r\n", 1, "unchanged" },
-    { "IRA: plain number", Op::Centre, "AT+CSCA?", ok("+CSCA: \"+491710760000\",145"), 0, "+491710760000",
+    { "verbose CME error", SmsShapeOp::Centre, "AT+CSCA?", "\r\n+CME ERROR: SIM busy\r\n", 1, "unchanged" },
+    { "IRA: plain number", SmsShapeOp::Centre, "AT+CSCA?", ok("+CSCA: \"+491710760000\",145"), 0, "+491710760000",
       Edition::C },
-    { "IRA: unquoted, no type", Op::Centre, "AT+CSCA?", ok("+CSCA: 0171076"), 0, "0171076", Edition::C },
-    { "IRA: not a number", Op::Centre, "AT+CSCA?", ok("+CSCA: \"n/a\",129"), 1, "unchanged", Edition::C },
+    { "IRA: unquoted, no type", SmsShapeOp::Centre, "AT+CSCA?", ok("+CSCA: 0171076"), 0, "0171076", Edition::C },
+    { "IRA: not a number", SmsShapeOp::Centre, "AT+CSCA?", ok("+CSCA: \"n/a\",129"), 1, "unchanged", Edition::C },
 
     // ---- "+CMGL"
-    { "27.005, alpha empty", Op::List, "AT+CMGL=", ok("+CMGL: 1,1,,23\r\n00" + kTest + "\r\n+CMGL: 2,1,,28\r\n" + kHelloLine),
+    { "27.005, alpha empty", SmsShapeOp::List, "AT+CMGL=", ok("+CMGL: 1,1,,23\r\n00" + kTest + "\r\n+CMGL: 2,1,,28\r\n" + kHelloLine),
       0, "+46708251358 \"Test\" | 27838890001 \"hellohello\"" },
-    { "alpha quoted empty", Op::List, "AT+CMGL=", ok("+CMGL: 1,1,\"\",23\r\n00" + kTest), 0, "+46708251358 \"Test\"" },
-    { "alpha left out", Op::List, "AT+CMGL=", ok("+CMGL: 1,1,23\r\n00" + kTest), 0, "+46708251358 \"Test\"" },
-    { "alpha with a comma", Op::List, "AT+CMGL=", ok("+CMGL: 1,1,\"Doe, John\",23\r\n00" + kTest), 0,
+    { "alpha quoted empty", SmsShapeOp::List, "AT+CMGL=", ok("+CMGL: 1,1,\"\",23\r\n00" + kTest), 0, "+46708251358 \"Test\"" },
+    { "alpha left out", SmsShapeOp::List, "AT+CMGL=", ok("+CMGL: 1,1,23\r\n00" + kTest), 0, "+46708251358 \"Test\"" },
+    { "alpha with a comma", SmsShapeOp::List, "AT+CMGL=", ok("+CMGL: 1,1,\"Doe, John\",23\r\n00" + kTest), 0,
       "+46708251358 \"Test\"" },
-    { "no blank, leading zeros", Op::List, "AT+CMGL=", ok("+CMGL:001,01,,023\r\n00" + kTest), 0,
+    { "no blank, leading zeros", SmsShapeOp::List, "AT+CMGL=", ok("+CMGL:001,01,,023\r\n00" + kTest), 0,
       "+46708251358 \"Test\"" },
-    { "lowercase PDU", Op::List, "AT+CMGL=", ok("+CMGL: 1,1,,23\r\n00040b916407281553f8000042103121435540" "04d4f29c0e"),
+    { "lowercase PDU", SmsShapeOp::List, "AT+CMGL=", ok("+CMGL: 1,1,,23\r\n00040b916407281553f8000042103121435540" "04d4f29c0e"),
       0, "+46708251358 \"Test\"" },
-    { "bare line feeds", Op::List, "AT+CMGL=", "\n+CMGL: 1,1,,23\n00" + kTest + "\n\nOK\n", 0, "+46708251358 \"Test\"" },
-    { "status report padded with FF", Op::List, "AT+CMGL=", ok("+CMGL: 1,1,,164\r\n00" + kReport + kPad), 0,
+    { "bare line feeds", SmsShapeOp::List, "AT+CMGL=", "\n+CMGL: 1,1,,23\n00" + kTest + "\n\nOK\n", 0, "+46708251358 \"Test\"" },
+    { "status report padded with FF", SmsShapeOp::List, "AT+CMGL=", ok("+CMGL: 1,1,,164\r\n00" + kReport + kPad), 0,
       "+491710234567 report st=0 \"\"" },
-    { "deliver padded beyond its length", Op::List, "AT+CMGL=", ok("+CMGL: 1,1,,23\r\n00" + kTest + kPad), 0,
+    { "deliver padded beyond its length", SmsShapeOp::List, "AT+CMGL=", ok("+CMGL: 1,1,,23\r\n00" + kTest + kPad), 0,
       "+46708251358 \"Test\"" },
-    { "empty store", Op::List, "AT+CMGL=", "\r\nOK\r\n", 0, "" },
-    { "CMS error after an alpha holding OK", Op::List, "AT+CMGL=",
+    { "empty store", SmsShapeOp::List, "AT+CMGL=", "\r\nOK\r\n", 0, "" },
+    { "CMS error after an alpha holding OK", SmsShapeOp::List, "AT+CMGL=",
       "\r\n+CMGL: 1,1,\"BROOKS\",23\r\n00" + kTest + "\r\n+CMS ERROR: 321\r\n", 1, "" },
 
     // ---- "+CMTI"/"+CDSI" and the "+CMGR" they lead to
-    { "27.005 +CMTI", Op::Receive, "", "+CMTI: \"SM\",3", 0, "AT+CMGR=3: +46708251358 \"Test\"" },
-    { "+CMTI with a blank after the comma", Op::Receive, "", "+CMTI: \"SM\", 3", 0, "AT+CMGR=3: +46708251358 \"Test\"" },
-    { "+CMTI no blank after colon", Op::Receive, "", "+CMTI:\"ME\",12", 0, "AT+CMGR=12: +46708251358 \"Test\"" },
-    { "+CMTI unquoted storage", Op::Receive, "", "+CMTI: SM,3", 0, "AT+CMGR=3: +46708251358 \"Test\"" },
-    { "+CMTI leading zeros", Op::Receive, "", "+CMTI: \"SM\",003", 0, "AT+CMGR=3: +46708251358 \"Test\"" },
-    { "+CMTI with its line end", Op::Receive, "", "\r\n+CMTI: \"SM\",3\r\n", 0, "AT+CMGR=3: +46708251358 \"Test\"" },
-    { "+CMTI unknown storage", Op::Receive, "", "+CMTI: \"XY\",3", 1, "" },
-    { "+CMTI without index", Op::Receive, "", "+CMTI: \"SM\"", 1, "" },
-    { "not at the start of the line", Op::Receive, "", "X+CMTI: \"SM\",3", 1, "" },
-    { "+CDSI", Op::Receive, "", "+CDSI: \"SR\",2", 0, "AT+CMGR=2: +46708251358 \"Test\"" },
-    { "+CDSI in edition C", Op::Receive, "", "+CDSI: \"SR\",2", 1, "", Edition::C },
+    { "27.005 +CMTI", SmsShapeOp::Receive, "", "+CMTI: \"SM\",3", 0, "AT+CMGR=3: +46708251358 \"Test\"" },
+    { "+CMTI with a blank after the comma", SmsShapeOp::Receive, "", "+CMTI: \"SM\", 3", 0, "AT+CMGR=3: +46708251358 \"Test\"" },
+    { "+CMTI no blank after colon", SmsShapeOp::Receive, "", "+CMTI:\"ME\",12", 0, "AT+CMGR=12: +46708251358 \"Test\"" },
+    { "+CMTI unquoted storage", SmsShapeOp::Receive, "", "+CMTI: SM,3", 0, "AT+CMGR=3: +46708251358 \"Test\"" },
+    { "+CMTI leading zeros", SmsShapeOp::Receive, "", "+CMTI: \"SM\",003", 0, "AT+CMGR=3: +46708251358 \"Test\"" },
+    { "+CMTI with its line end", SmsShapeOp::Receive, "", "\r\n+CMTI: \"SM\",3\r\n", 0, "AT+CMGR=3: +46708251358 \"Test\"" },
+    { "+CMTI unknown storage", SmsShapeOp::Receive, "", "+CMTI: \"XY\",3", 1, "" },
+    { "+CMTI without index", SmsShapeOp::Receive, "", "+CMTI: \"SM\"", 1, "" },
+    { "not at the start of the line", SmsShapeOp::Receive, "", "X+CMTI: \"SM\",3", 1, "" },
+    { "+CDSI", SmsShapeOp::Receive, "", "+CDSI: \"SR\",2", 0, "AT+CMGR=2: +46708251358 \"Test\"" },
+    { "+CDSI in edition C", SmsShapeOp::Receive, "", "+CDSI: \"SR\",2", 1, "", Edition::C },
 
     // ---- "+CMGW"
-    { "27.005", Op::Write, "00", ok("+CMGW: 7"), 0, "writes=1 AT+CMGR=7" },
-    { "no blank, leading zeros", Op::Write, "00", ok("+CMGW:007"), 0, "writes=1 AT+CMGR=7" },
-    { "memory full", Op::Write, "00", "\r\n+CMS ERROR: 322\r\n", 1, "writes=2 " },
-    { "+CMGW line but final ERROR", Op::Write, "00", "\r\n+CMGW: 7\r\n\r\nERROR\r\n", 1, "writes=2 " },
+    { "27.005", SmsShapeOp::Write, "00", ok("+CMGW: 7"), 0, "writes=1 AT+CMGR=7" },
+    { "no blank, leading zeros", SmsShapeOp::Write, "00", ok("+CMGW:007"), 0, "writes=1 AT+CMGR=7" },
+    { "memory full", SmsShapeOp::Write, "00", "\r\n+CMS ERROR: 322\r\n", 1, "writes=2 " },
+    { "+CMGW line but final ERROR", SmsShapeOp::Write, "00", "\r\n+CMGW: 7\r\n\r\nERROR\r\n", 1, "writes=2 " },
 
     // ---- commands that only need "OK"
-    { "bare OK", Op::Init, "AT+CNMI=", "OK\r\n", 0, "" },
-    { "final ERROR after a line holding OK", Op::Init, "AT+CNMI=", "\r\nSTATUS: NOT OK\r\n\r\nERROR\r\n", 1, "" },
-    { "CMS error holding OK", Op::Init, "AT+CSCB=", "\r\n+CMS ERROR: 303 (BOOKED)\r\n", 1, "" },
-    { "final ERROR after a line holding OK", Op::SetCentre, "AT+CSCA=", "\r\n+CSCA: \"OK\"\r\n\r\nERROR\r\n", 1, "" },
-    { "character set refused", Op::SetCentre, "AT+CSCS=", "\r\n+CME ERROR: operation not supported\r\n", 1, "" },
-    { "storage set refused after a line holding OK", Op::SetPreferred, "AT+CPMS=\"SM\",\"SM\",",
+    { "bare OK", SmsShapeOp::Init, "AT+CNMI=", "OK\r\n", 0, "" },
+    { "final ERROR after a line holding OK", SmsShapeOp::Init, "AT+CNMI=", "\r\nSTATUS: NOT OK\r\n\r\nERROR\r\n", 1, "" },
+    { "CMS error holding OK", SmsShapeOp::Init, "AT+CSCB=", "\r\n+CMS ERROR: 303 (BOOKED)\r\n", 1, "" },
+    { "final ERROR after a line holding OK", SmsShapeOp::SetCentre, "AT+CSCA=", "\r\n+CSCA: \"OK\"\r\n\r\nERROR\r\n", 1, "" },
+    { "character set refused", SmsShapeOp::SetCentre, "AT+CSCS=", "\r\n+CME ERROR: operation not supported\r\n", 1, "" },
+    { "storage set refused after a line holding OK", SmsShapeOp::SetPreferred, "AT+CPMS=\"SM\",\"SM\",",
       "\r\n+CPMS: LOOKUP\r\n\r\n+CMS ERROR: 302\r\n", 1, "AT+CPMS=\"SM\",\"SM\",\"SM\"" },
-    { "27.005 delete", Op::Delete, "AT+CMGD=", "\r\nOK\r\n", 0, "AT+CMGD=1" },
-    { "delete refused with OK in its text", Op::Delete, "AT+CMGD=", "\r\n+CMS ERROR: 321 OK?\r\n", 1, "AT+CMGD=1" },
+    { "27.005 delete", SmsShapeOp::Delete, "AT+CMGD=", "\r\nOK\r\n", 0, "AT+CMGD=1" },
+    { "delete refused with OK in its text", SmsShapeOp::Delete, "AT+CMGD=", "\r\n+CMS ERROR: 321 OK?\r\n", 1, "AT+CMGD=1" },
 };
 
 std::string labelOf(const Row& row)
@@ -360,7 +360,7 @@ TEST(SmsReplyShapes, PaddedStatusReportThroughCdsi)
         for (Edition edition : { Edition::A, Edition::B }) {
             ScriptedModem modem;
             modem.on("AT+CMGR=", { row.cmgr });
-            const Row receive { row.label, Op::Receive, "", "+CDSI: \"SR\",4", 0, "", edition };
+            const Row receive { row.label, SmsShapeOp::Receive, "", "+CDSI: \"SR\",4", 0, "", edition };
             std::string fields;
             EXPECT_EQ(run(receive, modem, fields), AtResult::Success) << row.label;
             EXPECT_EQ(fields, "AT+CMGR=4: +491710234567 report st=0 \"\"") << row.label;

@@ -3,6 +3,7 @@
 #include "AT_Sublayer/Utilities/PbUtility.h"
 #include "Core/ComExecutor.h"
 #include "modemsim/ModemState.h"
+#include "support/Editions.h"
 #include "support/SimulatedModem.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +19,7 @@ using modemsim::PhonebookState;
 
 namespace {
 
-constexpr Edition kEditions[] = { Edition::A, Edition::B, Edition::C };
 
-std::string label(Edition e)
-{
-    return std::string("edition ") + editionProgramName(e);
-}
 
 // SM: Anna (international, kept without "+" as a SIM does), Bob, and a gap at 3; ME: one entry.
 void twoStores(ModemState& s)
@@ -54,12 +50,12 @@ bool sent(const std::vector<std::string>& log, const std::string& prefix)
 
 TEST(PbUtilityIT, InitListReadsSimThenModemStoreInEveryEdition)
 {
-    for (Edition edition : kEditions) {
+    for (Edition edition : kAllEditions) {
         SimulatedModem modem(edition);
         modem.sim().withState(twoStores);
         std::vector<TPbItem> list;
-        ASSERT_EQ(modem.layer().PBInitList(list), AtResult::Success) << label(edition);
-        ASSERT_EQ(list.size(), 4u) << label(edition);
+        ASSERT_EQ(modem.layer().PBInitList(list), AtResult::Success) << editionLabel(edition);
+        ASSERT_EQ(list.size(), 4u) << editionLabel(edition);
         EXPECT_EQ(list[0].store, 0);
         EXPECT_EQ(list[0].item.index, 1);
         EXPECT_EQ(list[0].item.info.number, "+4912345678");  // type 145 read back with its "+"
@@ -72,15 +68,15 @@ TEST(PbUtilityIT, InitListReadsSimThenModemStoreInEveryEdition)
         EXPECT_EQ(list[3].item.info.name, L"Carol");
 
         const auto log = modem.commands();
-        EXPECT_TRUE(sent(log, "AT+CSCS=\"UCS2\"")) << label(edition);
-        EXPECT_TRUE(sent(log, "AT+CPBR=1,10")) << label(edition);
-        EXPECT_TRUE(sent(log, "AT+CPBR=1,20")) << label(edition);
+        EXPECT_TRUE(sent(log, "AT+CSCS=\"UCS2\"")) << editionLabel(edition);
+        EXPECT_TRUE(sent(log, "AT+CPBR=1,10")) << editionLabel(edition);
+        EXPECT_TRUE(sent(log, "AT+CPBR=1,20")) << editionLabel(edition);
     }
 }
 
 TEST(PbUtilityIT, AddTakesTheFirstFreePlaceAndKeepsTheListCurrent)
 {
-    for (Edition edition : kEditions) {
+    for (Edition edition : kAllEditions) {
         SimulatedModem modem(edition);
         modem.sim().withState(twoStores);
         std::vector<TPbItem> list;
@@ -90,16 +86,16 @@ TEST(PbUtilityIT, AddTakesTheFirstFreePlaceAndKeepsTheListCurrent)
         item.index = 0;
         item.info = { L"Jo", "+331234" };
         int index = 0;
-        ASSERT_EQ(modem.layer().PBAddItem(item, index), AtResult::Success) << label(edition);
-        EXPECT_EQ(index, 3) << label(edition);
-        EXPECT_EQ(modem.commands().back(), "AT+CPBW=3,\"+331234\",145,\"004A006F\"") << label(edition);
+        ASSERT_EQ(modem.layer().PBAddItem(item, index), AtResult::Success) << editionLabel(edition);
+        EXPECT_EQ(index, 3) << editionLabel(edition);
+        EXPECT_EQ(modem.commands().back(), "AT+CPBW=3,\"+331234\",145,\"004A006F\"") << editionLabel(edition);
         item.info = { L"Max", "123" };
         ASSERT_EQ(modem.layer().PBAddItem(item, index), AtResult::Success);
-        EXPECT_EQ(index, 5) << label(edition);
+        EXPECT_EQ(index, 5) << editionLabel(edition);
 
         modem.sim().withState([&](ModemState& s) {
             const auto& entries = s.phonebook.stores["SM"].entries;
-            ASSERT_EQ(entries.size(), 5u) << label(edition);
+            ASSERT_EQ(entries.size(), 5u) << editionLabel(edition);
             EXPECT_EQ(entries.at(3).number, "331234");
             EXPECT_EQ(entries.at(3).type, 145);
             EXPECT_EQ(entries.at(3).name, u"Jo");
@@ -114,24 +110,24 @@ TEST(PbUtilityIT, AddTakesTheFirstFreePlaceAndKeepsTheListCurrent)
 
 TEST(PbUtilityIT, AddWithoutAListingListsFirstAndNeverOverwrites)
 {
-    for (Edition edition : kEditions) {
+    for (Edition edition : kAllEditions) {
         SimulatedModem modem(edition);
         modem.sim().withState(twoStores);
         TPbNewItem item;
         item.index = 0;
         item.info = { L"New", "111" };
         int index = 0;
-        ASSERT_EQ(modem.layer().PBAddItem(item, index), AtResult::Success) << label(edition);
-        EXPECT_EQ(index, 3) << label(edition);
+        ASSERT_EQ(modem.layer().PBAddItem(item, index), AtResult::Success) << editionLabel(edition);
+        EXPECT_EQ(index, 3) << editionLabel(edition);
         modem.sim().withState([&](ModemState& s) {
-            EXPECT_EQ(s.phonebook.stores["SM"].entries.at(1).name, u"Anna") << label(edition);
+            EXPECT_EQ(s.phonebook.stores["SM"].entries.at(1).name, u"Anna") << editionLabel(edition);
         });
     }
 }
 
 TEST(PbUtilityIT, AFailedListingLeavesTheFreePlacesUnknown)
 {
-    for (Edition edition : kEditions) {
+    for (Edition edition : kAllEditions) {
         SimulatedModem modem(edition);
         modem.sim().withState(twoStores);
         std::vector<TPbItem> list;
@@ -141,15 +137,15 @@ TEST(PbUtilityIT, AFailedListingLeavesTheFreePlacesUnknown)
         modem.sim().setHandler("+CPBR", [](const AtCommand& c) {
             return c.kind == AtCommand::Kind::Test ? AtReply::ok({ "+CPBR: (1-10),20,14" }) : AtReply::cmeError(13);
         });
-        EXPECT_NE(modem.layer().PBInitList(list), AtResult::Success) << label(edition);
+        EXPECT_NE(modem.layer().PBInitList(list), AtResult::Success) << editionLabel(edition);
         const std::size_t before = modem.commands().size();
         TPbNewItem item;
         item.index = 0;
         item.info = { L"New", "111" };
         int index = -1;
-        EXPECT_NE(modem.layer().PBAddItem(item, index), AtResult::Success) << label(edition);
+        EXPECT_NE(modem.layer().PBAddItem(item, index), AtResult::Success) << editionLabel(edition);
         EXPECT_EQ(index, -1);
-        EXPECT_FALSE(sent(commandsFrom(modem.commands(), before), "AT+CPBW")) << label(edition);
+        EXPECT_FALSE(sent(commandsFrom(modem.commands(), before), "AT+CPBW")) << editionLabel(edition);
     }
 }
 
@@ -175,12 +171,12 @@ TEST(PbUtilityIT, AFullStoreIsRefusedWithoutACommand)
 
 TEST(PbUtilityIT, UpdateWritesTypeAndUpperCasePauseLettersAndRefusesUnsafeText)
 {
-    for (Edition edition : kEditions) {
+    for (Edition edition : kAllEditions) {
         SimulatedModem modem(edition);
         modem.sim().withState(twoStores);
         TPbItem item { 0, { 2, { L"Bo", "0301234p5w6" } } };
-        ASSERT_EQ(modem.layer().PBUpdateItem(item), AtResult::Success) << label(edition);
-        EXPECT_EQ(modem.commands().back(), "AT+CPBW=2,\"0301234P5W6\",129,\"0042006F\"") << label(edition);
+        ASSERT_EQ(modem.layer().PBUpdateItem(item), AtResult::Success) << editionLabel(edition);
+        EXPECT_EQ(modem.commands().back(), "AT+CPBW=2,\"0301234P5W6\",129,\"0042006F\"") << editionLabel(edition);
 
         const TPbItem refused[] = {
             { 0, { 2, { L"Bo", "123\"\r\nAT+CPBW=1" } } },
@@ -194,23 +190,23 @@ TEST(PbUtilityIT, UpdateWritesTypeAndUpperCasePauseLettersAndRefusesUnsafeText)
         };
         const std::size_t before = modem.commands().size();
         for (const TPbItem& bad : refused)
-            EXPECT_EQ(modem.layer().PBUpdateItem(bad), AtResult::Failure) << label(edition) << " " << bad.item.info.number;
-        EXPECT_EQ(modem.commands().size(), before) << label(edition);
+            EXPECT_EQ(modem.layer().PBUpdateItem(bad), AtResult::Failure) << editionLabel(edition) << " " << bad.item.info.number;
+        EXPECT_EQ(modem.commands().size(), before) << editionLabel(edition);
 
         // The modem's own refusal: a name beyond the store's limit.
         const TPbItem tooLong { 0, { 2, { L"A name far too long", "1" } } };
-        EXPECT_EQ(modem.layer().PBUpdateItem(tooLong), AtResult::Failure) << label(edition);
+        EXPECT_EQ(modem.layer().PBUpdateItem(tooLong), AtResult::Failure) << editionLabel(edition);
     }
 }
 
 TEST(PbUtilityIT, DeleteFreesThePlaceForTheNextAdd)
 {
-    for (Edition edition : kEditions) {
+    for (Edition edition : kAllEditions) {
         SimulatedModem modem(edition);
         modem.sim().withState(twoStores);
         std::vector<TPbItem> list;
         ASSERT_EQ(modem.layer().PBInitList(list), AtResult::Success);
-        ASSERT_EQ(modem.layer().PBDeleteItem(0, 1), AtResult::Success) << label(edition);
+        ASSERT_EQ(modem.layer().PBDeleteItem(0, 1), AtResult::Success) << editionLabel(edition);
         EXPECT_EQ(modem.commands().back(), "AT+CPBW=1");
         modem.sim().withState([&](ModemState& s) { EXPECT_FALSE(s.phonebook.stores["SM"].entries.count(1)); });
 
@@ -219,9 +215,9 @@ TEST(PbUtilityIT, DeleteFreesThePlaceForTheNextAdd)
         item.info = { L"Z", "9" };
         int index = 0;
         ASSERT_EQ(modem.layer().PBAddItem(item, index), AtResult::Success);
-        EXPECT_EQ(index, 1) << label(edition);
+        EXPECT_EQ(index, 1) << editionLabel(edition);
 
-        EXPECT_EQ(modem.layer().PBDeleteItem(0, 11), AtResult::Failure) << label(edition);  // beyond the store
+        EXPECT_EQ(modem.layer().PBDeleteItem(0, 11), AtResult::Failure) << editionLabel(edition);  // beyond the store
     }
 }
 
@@ -242,8 +238,8 @@ TEST(PbUtilityIT, StorageInfoAndLimitsPerEditionAndFlag)
         SimulatedModem modem(c.edition);
         modem.sim().withState(twoStores);
         TPbConstraint constraint;
-        ASSERT_EQ(modem.layer().PBGetConstraint(constraint, c.useME), AtResult::Success) << label(c.edition);
-        EXPECT_EQ(constraint.mask, c.mask) << label(c.edition) << c.useME;
+        ASSERT_EQ(modem.layer().PBGetConstraint(constraint, c.useME), AtResult::Success) << editionLabel(c.edition);
+        EXPECT_EQ(constraint.mask, c.mask) << editionLabel(c.edition) << c.useME;
         EXPECT_EQ(constraint.simNumberLength, 20);
         EXPECT_EQ(constraint.simNameLength, 14);
         EXPECT_EQ(constraint.meNumberLength, c.meSelected ? 40 : 0);
@@ -251,16 +247,16 @@ TEST(PbUtilityIT, StorageInfoAndLimitsPerEditionAndFlag)
 
         TPbStorageInfo info;
         info.meTotal = -1;
-        ASSERT_EQ(modem.layer().PBGetStorageInfo(info), AtResult::Success) << label(c.edition);
+        ASSERT_EQ(modem.layer().PBGetStorageInfo(info), AtResult::Success) << editionLabel(c.edition);
         EXPECT_EQ(info.simUsed, 3);
         EXPECT_EQ(info.simTotal, 10);
-        EXPECT_EQ(info.meTotal, c.meSelected ? 20 : -1) << label(c.edition);
+        EXPECT_EQ(info.meTotal, c.meSelected ? 20 : -1) << editionLabel(c.edition);
 
         std::vector<TPbItem> list;
         ASSERT_EQ(modem.layer().PBInitList(list), AtResult::Success);
         const auto fromMe = std::count_if(list.begin(), list.end(), [](const TPbItem& i) { return i.store == 1; });
-        EXPECT_EQ(fromMe, c.meSelected ? 1 : 3) << label(c.edition);  // without ME, store 1 lists the SIM
-        EXPECT_EQ(sent(modem.commands(), "AT+CPBS=\"ME\""), c.meSelected) << label(c.edition);
+        EXPECT_EQ(fromMe, c.meSelected ? 1 : 3) << editionLabel(c.edition);  // without ME, store 1 lists the SIM
+        EXPECT_EQ(sent(modem.commands(), "AT+CPBS=\"ME\""), c.meSelected) << editionLabel(c.edition);
     }
 }
 
@@ -315,9 +311,9 @@ TEST(PbUtilityIT, StoreSelectionRetriesPerEdition)
             result = pb.DeleteItem(0, 2);
             ++calls;
         }
-        EXPECT_EQ(CPbUtility::FinalResult(result), c.result) << label(c.edition) << " busy " << c.busyAnswers;
-        EXPECT_EQ(selections, c.selections) << label(c.edition) << " busy " << c.busyAnswers;
-        EXPECT_EQ(calls, c.calls) << label(c.edition) << " busy " << c.busyAnswers;
+        EXPECT_EQ(CPbUtility::FinalResult(result), c.result) << editionLabel(c.edition) << " busy " << c.busyAnswers;
+        EXPECT_EQ(selections, c.selections) << editionLabel(c.edition) << " busy " << c.busyAnswers;
+        EXPECT_EQ(calls, c.calls) << editionLabel(c.edition) << " busy " << c.busyAnswers;
 
         // Without the retry flag edition C tries once.
         if (c.edition == Edition::C) {
@@ -359,14 +355,14 @@ TEST(PbUtilityIT, ALockedSimLeavesTheModemStoreAndNoStoreFailsTheListing)
 TEST(PbUtilityIT, AModemWithoutTheMePhonebookKeepsTheSimStore)
 {
     for (int cmee : { 2, 1, 0 }) {
-        for (Edition edition : kEditions) {
+        for (Edition edition : kAllEditions) {
             SimulatedModem modem(edition);
             modem.sim().withState([cmee](ModemState& s) {
                 twoStores(s);
                 s.cmeeMode = cmee;
                 s.phonebook.stores.erase("ME");
             });
-            const std::string what = label(edition) + " CMEE=" + std::to_string(cmee);
+            const std::string what = editionLabel(edition) + " CMEE=" + std::to_string(cmee);
             std::vector<TPbItem> list;
             ASSERT_EQ(modem.layer().PBInitList(list), AtResult::Success) << what;
             ASSERT_EQ(list.size(), 3u) << what;
@@ -399,7 +395,7 @@ TEST(PbUtilityIT, AModemWithoutTheMePhonebookKeepsTheSimStore)
 // place, so the next add goes elsewhere.
 TEST(PbUtilityIT, OddEntriesAreReadAndAnUnreadableOneIsLeftOut)
 {
-    for (Edition edition : kEditions) {
+    for (Edition edition : kAllEditions) {
         SimulatedModem modem(edition);
         modem.sim().withState([](ModemState& s) {
             twoStores(s);
@@ -420,8 +416,8 @@ TEST(PbUtilityIT, OddEntriesAreReadAndAnUnreadableOneIsLeftOut)
             });
         });
         std::vector<TPbItem> list;
-        ASSERT_EQ(modem.layer().PBInitList(list), AtResult::Success) << label(edition);
-        ASSERT_EQ(list.size(), 4u) << label(edition);
+        ASSERT_EQ(modem.layer().PBInitList(list), AtResult::Success) << editionLabel(edition);
+        ASSERT_EQ(list.size(), 4u) << editionLabel(edition);
         EXPECT_EQ(list[0].item.info.number, "+4912345678");
         EXPECT_EQ(list[1].item.info.name, L"00zz");
         EXPECT_EQ(list[2].item.index, 3);
@@ -434,8 +430,8 @@ TEST(PbUtilityIT, OddEntriesAreReadAndAnUnreadableOneIsLeftOut)
         item.index = 0;
         item.info = { L"Jo", "1" };
         int index = 0;
-        ASSERT_EQ(modem.layer().PBAddItem(item, index), AtResult::Success) << label(edition);
-        EXPECT_EQ(index, 6) << label(edition);  // 4 is taken by the entry left out
+        ASSERT_EQ(modem.layer().PBAddItem(item, index), AtResult::Success) << editionLabel(edition);
+        EXPECT_EQ(index, 6) << editionLabel(edition);  // 4 is taken by the entry left out
     }
 }
 

@@ -1,6 +1,7 @@
 // The PIN utility's commands through the real port against modemsim's SIM.
 #include "AT_Sublayer/AtResultCodes.h"
 #include "modemsim/ModemState.h"
+#include "support/Editions.h"
 #include "support/SimulatedModem.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@ using modemsim::ModemState;
 
 namespace {
 
-constexpr Edition kEditions[] = { Edition::A, Edition::B, Edition::C };
 
 TEST(PinUtilityIT, CheckStateInEverySimState)
 {
@@ -35,7 +35,7 @@ TEST(PinUtilityIT, CheckStateInEverySimState)
         { "failed SIM", [](ModemState& s) { s.sim.failed = true; }, 11, -1 },
         { "PUK used up", [](ModemState& s) { s.sim.pinAttempts = 0; s.sim.pukAttempts = 0; }, 11, -1 },
     };
-    for (Edition edition : kEditions) {
+    for (Edition edition : kAllEditions) {
         SimulatedModem modem(edition);
         modem.afterStartUp();
         for (const auto& c : cases) {

@@ -10,7 +10,7 @@
 namespace {
 
 // Answers each command with the next scripted reply, or "\r\nOK\r\n" when none is left.
-struct ScriptedModem {
+struct PinScriptedModem {
     std::vector<std::string> sent;
     std::deque<std::string> replies;
 
@@ -32,7 +32,7 @@ TEST(PinUtilityTest, CodesThatAreNotDigitsAreRefusedBeforeSending)
         nullptr, "", "12\"34", "1234\r", "1234\nAT+CFUN=0", "12\x1a", "12\x1b", "12a4", "123456789", "1234 ",
     };
     for (const char* code : bad) {
-        ScriptedModem modem;
+        PinScriptedModem modem;
         CPinUtility pin(Edition::A);
         pin.RegisterExecAT(modem.fn());
         const std::string shown = code ? code : "(null)";
@@ -62,7 +62,7 @@ TEST(PinUtilityTest, SimLockRetryRangeAndEditions)
         { Edition::C, 3, AtResult::Failure, {} }, // edition C has no SIM-lock retry counter
     };
     for (const auto& c : cases) {
-        ScriptedModem modem;
+        PinScriptedModem modem;
         CPinUtility pin(c.edition);
         pin.RegisterExecAT(modem.fn());
         EXPECT_EQ(pin.SetSLRetryTimes(c.times), c.result) << c.times;
@@ -72,7 +72,7 @@ TEST(PinUtilityTest, SimLockRetryRangeAndEditions)
 
 TEST(PinUtilityTest, RepliesThatCannotBeReadFail)
 {
-    ScriptedModem modem;
+    PinScriptedModem modem;
     CPinUtility pin(Edition::A);
     pin.RegisterExecAT(modem.fn());
     int value = 42;

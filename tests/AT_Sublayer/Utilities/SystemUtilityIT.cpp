@@ -3,6 +3,7 @@
 #include "Core/ComExecutor.h"
 #include "Core/PosixComPort.h"
 #include "modemsim/ModemState.h"
+#include "support/Editions.h"
 #include "support/SimulatedModem.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,6 @@ using modemsim::ModemState;
 
 namespace {
 
-constexpr Edition kEditions[] = { Edition::A, Edition::B, Edition::C };
 
 // The port on virtual time that runs fast only while the layer waits on its unanswered ESC, so the
 // handshake's ESC time-out passes in milliseconds while every answered command keeps a generous
@@ -76,7 +76,7 @@ private:
 
 TEST(SystemUtilityIT, InitCommBringsTheModemIntoItsCommandState)
 {
-    for (Edition edition : kEditions) {
+    for (Edition edition : kAllEditions) {
         VirtualTimeModem modem(edition);
         modem.sim().withState([](ModemState& s) { s.cmeeMode = 0; });
         ASSERT_EQ(modem.layer().SystemInitComm(), AtResult::Success) << int(edition);

@@ -16,7 +16,7 @@ struct Sent {
 };
 
 // Answers each command with the next scripted (result, reply), or (0, "\r\nOK\r\n").
-struct ScriptedModem {
+struct SystemScriptedModem {
     std::vector<Sent> sent;
     std::deque<std::pair<int, std::string>> replies;
 
@@ -37,7 +37,7 @@ struct ScriptedModem {
 class SystemUtilityTest : public ::testing::Test {
 protected:
     void SetUp() override { sys.RegisterExecAT(modem.fn()); }
-    ScriptedModem modem;
+    SystemScriptedModem modem;
     CSystemUtility sys { Edition::A };
 };
 

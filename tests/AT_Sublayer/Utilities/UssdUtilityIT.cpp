@@ -4,6 +4,7 @@
 #include "AT_Sublayer/Utilities/UssdUtility.h"
 #include "modemsim/ModemState.h"
 #include "modemsim/UssdCommands.h"
+#include "support/Editions.h"
 #include "support/SimulatedModem.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +23,7 @@ using modemsim::UssdNode;
 
 namespace {
 
-constexpr Edition kEditions[] = { Edition::A, Edition::B, Edition::C };
 
-std::string label(Edition e)
-{
-    return std::string("edition ") + editionProgramName(e);
-}
 
 void menuScript(ModemState& s)
 {
@@ -84,9 +80,9 @@ std::string awaitAnswer(SimulatedModem& modem)
 TUssdItem sendAndReceive(SimulatedModem& modem, const wchar_t* code)
 {
     TUssdItem item { -1, L"" };
-    EXPECT_EQ(modem.layer().SendUssdCmd(code), AtResult::Success) << label(modem.edition());
+    EXPECT_EQ(modem.layer().SendUssdCmd(code), AtResult::Success) << editionLabel(modem.edition());
     const std::string line = awaitAnswer(modem);
-    EXPECT_FALSE(line.empty()) << label(modem.edition());
+    EXPECT_FALSE(line.empty()) << editionLabel(modem.edition());
     EXPECT_EQ(modem.layer().UssdOnReceive(line.c_str(), item), AtResult::Success) << line;
     return item;
 }
@@ -123,33 +119,33 @@ TEST(UssdUtilityIT, SendsTheCodeAndDecodesTheAnswerInEveryEdition)
         SimulatedModem modem(c.edition);
         modem.sim().withState(menuScript);
         const TUssdItem item = sendAndReceive(modem, c.code);
-        EXPECT_EQ(item.status, 0) << label(c.edition);
-        EXPECT_EQ(item.text, c.answer) << label(c.edition);
+        EXPECT_EQ(item.status, 0) << editionLabel(c.edition);
+        EXPECT_EQ(item.text, c.answer) << editionLabel(c.edition);
         const auto sentCommands = cusdCommands(modem);
         EXPECT_NE(std::find(sentCommands.begin(), sentCommands.end(), c.command), sentCommands.end())
-            << label(c.edition) << " " << testing::PrintToString(sentCommands);
+            << editionLabel(c.edition) << " " << testing::PrintToString(sentCommands);
         EXPECT_EQ(sentCommands.front(), c.edition == Edition::C ? "AT+CSCS=\"IRA\"" : "AT+CSCS=\"UCS2\"");
     }
 }
 
 TEST(UssdUtilityIT, AMenuDialogueStaysOpenUntilTheNetworkEndsIt)
 {
-    for (Edition edition : kEditions) {
+    for (Edition edition : kAllEditions) {
         SimulatedModem modem(edition);
         modem.sim().withState(menuScript);
         TUssdItem item = sendAndReceive(modem, L"*100#");
-        EXPECT_EQ(item.status, 1) << label(edition);
+        EXPECT_EQ(item.status, 1) << editionLabel(edition);
         EXPECT_EQ(item.text, L"1 Balance\n2 Bundles");
         item = sendAndReceive(modem, L"2");
-        EXPECT_EQ(item.status, 1) << label(edition);
+        EXPECT_EQ(item.status, 1) << editionLabel(edition);
         item = sendAndReceive(modem, L"1");
-        EXPECT_EQ(item.status, 0) << label(edition);
+        EXPECT_EQ(item.status, 0) << editionLabel(edition);
         EXPECT_EQ(item.text, L"Day pass on");
 
         // The dialogue is closed: a cancel sends no "+CUSD=2".
         ASSERT_EQ(modem.layer().SendUssdCancelCmd(), AtResult::Success);
         const auto commands = cusdCommands(modem);
-        EXPECT_EQ(std::count(commands.begin(), commands.end(), "AT+CUSD=2"), 0) << label(edition);
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), "AT+CUSD=2"), 0) << editionLabel(edition);
     }
 }
 
@@ -173,11 +169,11 @@ TEST(UssdUtilityIT, CancelEndsAnOpenDialogue)
             EXPECT_EQ(sendAndReceive(modem, L"*100#").status, 1);
         }
         const std::size_t before = cusdCommands(modem).size();
-        ASSERT_EQ(modem.layer().SendUssdCancelCmd(), AtResult::Success) << label(c.edition);
+        ASSERT_EQ(modem.layer().SendUssdCancelCmd(), AtResult::Success) << editionLabel(c.edition);
         const auto all = cusdCommands(modem);
         EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), c.commands)
-            << label(c.edition) << " open " << c.open;
-        modem.sim().withState([&](ModemState& s) { EXPECT_FALSE(s.ussd.dialogue.has_value()) << label(c.edition); });
+            << editionLabel(c.edition) << " open " << c.open;
+        modem.sim().withState([&](ModemState& s) { EXPECT_FALSE(s.ussd.dialogue.has_value()) << editionLabel(c.edition); });
     }
 }
 
@@ -197,26 +193,26 @@ TEST(UssdUtilityIT, ACancelFindsTheDialogueClosedWhenPresentationIsOff)
 
 TEST(UssdUtilityIT, RefusesUnsafeCodesBeforeSendingAnything)
 {
-    for (Edition edition : kEditions) {
+    for (Edition edition : kAllEditions) {
         SimulatedModem modem(edition);
         modem.sim().withState(menuScript);
         for (const wchar_t* code : { L"*101\"#", L"*101#\r\nAT+CFUN=0", L"*101#\x1a", L"*101#\x1b" }) {
-            EXPECT_EQ(modem.layer().SendUssdCmd(code), AtResult::Failure) << label(edition);
+            EXPECT_EQ(modem.layer().SendUssdCmd(code), AtResult::Failure) << editionLabel(edition);
         }
         EXPECT_EQ(modem.layer().SendUssdCmd(nullptr), AtResult::Failure);
-        EXPECT_TRUE(modem.commands().empty()) << label(edition) << " " << testing::PrintToString(modem.commands());
+        EXPECT_TRUE(modem.commands().empty()) << editionLabel(edition) << " " << testing::PrintToString(modem.commands());
     }
 }
 
 TEST(UssdUtilityIT, AFailedCharacterSetStopsTheCode)
 {
-    for (Edition edition : kEditions) {
+    for (Edition edition : kAllEditions) {
         SimulatedModem modem(edition);
         modem.sim().withState(menuScript);
         modem.sim().setHandler("+CSCS", [](const AtCommand&) { return AtReply::cmeError(4); });
-        EXPECT_EQ(modem.layer().SendUssdCmd(L"*101#"), AtResult::Failure) << label(edition);
+        EXPECT_EQ(modem.layer().SendUssdCmd(L"*101#"), AtResult::Failure) << editionLabel(edition);
         const auto commands = cusdCommands(modem);
-        EXPECT_EQ(commands.size(), 1u) << label(edition) << " " << testing::PrintToString(commands);
+        EXPECT_EQ(commands.size(), 1u) << editionLabel(edition) << " " << testing::PrintToString(commands);
     }
 }
 
@@ -237,11 +233,11 @@ TEST(UssdUtilityIT, EditionCSendsOtherCharactersAsUcs2)
 
 TEST(UssdUtilityIT, UnknownCodesAndNetworkInitiatedRequests)
 {
-    for (Edition edition : kEditions) {
+    for (Edition edition : kAllEditions) {
         SimulatedModem modem(edition);
         modem.sim().withState(menuScript);
         TUssdItem item = sendAndReceive(modem, L"*999#");
-        EXPECT_EQ(item.status, 4) << label(edition);
+        EXPECT_EQ(item.status, 4) << editionLabel(edition);
         EXPECT_TRUE(item.text.empty());
 
         // The network asks on its own; the answer goes back into its dialogue.
@@ -256,8 +252,8 @@ TEST(UssdUtilityIT, UnknownCodesAndNetworkInitiatedRequests)
         EXPECT_EQ(item.status, 1);
         EXPECT_EQ(item.text, L"Rate us 1-5");
         item = sendAndReceive(modem, L"5");
-        EXPECT_EQ(item.status, 0) << label(edition);
-        EXPECT_EQ(item.text, L"Thanks") << label(edition);
+        EXPECT_EQ(item.status, 0) << editionLabel(edition);
+        EXPECT_EQ(item.text, L"Thanks") << editionLabel(edition);
     }
 }
 
@@ -277,17 +273,17 @@ TEST(UssdUtilityIT, AnswersInEveryShapeAreReadAndAnUnreadableOneFails)
         { "+CUSD: 2", AtResult::Success, 2, L"" },
         { "+CUSD: 0,\"004200\",72", AtResult::Failure, 0, L"" },  // half a UCS-2 unit
     };
-    for (Edition edition : kEditions) {
+    for (Edition edition : kAllEditions) {
         for (const auto& c : cases) {
             SimulatedModem modem(edition);
             modem.sim().withState(menuScript);
             modem.sim().sendUnsolicited(c.line);
             const std::string received = awaitAnswer(modem);
-            ASSERT_FALSE(received.empty()) << label(edition) << " " << c.line;
+            ASSERT_FALSE(received.empty()) << editionLabel(edition) << " " << c.line;
             TUssdItem item { -1, L"old" };
-            EXPECT_EQ(modem.layer().UssdOnReceive(received.c_str(), item), c.result) << label(edition) << " " << c.line;
+            EXPECT_EQ(modem.layer().UssdOnReceive(received.c_str(), item), c.result) << editionLabel(edition) << " " << c.line;
             EXPECT_EQ(item.status, c.status) << c.line;
-            EXPECT_EQ(item.text, c.text) << label(edition) << " " << c.line;
+            EXPECT_EQ(item.text, c.text) << editionLabel(edition) << " " << c.line;
         }
     }
 }

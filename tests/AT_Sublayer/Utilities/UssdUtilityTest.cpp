@@ -12,7 +12,7 @@ namespace {
 using U = CUssdUility;
 
 // Answers each command by the longest scripted prefix it starts with, else "OK".
-struct ScriptedModem {
+struct UssdScriptedModem {
     std::map<std::string, std::string> replies;
     std::vector<std::string> sent;
 
@@ -39,7 +39,7 @@ TEST(UssdCommands, AnErrorWhoseTextHoldsOkIsNoSuccess)
 {
     const std::string errorWithOk = "\r\n+CUSD: 2,\"Top-up OK\",15\r\n\r\nERROR\r\n";
     for (Edition edition : { Edition::A, Edition::C }) {
-        ScriptedModem modem;
+        UssdScriptedModem modem;
         U ussd(edition);
         ussd.RegisterExecAT(modem.fn());
 

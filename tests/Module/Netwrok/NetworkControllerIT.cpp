@@ -12,6 +12,7 @@
 #include "MainController/APPShell.h"
 #include "Module/ModuleBase/ModuleNotificationNames.h"
 #include "Platform/CredentialStore.h"
+#include "support/Editions.h"
 #include "support/OpenAlerts.h"
 #include "support/ConfigFixture.h"
 #include "support/TestApplication.h"
@@ -329,11 +330,7 @@ TEST_P(NetworkControllerIT, AFailingInitialisationRetriesOneSecondApartAndStopsA
     center.removeObserver(observer);
 }
 
-std::string editionName(const ::testing::TestParamInfo<Edition>& info)
-{
-    return editionProgramName(info.param);
-}
 
-INSTANTIATE_TEST_SUITE_P(Editions, NetworkControllerIT, ::testing::Values(Edition::A, Edition::B), editionName);
+INSTANTIATE_TEST_SUITE_P(Editions, NetworkControllerIT, ::testing::Values(Edition::A, Edition::B), editionTestName);
 
 } // namespace

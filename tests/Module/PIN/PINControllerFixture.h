@@ -12,6 +12,7 @@
 #include "Platform/CredentialStore.h"
 #include "Platform/ManualScheduler.h"
 #include "Platform/NotificationCenter.h"
+#include "support/Editions.h"
 #include "support/RecordingWorkRequester.h"
 #include "support/TestApplication.h"
 #include "support/TestStringTable.h"
@@ -133,9 +134,5 @@ protected:
     std::vector<QString> failedModules;
 };
 
-inline std::string editionName(const ::testing::TestParamInfo<Edition>& info)
-{
-    return std::string(editionProgramName(info.param));
-}
 
 } // namespace pintest

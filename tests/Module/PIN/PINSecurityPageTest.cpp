@@ -153,6 +153,6 @@ TEST_P(PINSecurityPageTest, ResetDisablesThePageAndForgetsTheLock)
     EXPECT_FALSE(verifyShown());
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, PINSecurityPageTest, ::testing::Values(Edition::A, Edition::B), editionName);
+INSTANTIATE_TEST_SUITE_P(Editions, PINSecurityPageTest, ::testing::Values(Edition::A, Edition::B), editionTestName);
 
 } // namespace

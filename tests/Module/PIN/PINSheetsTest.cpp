@@ -303,6 +303,6 @@ TEST_P(PINSheetsTest, ResetClosesSheetsAndAlertsWithoutReChecking)
     EXPECT_TRUE(page().unblockPin->isHidden());
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, PINSheetsTest, ::testing::Values(Edition::A, Edition::B), editionName);
+INSTANTIATE_TEST_SUITE_P(Editions, PINSheetsTest, ::testing::Values(Edition::A, Edition::B), editionTestName);
 
 } // namespace

@@ -52,13 +52,13 @@ TEST(NetworkReplyTest, CurrentOperatorReadsEachFieldOnlyAfterTheOneBefore)
     }
 }
 
-struct Op {
+struct NetworkReplyOp {
     int status;
     std::string longName, shortName, numeric;
     int act;
 };
 
-void expectItems(const std::vector<TNetworkListItem>& items, const std::vector<Op>& expected, const std::string& what)
+void expectItems(const std::vector<TNetworkListItem>& items, const std::vector<NetworkReplyOp>& expected, const std::string& what)
 {
     ASSERT_EQ(items.size(), expected.size()) << what;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -93,7 +93,7 @@ TEST(NetworkReplyTest, OperatorScanEdgeCases)
     struct Case {
         const char* what;
         std::string reply;
-        std::vector<Op> items;
+        std::vector<NetworkReplyOp> items;
     } cases[] = {
         { "no list", "\r\nOK\r\n", {} },
         { "only supported values", "\r\n+COPS: ,,(0-4),(0-2)\r\n\r\nOK\r\n", {} },
@@ -107,8 +107,8 @@ TEST(NetworkReplyTest, OperatorScanEdgeCases)
             { 1, "An operator name of some thirty chars", "LONG", "00109", 2 },
             { 1, "B", "B", "00102", 0 } } },
         // Parentheses and commas inside a name belong to the name.
-        { "punctuation in names", "\r\n+COPS: (1,\"Op (X), Y\",\"OPX\",\"00104\",2),(1,\"B\",\"B\",\"00102\",2),,(0-4)\r\n",
-          { { 1, "Op (X), Y", "OPX", "00104", 2 }, { 1, "B", "B", "00102", 2 } } },
+        { "punctuation in names", "\r\n+COPS: (1,\"NetworkReplyOp (X), Y\",\"OPX\",\"00104\",2),(1,\"B\",\"B\",\"00102\",2),,(0-4)\r\n",
+          { { 1, "NetworkReplyOp (X), Y", "OPX", "00104", 2 }, { 1, "B", "B", "00102", 2 } } },
         { "unclosed item ends the scan", "\r\n+COPS: (1,\"A\",\"A\",\"00101\",2),(1,\"B\",\"B\"\r\n",
           { { 1, "A", "A", "00101", 2 } } },
         // Names are cut; the numeric code and the access technology stay.
@@ -136,7 +136,7 @@ TEST(NetworkReplyTest, ScanEntriesKeepTheirCodesWhateverTheNames)
         const char* what;
         Edition edition;
         std::string reply;
-        std::vector<Op> items;
+        std::vector<NetworkReplyOp> items;
     } cases[] = {
         { "long name cut to the record", Edition::A, "\r\n+COPS: (2,\"" + name70 + "\",\"N\",\"00101\",7)\r\n",
           { { 2, std::string(64, 'N'), "N", "00101", 7 } } },
@@ -145,8 +145,8 @@ TEST(NetworkReplyTest, ScanEntriesKeepTheirCodesWhateverTheNames)
         { "empty unquoted long and short names", Edition::B, "\r\n+COPS: (1,,,\"00102\",2)\r\n",
           { { 1, "", "", "00102", 2 } } },
         { "stray parenthesis and quote in names", Edition::A,
-          "\r\n+COPS: (1,\"Op) North\",\"O\"P\",\"00101\",2),(3,\"B\",\"B\",\"00102\",0)\r\n",
-          { { 1, "Op) North", "O\"P", "00101", 2 }, { 3, "B", "B", "00102", 0 } } },
+          "\r\n+COPS: (1,\"NetworkReplyOp) North\",\"O\"P\",\"00101\",2),(3,\"B\",\"B\",\"00102\",0)\r\n",
+          { { 1, "NetworkReplyOp) North", "O\"P", "00101", 2 }, { 3, "B", "B", "00102", 0 } } },
         { "unquoted names, blanks and leading zeros", Edition::A,
           "\r\n+COPS: ( 01 , Kestrel , KES , 00102 , 02 ),,(0-4)\r\n", { { 1, "Kestrel", "KES", "00102", 2 } } },
         { "UCS-2 text read as text when the set is not UCS2", Edition::A,

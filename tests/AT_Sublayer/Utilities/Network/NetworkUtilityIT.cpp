@@ -3,6 +3,7 @@
 #include "AT_Sublayer/Utilities/Network/NetworkUtility.h"
 #include "Core/ComExecutor.h"
 #include "modemsim/ModemState.h"
+#include "support/Editions.h"
 #include "support/SimulatedModem.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,6 @@ using modemsim::SpnCoding;
 
 namespace {
 
-constexpr Edition kEditions[] = { Edition::A, Edition::B, Edition::C };
 
 // A modem of one edition with a realistic network and a network utility bound to its port.
 struct NetworkModem {
@@ -273,7 +273,7 @@ TEST(NetworkUtilityIT, RefusedScanIsAnError)
 
 TEST(NetworkUtilityIT, ManualSelection)
 {
-    for (Edition e : kEditions) {
+    for (Edition e : kAllEditions) {
         SCOPED_TRACE(static_cast<int>(e));
         NetworkModem m(e);
         ASSERT_EQ(m.modem.layer().NetworkSet(15, 1, 2, "00102", 0), 0);
@@ -377,7 +377,7 @@ TEST(NetworkUtilityIT, RegistrationAttachAndSignal)
 
 TEST(NetworkUtilityIT, BandModeAndDomain)
 {
-    for (Edition e : kEditions) {
+    for (Edition e : kAllEditions) {
         SCOPED_TRACE(static_cast<int>(e));
         NetworkModem m(e);
         const int modes = e == Edition::A ? 8 : 5;

@@ -3,6 +3,8 @@
 #include "AT_Sublayer/Utilities/Sms/SmsTestModem.h"
 #include "modemsim/SmsPdu.h"
 
+#include "support/Editions.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +22,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const Edition kEditions[] = { Edition::A, Edition::B, Edition::C };
 
 std::string name(Edition e)
 {
@@ -139,7 +140,7 @@ TEST(SmsUtilityIT, LongTextsGoAsConcatenatedPartsWithOneReference)
 
 TEST(SmsUtilityIT, SendingInTextModeSwitchesToPduModeFirst)
 {
-    for (Edition e : kEditions) {
+    for (Edition e : kAllEditions) {
         SmsTestModem m(e);
         m.sim.withState([](modemsim::ModemState& s) { s.sms.cmgf = 1; });
         ASSERT_EQ(m.sms.Send({ "+4917012345", L"Hi" }), AtResult::Success) << name(e);
@@ -350,7 +351,7 @@ TEST(SmsUtilityIT, NoMessageIsLostWhenTheRewriteFails)
 
 TEST(SmsUtilityIT, ReceptionWaitsForAListingAndJoinsParts)
 {
-    for (Edition e : kEditions) {
+    for (Edition e : kAllEditions) {
         SmsTestModem m(e);
         m.sim.withState([](modemsim::ModemState& s) { s.sms.cnmi = { 2, 1, 0, 2, 0 }; });
         TSmsListItem item;
@@ -726,7 +727,7 @@ TEST(SmsUtilityIT, DefaultScenarioListsItsMessages)
 // length it reports (status reports) or after it.
 TEST(SmsUtilityIT, StoreRecordsPaddedWithFFAreReadWhole)
 {
-    for (Edition edition : kEditions) {
+    for (Edition edition : kAllEditions) {
         SmsTestModem m(edition);
         const std::string pad(2 * 100, 'F');
         modemsim::SmsPdu deliver = smspdu::encodeDeliver(incomingSms(u"padded"));
@@ -761,7 +762,7 @@ TEST(SmsUtilityIT, StoreRecordsPaddedWithFFAreReadWhole)
 
 TEST(SmsUtilityIT, ServiceCentreInPlainDigitsAlthoughUcs2WasSelected)
 {
-    for (Edition edition : kEditions) {
+    for (Edition edition : kAllEditions) {
         SmsTestModem m(edition);
         m.sim.withState([](modemsim::ModemState& s) { s.sms.serviceCentrePlain = true; });
         TSmsAddress read { "unchanged" };
