@@ -103,9 +103,9 @@ TEST_P(TabModulesTest, SettingsPagesAnswerOnlyTheirOwnIdentifier)
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->identifier(), row.identifier);
         EXPECT_EQ(page->titleString(), row.title);
-        auto* view = qobject_cast<PlaceholderPage*>(page->view());
-        ASSERT_NE(view, nullptr);
-        EXPECT_EQ(view->title(), row.title);
+        ASSERT_NE(page->view(), nullptr);
+        if (auto* view = qobject_cast<PlaceholderPage*>(page->view())) // the profiles page is a real one
+            EXPECT_EQ(view->title(), row.title);
         for (const char* other : { "Network", "Profiles", "IDS_SMS_SETTINGS", "" })
             if (row.identifier != QString::fromUtf8(other))
                 EXPECT_EQ(row.module->getSettingItemByID(QString::fromUtf8(other)), nullptr) << other;

@@ -1,9 +1,9 @@
 #pragma once
 
 // The connection module of editions A and B: the main tab "Connection_Dial" and the
-// connection-profile settings page. For now it answers the module contract with its tab and a
-// placeholder page for each; dialling, the status poll and the traffic books come with the connect
-// issue, so initModule and reset touch nothing yet.
+// connection-profile settings page (ConnectSetting). For now the tab is a placeholder page;
+// dialling, the status poll and the traffic books come with the connect issue, so initModule and
+// reset only start and reset the profiles page.
 
 #include "Module/ModuleBase/ModuleContext.h"
 #include "Module/ModuleBase/ModuleContract.h"
@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class ConnectSetting;
 class ImageTabItemAgent;
 class SettingItemAgent;
 
@@ -48,5 +49,6 @@ private:
     QString m_profileTitle;
     QPointer<QWidget> _viewDial; // owned by the tab agent until placed
     std::unique_ptr<ImageTabItemAgent> _tabAgent;
+    std::unique_ptr<ConnectSetting> _connectSettingController;
     std::unique_ptr<SettingItemAgent> _settingItemAgent;
 };
