@@ -1,5 +1,6 @@
 // Shots of the buttons, the check box, the radio matrix, the switch buttons, both tab bars and the
 // page frame.
+#include "GalleryPanel.h"
 #include "GalleryRegistry.h"
 
 #include "GUIUtility/BundleImage.h"
@@ -24,17 +25,6 @@
 
 namespace {
 
-QWidget* panel(QSize size)
-{
-    auto* w = new QWidget;
-    w->setAutoFillBackground(true);
-    QPalette colours = w->palette();
-    colours.setColor(QPalette::Window, QColor(236, 238, 242));
-    w->setPalette(colours);
-    w->resize(size);
-    return w;
-}
-
 QLabel* caption(QWidget* parent, const QString& text, QRect where)
 {
     auto* label = new QLabel(text, parent);
@@ -56,7 +46,7 @@ CNSButton* stripButton(QWidget* parent, const char* strip, int type, QPoint at)
 // One button per state of a type: normal, mouse over, pressed or on, disabled.
 QWidget* typeRow(int type)
 {
-    QWidget* w = panel(QSize(460, 70));
+    QWidget* w = galleryPanel(QSize(460, 70));
     const char* strip = type == 1 ? "Button_Test.png" : "Button_Test_Toggle.png";
     const QStringList states = type == 3 ? QStringList { "off", "on", "disabled off", "disabled on" }
                                          : QStringList { "normal", "mouse over", type == 1 ? "pressed" : "on", "disabled" };
@@ -103,7 +93,7 @@ GALLERY_SHOTS(buttons_tabs)
     gallery.add("button_type3", "CNSButton type 3 (on/off, no hover): off, on, disabled off, disabled on",
                 [] { return typeRow(3); });
     gallery.add("button_type0_titled", "CNSButton type 0 showing a whole strip; titled type 2 buttons off and on", [] {
-        QWidget* w = panel(QSize(640, 60));
+        QWidget* w = galleryPanel(QSize(640, 60));
         auto* whole = new CNSButton(w);
         whole->setGeometry(10, 15, 400, 30);
         whole->setImage(tabStrip("Button_Test.png"));
@@ -116,7 +106,7 @@ GALLERY_SHOTS(buttons_tabs)
         return w;
     });
     gallery.add("check_box_matrix", "CNSCheckBoxButton off and on; CNSMatrix with a radio image, one cell on", [] {
-        QWidget* w = panel(QSize(420, 110));
+        QWidget* w = galleryPanel(QSize(420, 110));
         auto* off = new CNSCheckBoxButton(QStringLiteral("Enable PIN"), w);
         off->setBkImage(tabStrip("CheckBox_Test.png"));
         off->setGeometry(QRect(QPoint(10, 10), off->sizeHint()));
@@ -135,7 +125,7 @@ GALLERY_SHOTS(buttons_tabs)
         return w;
     });
     gallery.add("popup_style_buttons", "PopupMenuButton with its menu open; StyleButton; StyleLable", [] {
-        QWidget* w = panel(QSize(420, 160));
+        QWidget* w = galleryPanel(QSize(420, 160));
         auto* more = new PopupMenuButton(QStringLiteral("Actions"), w);
         more->setGeometry(10, 10, 100, 28);
         // The menu is drawn into the shot as a child, where the click would pop it up.
@@ -159,7 +149,7 @@ GALLERY_SHOTS(buttons_tabs)
         return w;
     });
     gallery.add("switch_buttons", "CNSSwitchButtons: three box buttons, the second selected, over their pages", [] {
-        QWidget* w = panel(QSize(340, 130));
+        QWidget* w = galleryPanel(QSize(340, 130));
         auto* pages = new PageTabView(w);
         pages->setGeometry(10, 48, 320, 72);
         auto* group = new CNSSwitchButtons(w);
@@ -176,7 +166,7 @@ GALLERY_SHOTS(buttons_tabs)
         return w;
     });
     gallery.add("tab_bar_row", "ImageTabViewBar (A): margin 5, interval 0, titles, the second tab selected", [] {
-        QWidget* w = panel(QSize(420, 160));
+        QWidget* w = galleryPanel(QSize(420, 160));
         auto* bar = new ImageTabViewBar(Edition::A, w);
         bar->setGeometry(0, 0, 420, 60);
         auto* pages = new PageTabView(w);
@@ -200,7 +190,7 @@ GALLERY_SHOTS(buttons_tabs)
         return w;
     });
     gallery.add("tab_bar_column_c", "ImageTabViewBar (C): a column of three image tabs, the middle one selected", [] {
-        QWidget* w = panel(QSize(330, 170));
+        QWidget* w = galleryPanel(QSize(330, 170));
         auto* bar = new ImageTabViewBar(Edition::C, w);
         bar->setGeometry(0, 10, 120, 150);
         bar->setTabInterval(10);
@@ -233,7 +223,7 @@ GALLERY_SHOTS(buttons_tabs)
                     frame.switchTab(QStringLiteral("Contacts"));
                     // The host owns the frame's view and then the frame, so the view is placed when
                     // the frame goes.
-                    QWidget* host = panel(frame.view()->size());
+                    QWidget* host = galleryPanel(frame.view()->size());
                     frame.view()->setParent(host);
                     holder.release()->setParent(host);
                     return host;

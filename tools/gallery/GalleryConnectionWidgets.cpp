@@ -1,5 +1,6 @@
 // Shots of the connection module's small controls: the four-image button in its states, the
 // traffic caption view and the capped pop-up.
+#include "GalleryPanel.h"
 #include "GalleryRegistry.h"
 
 #include "GUIUtility/BundleImage.h"
@@ -13,24 +14,13 @@
 
 namespace {
 
-QWidget* connectionWidgetsPanel(QSize size)
-{
-    auto* w = new QWidget;
-    w->setAutoFillBackground(true);
-    QPalette colours = w->palette();
-    colours.setColor(QPalette::Window, QColor(236, 238, 242));
-    w->setPalette(colours);
-    w->resize(size);
-    return w;
-}
-
 } // namespace
 
 GALLERY_SHOTS(connection_widgets)
 {
     gallery.add("connection_four_image_button",
                 "CNSFourImageButton on \"Common_Button\": normal, mouse over, pressed, disabled", [] {
-                    QWidget* w = connectionWidgetsPanel(QSize(460, 80));
+                    QWidget* w = galleryPanel(QSize(460, 80));
                     const QPixmap strip = BundleImage::named(QStringLiteral("Common_Button"), QStringLiteral("PNG"));
                     const char* titles[] = {"Connect", "Over", "Pressed", "Disabled"};
                     for (int i = 0; i < 4; ++i) {
@@ -49,7 +39,7 @@ GALLERY_SHOTS(connection_widgets)
                 });
 
     gallery.add("connection_traffic_view", "CNSTarvikTrafficStatistics and a pop-up capped at 26 high", [] {
-        QWidget* w = connectionWidgetsPanel(QSize(320, 110));
+        QWidget* w = galleryPanel(QSize(320, 110));
         auto* traffic = new CNSTarvikTrafficStatistics(QRectF(10, 50, 300, 44), w);
         traffic->setTrafficTitles({QStringLiteral("Data amount:"), QStringLiteral("Connect time:")});
         traffic->setTrafficDatas({QStringLiteral("12.40 MB"), QStringLiteral("01:02:03")});

@@ -1,5 +1,6 @@
 // Shots of the lists and tables: the transparent table, the select list in its three styles and
 // the menu table.
+#include "GalleryPanel.h"
 #include "GalleryRegistry.h"
 
 #include "GUIUtility/BundleImage.h"
@@ -12,21 +13,6 @@
 #include <QStandardItemModel>
 
 namespace {
-
-// A panel with a coloured background that the transparent controls show through.
-QWidget* panel(QSize size, QColor top, QColor bottom)
-{
-    auto* w = new QWidget;
-    QLinearGradient fill(0, 0, 0, size.height());
-    fill.setColorAt(0, top);
-    fill.setColorAt(1, bottom);
-    QPalette palette = w->palette();
-    palette.setBrush(QPalette::Window, fill);
-    w->setPalette(palette);
-    w->setAutoFillBackground(true);
-    w->resize(size);
-    return w;
-}
 
 SelectList* selectList(QWidget* parent, QRect geometry)
 {
@@ -42,7 +28,7 @@ const char* const kLongItem = "Connection profiles for roaming and home networks
 GALLERY_SHOTS(lists)
 {
     gallery.add("lists_table_transparent", "CNSTableView, transparent over a coloured page, row 1 selected", [] {
-        QWidget* page = panel(QSize(420, 170), QColor(214, 232, 246), QColor(168, 200, 228));
+        QWidget* page = galleryPanel(QSize(420, 170), QColor(214, 232, 246), QColor(168, 200, 228));
         auto* model = new QStandardItemModel(0, 3, page);
         model->setHorizontalHeaderLabels({ "From", "Subject", "Date" });
         const char* rows[][3] = {
@@ -69,7 +55,7 @@ GALLERY_SHOTS(lists)
     });
 
     gallery.add("lists_select_plain", "SelectList style 0: item 1 selected, \"Sound\" disabled, a long item shortened", [] {
-        QWidget* page = panel(QSize(200, 230), QColor(236, 240, 244), QColor(220, 226, 232));
+        QWidget* page = galleryPanel(QSize(200, 230), QColor(236, 240, 244), QColor(220, 226, 232));
         SelectList* list = selectList(page, QRect(0, 0, 200, 230));
         for (const char* name : { "Network", "Profile Management", "Security", "Sound", kLongItem })
             list->addListItem(name);
@@ -79,7 +65,7 @@ GALLERY_SHOTS(lists)
     });
 
     gallery.add("lists_select_icons", "SelectList style 1: icons and text, item 0 selected, \"Sound\" disabled", [] {
-        QWidget* page = panel(QSize(200, 230), QColor(236, 240, 244), QColor(220, 226, 232));
+        QWidget* page = galleryPanel(QSize(200, 230), QColor(236, 240, 244), QColor(220, 226, 232));
         SelectList* list = selectList(page, QRect(0, 0, 200, 230));
         list->setListStly(1);
         list->addListItem("Network", BundleImage::named("List_Icon_Network.png"));
@@ -93,7 +79,7 @@ GALLERY_SHOTS(lists)
     });
 
     gallery.add("lists_select_titles", "SelectList style 2: title rows over their background, \"PIN\" disabled, \"Network\" selected", [] {
-        QWidget* page = panel(QSize(200, 300), QColor(236, 240, 244), QColor(220, 226, 232));
+        QWidget* page = galleryPanel(QSize(200, 300), QColor(236, 240, 244), QColor(220, 226, 232));
         SelectList* list = selectList(page, QRect(0, 0, 200, 300));
         list->setTitleBgImage(BundleImage::named("List_Title_BG.png"));
         list->setListStly(2);

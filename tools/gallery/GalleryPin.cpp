@@ -1,6 +1,7 @@
 // Shots of the PIN module: the code-entry sheet for a locked SIM, the PUK sheet and the Security
 // page, each as a started module shows it after the check replies. A sheet is drawn inside a
 // panel standing for the main window, where it would hang.
+#include "GalleryPanel.h"
 #include "GalleryRegistry.h"
 
 #include "Core/BusinessMessageParam.h"
@@ -49,20 +50,6 @@ public:
     std::unique_ptr<PINController> pin;
 };
 
-QWidget* windowPanel(QSize size)
-{
-    auto* w = new QWidget;
-    QLinearGradient fill(0, 0, 0, size.height());
-    fill.setColorAt(0, QColor(236, 240, 244));
-    fill.setColorAt(1, QColor(214, 222, 230));
-    QPalette palette = w->palette();
-    palette.setBrush(QPalette::Window, fill);
-    w->setPalette(palette);
-    w->setAutoFillBackground(true);
-    w->resize(size);
-    return w;
-}
-
 // A started module that got this check reply, with `host` as its main window.
 PinHolder* startedOn(QWidget* host, Edition edition, const BLPinCheckState& state)
 {
@@ -97,7 +84,7 @@ void hangInPanel(QWidget* sheet, QWidget* host)
 GALLERY_SHOTS(pin)
 {
     gallery.add("pin_code_entry", "PINController: the code-entry sheet for a SIM that wants its PIN, a code typed", [] {
-        QWidget* host = windowPanel(QSize(520, 260));
+        QWidget* host = galleryWindowPanel(QSize(520, 260));
         PinHolder* holder = startedOn(host, Edition::A, BLPinCheckState { 2, 2, 10 });
         const PINWindow::VerifySheet& sheet = holder->pin->verifySheet();
         sheet.code->setText(QStringLiteral("1234"));
@@ -107,14 +94,14 @@ GALLERY_SHOTS(pin)
     });
 
     gallery.add("pin_network_key", "PINController: the code-entry sheet asking for a network key (edition B)", [] {
-        QWidget* host = windowPanel(QSize(520, 260));
+        QWidget* host = galleryWindowPanel(QSize(520, 260));
         PinHolder* holder = startedOn(host, Edition::B, BLPinCheckState { 9, 3, 10 });
         hangInPanel(holder->pin->verifySheet().window, host);
         return host;
     });
 
     gallery.add("pin_puk_sheet", "PINController: the PUK sheet after three wrong PINs, PUK and new PIN typed", [] {
-        QWidget* host = windowPanel(QSize(520, 280));
+        QWidget* host = galleryWindowPanel(QSize(520, 280));
         PinHolder* holder = startedOn(host, Edition::A, BLPinCheckState { 3, 0, 9 });
         const PINWindow::ModifyOrPukSheet& sheet = holder->pin->modifyOrPukSheet();
         sheet.code->setText(QStringLiteral("12345678"));
@@ -126,7 +113,7 @@ GALLERY_SHOTS(pin)
     });
 
     gallery.add("pin_security_page", "PINController: the Security page with the PIN lock on, disconnected", [] {
-        QWidget* host = windowPanel(QSize(460, 300));
+        QWidget* host = galleryWindowPanel(QSize(460, 300));
         PinHolder* holder = startedOn(host, Edition::A, BLPinCheckState { 1, 3, 10 });
         holder->reply(WM::PIN_GET_STATE, QStringLiteral("TRUE"));
         QWidget* page = holder->pin->settingPage().view;
@@ -136,7 +123,7 @@ GALLERY_SHOTS(pin)
     });
 
     gallery.add("pin_security_page_connected", "PINController: the Security page while connected: all disabled", [] {
-        QWidget* host = windowPanel(QSize(460, 300));
+        QWidget* host = galleryWindowPanel(QSize(460, 300));
         PinHolder* holder = startedOn(host, Edition::B, BLPinCheckState { 1, 3, 10 });
         holder->reply(WM::PIN_GET_STATE, QStringLiteral("TRUE"));
         holder->reply(WM::CONNECT_STATUS, 2);

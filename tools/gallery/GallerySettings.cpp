@@ -1,4 +1,5 @@
 // Shots of the settings tab: the page list beside the page stack, with placeholder pages.
+#include "GalleryPanel.h"
 #include "GalleryRegistry.h"
 
 #include "Module/ModuleBase/PlaceholderPage.h"
@@ -21,26 +22,12 @@ public:
     std::vector<std::unique_ptr<SettingItemAgent>> agents;
 };
 
-QWidget* windowPanel(QSize size)
-{
-    auto* w = new QWidget;
-    QLinearGradient fill(0, 0, 0, size.height());
-    fill.setColorAt(0, QColor(236, 240, 244));
-    fill.setColorAt(1, QColor(214, 222, 230));
-    QPalette palette = w->palette();
-    palette.setBrush(QPalette::Window, fill);
-    w->setPalette(palette);
-    w->setAutoFillBackground(true);
-    w->resize(size);
-    return w;
-}
-
 } // namespace
 
 GALLERY_SHOTS(settings)
 {
     gallery.add("settings_tab", "SettingsController: three placeholder pages listed, \"Sound\" selected and shown", [] {
-        QWidget* host = windowPanel(QSize(660, 356));
+        QWidget* host = galleryWindowPanel(QSize(660, 356));
         auto* holder = new SettingsHolder;
         holder->setParent(host);
         const ModuleContext context { Edition::A, holder->scheduler, NotificationCenter::defaultCenter(), [] {
