@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kReplyCrLf = "\r\n";
 constexpr const char* kFinalResults[] = { "+CME ERROR:", "+CMS ERROR:", "ERROR", "OK" };
 
 bool lineMatches(std::string_view line, std::string_view result)
@@ -58,16 +58,16 @@ ComReply::Progress ComReply::add(std::string_view bytes)
     m_text.append(bytes);
     // Only a read that ends a line is examined, so a final result is never taken from a
     // half-received text (the line after it may be a report still arriving).
-    if (m_text.size() >= 3 && m_text.ends_with(kCrLf)) {
+    if (m_text.size() >= 3 && m_text.ends_with(kReplyCrLf)) {
         if (m_lookAgain)
             std::fill(m_keptOnce.begin(), m_keptOnce.end(), false);
         const std::size_t changed = std::min(cutFrom(m_lookAgain ? 0 : m_examined), m_examined);
         // A blank line cut with a report may have joined the line before it to the next one:
         // lines are examined from the start of the line that holds the first change.
-        const std::size_t lineBreak = changed < 2 ? std::string::npos : m_text.rfind(kCrLf, changed - 2);
-        examineLinesFrom(lineBreak == std::string::npos ? 0 : lineBreak + kCrLf.size());
-        const std::size_t lastBreak = m_text.rfind(kCrLf);
-        m_examined = lastBreak == std::string::npos ? 0 : lastBreak + kCrLf.size();
+        const std::size_t lineBreak = changed < 2 ? std::string::npos : m_text.rfind(kReplyCrLf, changed - 2);
+        examineLinesFrom(lineBreak == std::string::npos ? 0 : lineBreak + kReplyCrLf.size());
+        const std::size_t lastBreak = m_text.rfind(kReplyCrLf);
+        m_examined = lastBreak == std::string::npos ? 0 : lastBreak + kReplyCrLf.size();
         // A cut that took the last CRLF leaves an unfinished line (one that ran on after a lone
         // CR or LF), maybe holding a report or the kept line: the next examination looks at the
         // whole text again, as if for the first time. Only such malformed text costs this.
@@ -124,7 +124,7 @@ std::size_t ComReply::cutFrom(std::size_t from)
                 pos += row.size();
                 continue;
             }
-            const std::size_t end = t.find(kCrLf, pos);
+            const std::size_t end = t.find(kReplyCrLf, pos);
             if (end == std::string::npos)
                 break; // unfinished line: left for a later read
             const std::string_view line(t.data() + pos, end - pos);
@@ -137,7 +137,7 @@ std::size_t ComReply::cutFrom(std::size_t from)
                 pos = end; // a result the running command waits for, not a report
                 continue;
             }
-            m_cut[type].push_back(std::string(kCrLf).append(line).append(kCrLf));
+            m_cut[type].push_back(std::string(kReplyCrLf).append(line).append(kReplyCrLf));
             std::memmove(t.data() + w, t.data() + r, pos - r);
             w += pos - r;
             if (blankLineBefore(t, w)) {
@@ -145,7 +145,7 @@ std::size_t ComReply::cutFrom(std::size_t from)
                 lowest = std::min(lowest, w);
             }
             changed = std::min(changed, w);
-            r = pos = end + kCrLf.size();
+            r = pos = end + kReplyCrLf.size();
         }
         m_scanned += n - from;
         if (r != w) {
@@ -167,8 +167,8 @@ bool ComReply::examineLinesFrom(std::size_t from)
     std::size_t r = from;
     std::size_t w = from;
     while (r < n) {
-        const std::size_t end = t.find(kCrLf, r);
-        const std::size_t next = end == std::string::npos ? n : end + kCrLf.size();
+        const std::size_t end = t.find(kReplyCrLf, r);
+        const std::size_t next = end == std::string::npos ? n : end + kReplyCrLf.size();
         m_scanned += next - r;
         bool drop = false;
         if (end != std::string::npos) {
@@ -185,7 +185,7 @@ bool ComReply::examineLinesFrom(std::size_t from)
                 m_skippingLate = true;
                 if (blankLineBefore(t, w)) {
                     w -= 2;
-                    m_dropped += kCrLf;
+                    m_dropped += kReplyCrLf;
                 }
             } else {
                 if (isOwn(line))

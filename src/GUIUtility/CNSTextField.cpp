@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kDefaultTextMax = 4000;
+constexpr int kTextFieldDefaultMax = 4000;
 
 bool isDigit(const QString& character)
 {
@@ -57,7 +57,7 @@ void CNSTextField::setTextChangeCallback(Callback callback, QObject* target)
 QString CNSTextField::filtered(const QString& text)
 {
     if (_nTextMax == 0)
-        _nTextMax = kDefaultTextMax;
+        _nTextMax = kTextFieldDefaultMax;
     QString result = text;
     if (!result.isEmpty()) {
         const QString last = TextUnits::lastCharacter(result);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kDefaultTextMax = 4000;
+constexpr int kTextViewDefaultMax = 4000;
 
 } // namespace
 
@@ -55,7 +55,7 @@ void CNSTextView::textDidChange()
     m_handling = true;
     if (m_profile.limited) {
         if (_nTextMax == 0)
-            _nTextMax = kDefaultTextMax;
+            _nTextMax = kTextViewDefaultMax;
         const QString text = string();
         if (text.size() > _nTextMax) {
             QTextCursor cut(document());

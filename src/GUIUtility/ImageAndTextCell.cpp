@@ -14,7 +14,7 @@
 namespace {
 
 // A text cell keeps its text this far from its left and right edges.
-constexpr int kTextInset = 2;
+constexpr int kTextCellTextInset = 2;
 // Between the slice's left edge and the image, and the slice's extra width.
 constexpr int kImageGap = 3;
 
@@ -67,7 +67,7 @@ QString ImageAndTextCell::shownText(const QString& text, const QFont& font, cons
 {
     if (m_truncationMode == 0)
         return text;
-    const QRect area = textRect(cell, image).adjusted(kTextInset, 0, -kTextInset, 0);
+    const QRect area = textRect(cell, image).adjusted(kTextCellTextInset, 0, -kTextCellTextInset, 0);
     return setByTrcanateWithAttributeForWidth(text, font, std::floor(static_cast<qreal>(area.width())),
                                               m_truncationMode);
 }
@@ -89,7 +89,7 @@ void ImageAndTextCell::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->drawPixmap(imageRect(opt.rect, imageSize), image);
         painter->setOpacity(1.0);
     }
-    const QRect area = textRect(opt.rect, imageSize).adjusted(kTextInset, 0, -kTextInset, 0);
+    const QRect area = textRect(opt.rect, imageSize).adjusted(kTextCellTextInset, 0, -kTextCellTextInset, 0);
     setItemTextPen(painter, opt);
     painter->setClipRect(area);
     painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
@@ -101,7 +101,7 @@ QSize ImageAndTextCell::cellSize(const QStyleOptionViewItem& option, const QMode
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    const QSize text = QFontMetrics(opt.font).size(Qt::TextSingleLine, opt.text) + QSize(2 * kTextInset, 0);
+    const QSize text = QFontMetrics(opt.font).size(Qt::TextSingleLine, opt.text) + QSize(2 * kTextCellTextInset, 0);
     const QPixmap image = imageFor(index);
     const int imageWidth = image.isNull() ? 0 : static_cast<int>(image.deviceIndependentSize().width());
     return QSize(text.width() + imageWidth + kImageGap, text.height());

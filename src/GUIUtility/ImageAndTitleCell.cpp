@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kTextInset = 2;
+constexpr int kTitleCellTextInset = 2;
 
 } // namespace
 
@@ -30,7 +30,7 @@ void ImageAndTitleCell::setImage(const QPixmap& image)
 
 QRect ImageAndTitleCell::titleRect(const QRect& cell)
 {
-    return cell.adjusted(kTextInset, 0, -kTextInset, 0);
+    return cell.adjusted(kTitleCellTextInset, 0, -kTitleCellTextInset, 0);
 }
 
 QString ImageAndTitleCell::shownText(const QString& text, const QFont& font, const QRect& cell) const

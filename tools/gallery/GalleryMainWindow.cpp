@@ -1,6 +1,7 @@
 // The main window of editions A and B on a scripted worker end: ready with a filled status strip,
 // the diagnostics page with a report, the sound page.
 
+#include "GallerySilentWorker.h"
 #include "GalleryRegistry.h"
 
 #include "Core/BusinessMessageParam.h"
@@ -31,11 +32,6 @@ namespace {
 namespace WM = WorkMessage;
 namespace MN = ModuleNotification;
 
-class SilentWorker : public DeviceWorkRequestInterface {
-public:
-    void asyncRequest(const QString&, const WorkRequester&, const QVariantMap&) override {}
-};
-
 class SilentSounds : public SoundPlayer {
 public:
     bool load(const QString&, const QString&) override { return true; }
@@ -59,7 +55,7 @@ QWidget* scriptedMainWindow(Edition edition, const std::function<void(MainContro
     {
         ManualScheduler clock;
         NotificationCenter center;
-        SilentWorker worker;
+        GallerySilentWorker worker;
         SilentSounds sounds;
         NoOpener opener;
         std::unique_ptr<WorkNotification> work;

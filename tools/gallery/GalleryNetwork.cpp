@@ -1,5 +1,6 @@
 // Shots of the Network settings page: the selection view as a started module shows it, and the
 // search view with a scan's operators, one of them selected.
+#include "GallerySilentWorker.h"
 #include "GalleryRegistry.h"
 
 #include "Core/BusinessMessageParam.h"
@@ -26,11 +27,6 @@ namespace {
 namespace WM = WorkMessage;
 
 // The worker's end: takes every request and answers none; the shot posts the replies itself.
-class SilentWorker : public DeviceWorkRequestInterface {
-public:
-    void asyncRequest(const QString&, const WorkRequester&, const QVariantMap&) override {}
-};
-
 // Keeps the module and what it borrows for the life of the shot.
 class NetworkHolder : public QObject {
 public:
@@ -52,7 +48,7 @@ public:
 
     ManualScheduler scheduler;
     NotificationCenter center;
-    SilentWorker worker;
+    GallerySilentWorker worker;
     std::unique_ptr<NetworkController> network;
 };
 

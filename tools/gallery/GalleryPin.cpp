@@ -1,6 +1,7 @@
 // Shots of the PIN module: the code-entry sheet for a locked SIM, the PUK sheet and the Security
 // page, each as a started module shows it after the check replies. A sheet is drawn inside a
 // panel standing for the main window, where it would hang.
+#include "GallerySilentWorker.h"
 #include "GalleryPanel.h"
 #include "GalleryRegistry.h"
 
@@ -23,11 +24,6 @@ namespace {
 namespace WM = WorkMessage;
 
 // The worker's end: takes every request and answers none; the shot posts the replies itself.
-class SilentWorker : public DeviceWorkRequestInterface {
-public:
-    void asyncRequest(const QString&, const WorkRequester&, const QVariantMap&) override {}
-};
-
 // Keeps the module and what it borrows for the life of the shot; the module goes first.
 class PinHolder : public QObject {
 public:
@@ -46,7 +42,7 @@ public:
 
     ManualScheduler scheduler;
     NotificationCenter center;
-    SilentWorker worker;
+    GallerySilentWorker worker;
     std::unique_ptr<PINController> pin;
 };
 

@@ -78,7 +78,7 @@ void CommandProcessor::bodyByte(char c, OutputQueue& out)
         log_.append(body + "<CTRL-Z>");
         flushEcho(out);
         AtReply::BodyHandler handler = std::exchange(bodyHandler_, {});
-        emit(handler ? handler(body) : AtReply::ok(), out);
+        emitReply(handler ? handler(body) : AtReply::ok(), out);
         return;
     }
     if (c == kEsc) {
@@ -87,7 +87,7 @@ void CommandProcessor::bodyByte(char c, OutputQueue& out)
         log_.append(std::exchange(body_, {}) + "<ESC>");
         bodyHandler_ = {};
         flushEcho(out);
-        emit(AtReply::ok(), out);
+        emitReply(AtReply::ok(), out);
         return;
     }
     body_.push_back(c);
@@ -100,7 +100,7 @@ void CommandProcessor::runLine(const std::string& line, OutputQueue& out)
     log_.append(line);
     if (faults_.takeSilence())
         return;
-    emit(execute(line), out);
+    emitReply(execute(line), out);
 }
 
 AtReply CommandProcessor::execute(const std::string& line)
@@ -128,7 +128,7 @@ AtReply CommandProcessor::execute(const std::string& line)
     return total;
 }
 
-void CommandProcessor::emit(AtReply reply, OutputQueue& out)
+void CommandProcessor::emitReply(AtReply reply, OutputQueue& out)
 {
     if (reply.final == AtReply::Final::Prompt) {
         inBody_ = true;

@@ -30,7 +30,7 @@ private:
     void bodyByte(char c, OutputQueue& out);
     void runLine(const std::string& line, OutputQueue& out);
     AtReply execute(const std::string& line);
-    void emit(AtReply reply, OutputQueue& out);
+    void emitReply(AtReply reply, OutputQueue& out);
     void flushEcho(OutputQueue& out);
 
     ModemState& state_;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kSelectTimeoutMs = 1000;
+constexpr int kPbSelectTimeoutMs = 1000;
 constexpr int kStorageQueryTimeoutMs = 1000;
 constexpr int kLengthQueryTimeoutMs = 1000;
 constexpr int kListTimeoutMs = 60000;
@@ -61,7 +61,7 @@ int CPbUtility::SetStorageOnce(int store, bool& ok)
 {
     const char* cmd = store != kStoreSim && usesMe() ? "AT+CPBS=\"ME\"\r" : "AT+CPBS=\"SM\"\r";
     std::string reply;
-    const int result = WriteComm(reply, cmd, nullptr, kSelectTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
+    const int result = WriteComm(reply, cmd, nullptr, kPbSelectTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
     ok = result == AtResult::Success && ReplyReader::succeeded(reply);
     return result;
 }
@@ -114,7 +114,7 @@ int CPbUtility::SelectTeCharacterSet(int id, int codePage, int part)
         return AtResult::Failure;
     const std::string cmd = "AT+CSCS=\"" + *set + "\"\r";
     std::string reply;
-    const int result = WriteComm(reply, cmd.c_str(), nullptr, kSelectTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
+    const int result = WriteComm(reply, cmd.c_str(), nullptr, kPbSelectTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
     return result == AtResult::Success && ReplyReader::succeeded(reply) ? AtResult::Success : AtResult::Failure;
 }
 

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kScanTimeoutMs = 180000;
-constexpr int kSelectTimeoutMs = 180000;
+constexpr int kNetworkSelectTimeoutMs = 180000;
 constexpr int kCurrentOperatorTimeoutMs = 60000;
 constexpr int kRegistrationTimeoutMs = 3000;
 constexpr int kShortTimeoutMs = 1000;
@@ -107,7 +107,7 @@ int CNetworkUtility::SetEx(int mask, int mode, int format, const char* oper, int
     const auto command = OperatorSelection::build(mask, mode, format, oper, act, m_profile);
     if (command.result != AtResult::Success || command.text.empty())
         return command.result;
-    return sendExpectingOk(command.text.c_str(), kSelectTimeoutMs);
+    return sendExpectingOk(command.text.c_str(), kNetworkSelectTimeoutMs);
 }
 
 int CNetworkUtility::Set(int mask, int mode, int format, const char* oper, int act)

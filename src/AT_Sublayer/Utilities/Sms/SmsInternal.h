@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// Ids of the storages in v_SmsMemStorageMapTable.
+inline constexpr int kStorageMe = 1;
+inline constexpr int kStorageSm = 3;
+
 // One message as "+CMGR"/"+CMGL" gave it.
 struct TMessageListBaseItem {
     int nIndex = 0;

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kStorageMe = 1; // ids of v_SmsMemStorageMapTable
-constexpr int kStorageSm = 3;
 constexpr char kCtrlZ = '\x1a';
 
 // A reply that ends in a final error: the modem is not waiting for a body.

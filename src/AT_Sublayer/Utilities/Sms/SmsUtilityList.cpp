@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kStorageMe = 1;
-constexpr int kStorageSm = 3;
 
 int storageIdOf(int store)
 {

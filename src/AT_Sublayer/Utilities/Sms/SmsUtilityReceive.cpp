@@ -9,8 +9,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int kStorageMe = 1;
-constexpr int kStorageSm = 3;
 } // namespace
 
 int CSmsUtility::RegisterSMSFilter(SmsFilterCallback filter, SmsFilterNotifyCallback notify, void* ctx, void* ctx2)
