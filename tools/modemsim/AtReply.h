@@ -8,6 +8,9 @@
 
 namespace modemsim {
 
+// +CME ERROR code for a malformed argument (TS 27.007).
+inline constexpr int kIncorrectParameters = 50;
+
 // What a handler answers: information lines plus one final result.
 struct AtReply {
     enum class Final {

@@ -16,7 +16,6 @@ namespace modemsim {
 
 namespace {
 
-constexpr int kIncorrectParameters = 50; // TS 27.007 +CME ERROR
 constexpr int kMaxCid = 16;
 
 // A command without parameters that answers one text line (TS 27.007 +CGMI and the like).

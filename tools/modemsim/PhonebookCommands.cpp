@@ -25,7 +25,6 @@ constexpr int kTextTooLong = 24;
 constexpr int kInvalidText = 25;
 constexpr int kDialStringTooLong = 26;
 constexpr int kInvalidDialString = 27;
-constexpr int kIncorrectParameters = 50;
 
 constexpr int kTypeInternational = 145;
 constexpr int kTypeUnknown = 129;

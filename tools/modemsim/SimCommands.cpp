@@ -26,7 +26,6 @@ constexpr int kSimPinRequired = 11;
 constexpr int kSimPukRequired = 12;
 constexpr int kSimFailure = 13;
 constexpr int kIncorrectPassword = 16;
-constexpr int kIncorrectParameters = 50;
 
 struct PendingCode {
     const char* code;

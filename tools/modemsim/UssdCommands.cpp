@@ -17,13 +17,14 @@ namespace modemsim {
 namespace {
 
 constexpr int kInvalidText = 25;
-constexpr int kIncorrectParameters = 50;
 constexpr int kDefaultDcs = 15;
 
 // "+CUSD: <m>" statuses.
 constexpr int kNoFurtherAction = 0;
 constexpr int kFurtherAction = 1;
+constexpr int kReleasedByNetwork = 2;
 constexpr int kNotSupported = 4;
+constexpr int kNetworkTimeOut = 5;
 
 const UssdNode* findChoice(const std::vector<UssdChoice>& choices, const std::u16string& input)
 {
@@ -46,14 +47,38 @@ std::string answerLine(ModemState& state, const UssdNode& node)
            encodeUssdAnswer(state.charset, node.answer, node.dcs) + "\"," + std::to_string(node.dcs);
 }
 
+// Ends a dialogue still open, unanswered since request `requests` of `generation`, with the
+// network's time-out.
+void armDialogueTimeOut(SimContext* ctx, int generation, int requests)
+{
+    const UssdState& ussd = ctx->state().ussd;
+    if (ussd.dialogueTimeoutMs <= 0)
+        return;
+    ctx->schedule(std::chrono::milliseconds(ussd.dialogueTimeoutMs), [ctx, generation, requests] {
+        UssdState& now = ctx->state().ussd;
+        if (now.generation != generation || now.requests != requests || !now.dialogue)
+            return;
+        now.dialogue.reset();
+        ++now.generation;
+        if (now.presentation == 1)
+            ctx->sendUnsolicited("+CUSD: " + std::to_string(kNetworkTimeOut));
+    });
+}
+
 void sendLater(SimContext* ctx, std::string line)
 {
     UssdState& ussd = ctx->state().ussd;
     const int generation = ussd.generation;
-    ctx->schedule(std::chrono::milliseconds(ussd.answerDelayMs), [ctx, generation, line = std::move(line)] {
+    const int requests = ussd.requests;
+    ctx->schedule(std::chrono::milliseconds(ussd.answerDelayMs), [ctx, generation, requests, line = std::move(line)] {
         const UssdState& now = ctx->state().ussd;
-        if (now.generation == generation && now.presentation == 1)
+        if (now.generation != generation)
+            return;
+        if (now.presentation == 1)
             ctx->sendUnsolicited(line);
+        // The answer to the latest request left a dialogue open: it waits for the user.
+        if (now.dialogue && now.requests == requests)
+            armDialogueTimeOut(ctx, generation, requests);
     });
 }
 
@@ -94,6 +119,7 @@ AtReply cusd(SimContext* ctx, const AtCommand& c)
             return AtReply::cmeError(kIncorrectParameters);
         dcs = *given;
     }
+    ++ussd.requests;
     const auto input = decodeUssdRequest(state.charset, (*args)[1].text, dcs);
     if (!input || input->empty())
         return AtReply::cmeError(kInvalidText);
@@ -152,8 +178,9 @@ std::string loadUssd(const QJsonValue& section, ModemState& state)
     UssdState ussd;
     ussd.presentation = o["presentation"].toInt(ussd.presentation);
     ussd.answerDelayMs = o["answerDelayMs"].toInt(ussd.answerDelayMs);
-    if (ussd.presentation < 0 || ussd.presentation > 1 || ussd.answerDelayMs < 0)
-        return "\"presentation\" must be 0 or 1 and \"answerDelayMs\" not negative";
+    ussd.dialogueTimeoutMs = o["dialogueTimeoutMs"].toInt(ussd.dialogueTimeoutMs);
+    if (ussd.presentation < 0 || ussd.presentation > 1 || ussd.answerDelayMs < 0 || ussd.dialogueTimeoutMs < 0)
+        return "\"presentation\" must be 0 or 1, \"answerDelayMs\" and \"dialogueTimeoutMs\" not negative";
     const std::string error = loadChoices(o["codes"], ussd.codes);
     if (!error.empty())
         return error;
@@ -168,6 +195,13 @@ std::string networkInitiatedUssd(ModemState& state, const UssdNode& node)
     ++state.ussd.generation;
     const std::string line = answerLine(state, node);
     return state.ussd.presentation == 1 ? line : std::string();
+}
+
+std::string networkReleaseUssd(ModemState& state)
+{
+    state.ussd.dialogue.reset();
+    ++state.ussd.generation;
+    return state.ussd.presentation == 1 ? "+CUSD: " + std::to_string(kReleasedByNetwork) : std::string();
 }
 
 void registerUssdCommands(CommandDispatcher& dispatcher, SimContext& context)

@@ -26,12 +26,16 @@ struct UssdChoice {
 struct UssdState {
     int presentation = 0;    // +CUSD n: 1 shows the network's answers as "+CUSD:" lines
     int answerDelayMs = 300; // the network's round trip
+    // An open dialogue the user leaves unanswered this long ends with "+CUSD: 5"; 0: never.
+    int dialogueTimeoutMs = 0;
     std::vector<UssdChoice> codes;
 
     // The node the network's last "further action required" answer stands at.
     std::optional<UssdNode> dialogue;
     // Counts dialogue ends, so an answer still on its way after a cancel is dropped.
     int generation = 0;
+    // Counts the user's requests, so a time-out armed before the latest one is dropped.
+    int requests = 0;
 };
 
 } // namespace modemsim
