@@ -31,6 +31,11 @@ void GUIThreadAgent::stopWorkThread()
     m_worker = nullptr;
 }
 
+Scheduler* GUIThreadAgent::workerScheduler() const
+{
+    return m_host && m_worker ? m_host->workerScheduler() : nullptr;
+}
+
 void GUIThreadAgent::setServerSetupCompleteTargetCallBack(SetupComplete callback)
 {
     m_setupComplete = std::move(callback);

@@ -39,6 +39,8 @@ public:
     // WorkNotification and calls the set-up callback.
     void setServer(DeviceWorkRequestInterface* worker);
     DeviceWorkRequestInterface* server() const { return m_worker; }
+    // The worker thread's scheduler while the worker runs, else null.
+    Scheduler* workerScheduler() const;
     WorkNotification* workNotification() const { return m_workNotification.get(); }
 
     void asyncResponse(const QString& name, const std::optional<WorkRequester>& receiver,

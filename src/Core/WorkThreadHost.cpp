@@ -48,6 +48,11 @@ void WorkThreadHost::start(WorkThread::Dependencies deps, DeviceWorkResponseInte
     });
 }
 
+Scheduler* WorkThreadHost::workerScheduler() const
+{
+    return m_thread ? m_scheduler.get() : nullptr;
+}
+
 void WorkThreadHost::stop()
 {
     if (!m_thread)

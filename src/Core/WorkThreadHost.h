@@ -33,6 +33,9 @@ public:
     // then its loop ends and the worker is destroyed. A `ready` still pending is not run.
     void stop();
     bool running() const { return m_thread != nullptr; }
+    // Main thread: the worker thread's scheduler, for tasks that must run beside the worker; null
+    // when no worker runs.
+    Scheduler* workerScheduler() const;
 
 private:
     Scheduler& m_mainThread;

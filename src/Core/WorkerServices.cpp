@@ -43,21 +43,41 @@ bool WorkerServices::hasNetworkService(const QString& deviceName) const
     return false;
 }
 
-void WorkerServices::ensureNetworkService(const QString& deviceName, const QString& prefix)
+QString WorkerServices::devicePathOf(const QString& deviceName) const
 {
-    if (deviceName.isEmpty() || hasNetworkService(deviceName))
-        return;
+    if (deviceName.isEmpty())
+        return {};
     // The worker names the device without its "cu." prefix; the node list has it.
     QString path = m_devices->devicePath(deviceName);
     if (path.isEmpty())
         path = m_devices->devicePath(QStringLiteral("cu.") + deviceName);
-    if (path.isEmpty()) {
+    if (path.isEmpty())
         CNSLOG(CNSLog::Error, "no device node for %s", qUtf8Printable(deviceName));
+    return path;
+}
+
+void WorkerServices::ensureNetworkService(const QString& deviceName, const QString& prefix)
+{
+    if (deviceName.isEmpty() || hasNetworkService(deviceName))
         return;
-    }
+    const QString path = devicePathOf(deviceName);
+    if (path.isEmpty())
+        return;
     const QString name = prefix + QString::number(++m_servicesMade);
     m_network->addService({ name, deviceName, true, QStringLiteral("PPP") }, path);
     CNSLOG(CNSLog::Normal, "network service %s on %s", qUtf8Printable(name), qUtf8Printable(deviceName));
+}
+
+bool WorkerServices::createNamedNetworkService(const QString& deviceName, const QString& serviceName)
+{
+    if (serviceName.isEmpty())
+        return false;
+    const QString path = devicePathOf(deviceName);
+    if (path.isEmpty())
+        return false;
+    m_network->addService({ serviceName, deviceName, true, QStringLiteral("PPP") }, path);
+    CNSLOG(CNSLog::Normal, "network service %s on %s", qUtf8Printable(serviceName), qUtf8Printable(deviceName));
+    return true;
 }
 
 WorkThread::Dependencies WorkerServices::dependencies(ComOperation& com, std::function<void(bool)> setDeviceFound)

@@ -42,11 +42,16 @@ public:
     // has one per modem. Its name carries the edition's prefix where the dialer looks for one.
     void ensureNetworkService(const QString& deviceName, const QString& prefix);
     bool hasNetworkService(const QString& deviceName) const;
+    // Worker thread: registers an enabled "PPP" service of exactly that name on the modem port
+    // (the connect module's answer to a modem without one). False when the port has no node.
+    bool createNamedNetworkService(const QString& deviceName, const QString& serviceName);
 
     DeviceLayer& deviceLayer() { return *m_layer; }
     ModemPortNetworkService& network() { return *m_network; }
 
 private:
+    QString devicePathOf(const QString& deviceName) const;
+
     Options m_options;
     std::unique_ptr<ProcessRunner> m_runner;
     std::unique_ptr<DeviceLayer> m_layer;

@@ -2,6 +2,10 @@
 
 #include "MainController/APPShell.h"
 #include "MainController/MainController.h"
+#include "Module/Connector/ConnectorController.h"
+#include "Module/Connector/ConnectorScreenshotHook.h"
+#include "Module/Statistics/StatisticsScreenshotHook.h"
+#include "Module/Connector/WorkerModemServiceCreator.h"
 
 #include <QMainWindow>
 #include <QtDebug>
@@ -18,11 +22,22 @@ MainWindowProgram::MainWindowProgram(Edition edition, WorkerServices::Options wo
     MainControllerServices services { edition, m_mainThread, NotificationCenter::defaultCenter(), m_sounds, m_opener,
                                       [this](auto connected) { startWorker(std::move(connected)); } };
     m_controller = std::make_unique<MainController>(std::move(services));
+    if (ConnectorController* connector = m_controller->connectorModule()) {
+        connector->setModemServiceCreator(std::make_shared<WorkerModemServiceCreator>(
+            m_mainThread, [this] { return m_agent.workerScheduler(); }, m_services));
+        m_screenshotHook =
+            ConnectorScreenshotHook::fromEnvironment(*connector, NotificationCenter::defaultCenter(), m_mainThread);
+        if (StatisticsController* statistics = m_controller->statisticsModule())
+            m_statisticsScreenshotHook = StatisticsScreenshotHook::fromEnvironment(
+                *statistics, *connector, NotificationCenter::defaultCenter(), m_mainThread);
+    }
 }
 
 MainWindowProgram::~MainWindowProgram()
 {
     stop();
+    m_screenshotHook.reset();
+    m_statisticsScreenshotHook.reset();
     m_controller.reset();
     releaseAppShell();
 }
@@ -37,6 +52,8 @@ void MainWindowProgram::stop()
     if (m_stopped)
         return;
     m_stopped = true;
+    // The modules book what they hold while the worker still answers.
+    NotificationCenter::defaultCenter().post(ConnectorController::kWillTerminate);
     m_agent.stopWorkThread();
     APPShell_Internal::setWorkResponser(nullptr);
 }

@@ -13,6 +13,8 @@
 #include <memory>
 
 class ComOperation;
+class ConnectorScreenshotHook;
+class StatisticsScreenshotHook;
 class MainController;
 
 // What the program of editions A and B runs on the main thread: the shell, the main window's
@@ -49,5 +51,7 @@ private:
     const char m_windowToken = 0;
     GUIThreadAgent m_agent;
     std::unique_ptr<MainController> m_controller;
+    std::unique_ptr<ConnectorScreenshotHook> m_screenshotHook; // screenshot runs only
+    std::unique_ptr<StatisticsScreenshotHook> m_statisticsScreenshotHook; // screenshot runs only
     bool m_stopped = false;
 };

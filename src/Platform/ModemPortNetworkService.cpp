@@ -281,6 +281,14 @@ void ModemPortNetworkService::runScript(Link& linkRef, std::string dial) const
         up = writeAll(dial + "\r") && expect(m_timing.connectTimeoutMs, true);
     }
     if (up) {
+        // "CONNECT <rate>" ends with CR LF; the line feed is the result's, not data. It may come
+        // with the next read.
+        bool skipLineFeed = true;
+        if (!pending.empty()) {
+            if (pending.front() == '\n')
+                pending.erase(0, 1);
+            skipLineFeed = false;
+        }
         link->bytesIn.store(pending.size());
         link->connectTime.store(m_uptime());
         int expected = Connecting;
@@ -294,10 +302,20 @@ void ModemPortNetworkService::runScript(Link& linkRef, std::string dial) const
                 break;
             if (p.revents & POLLIN) {
                 char buffer[4096];
-                const ssize_t n = ::read(fd, buffer, sizeof buffer);
+                ssize_t n = ::read(fd, buffer, sizeof buffer);
+                const char* data = buffer;
+                if (n > 0 && skipLineFeed) {
+                    skipLineFeed = false;
+                    if (buffer[0] == '\n') {
+                        ++data;
+                        --n;
+                        if (n == 0)
+                            continue;
+                    }
+                }
                 if (n > 0) {
                     link->bytesIn.fetch_add(static_cast<std::uint64_t>(n));
-                    tail.append(buffer, static_cast<std::size_t>(n));
+                    tail.append(data, static_cast<std::size_t>(n));
                     if (tail.find("NO CARRIER") != std::string::npos) {
                         log(QStringLiteral("network service: the network hung up"));
                         break;

@@ -1,3 +1,4 @@
+#include "Core/WorkMessageNames.h"
 #include "GUIUtility/BundleImage.h"
 #include "GUIUtility/ImageTabItemAgent.h"
 #include "Module/Communication/CommunicationController.h"
@@ -61,9 +62,10 @@ TEST_P(TabModulesTest, TabsCarryTheirIdentifierToolTipAndAPlaceholderPage)
         EXPECT_EQ(tab->identifierString(), row.identifier);
         EXPECT_EQ(tab->toolTip(), row.toolTip);
         EXPECT_FALSE(tab->customAction()) << "a page tab, not an action";
-        auto* page = qobject_cast<PlaceholderPage*>(tab->tabView());
-        ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->title(), row.toolTip);
+        // A module with a page of its own answers it; the others a placeholder titled like the tab.
+        ASSERT_NE(tab->tabView(), nullptr);
+        if (auto* page = qobject_cast<PlaceholderPage*>(tab->tabView()))
+            EXPECT_EQ(page->title(), row.toolTip);
         if (row.view)
             EXPECT_EQ(row.view, tab->tabView());
     }
@@ -127,7 +129,8 @@ TEST_P(TabModulesTest, ResetBeforeInitModuleAndRepeatedStartsTouchNoDevice)
     m.communication.reset();
     m.statistics.reset();
     m.clock.advance(60'000);
-    EXPECT_TRUE(m.worker.requests.empty());
+    // Only the connect module talks to the worker at its start: one modem start per initModule.
+    EXPECT_EQ(m.worker.names(), (QStringList { WorkMessage::MODEM_INIT, WorkMessage::MODEM_INIT }));
     EXPECT_EQ(m.clock.pendingCount(), 0u);
 }
 

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kMargin = 10;
-constexpr int kListWidth = 170;
+constexpr int kListWidth = 150; // leaves the pages their 480 points
 constexpr int kTitleFontSize = 14;
 
 } // namespace

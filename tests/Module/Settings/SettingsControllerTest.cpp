@@ -1,6 +1,7 @@
 #include "GUIUtility/ImageTabItemAgent.h"
 #include "GUIUtility/PageTabView.h"
 #include "GUIUtility/SelectList.h"
+#include "GUIUtility/TabViewFrame.h"
 #include "Module/ModuleBase/SettingItemAgent.h"
 #include "Module/Settings/SettingsController.h"
 #include "Platform/ManualScheduler.h"
@@ -161,3 +162,16 @@ TEST_F(SettingsControllerTest, AListPlacedInTheWindowOutlivingTheModuleCallsNoth
 }
 
 } // namespace
+
+// Pages are laid out for the settings frame (480 points wide): the client area must hold one
+// whole, or the buttons on a page's right edge are cut off by the window.
+TEST_F(SettingsControllerTest, TheClientAreaHoldsAWholeSettingsPage)
+{
+    QWidget* page = settings->view();
+    page->resize(660, 356);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    const QRect client(settings->clientView()->mapTo(page, QPoint(0, 0)), settings->clientView()->size());
+    EXPECT_GE(client.width(), TabViewFrame::sizeForFrameByAreatype(2).width());
+    EXPECT_LE(client.right(), page->width() - 1);
+}

@@ -1,0 +1,311 @@
+// The connect module against the real worker channel and modemsim: the modem start, dialling the
+// modem port, the states posted while the link comes up and goes down (the user's hang-up, a
+// failed dial, the network's hang-up), the live traffic and what a connection books. The main
+// thread's poll runs on virtual time; the link and its traffic run on real threads and are waited
+// for in bounded polls.
+#include "Module/Connector/ConnectorController.h"
+
+#include "Core/WorkMessageNames.h"
+#include "MainController/APPShell.h"
+#include "Module/Connector/CNSFourImageButton.h"
+#include "Module/Connector/CNSTarvikPopupButton.h"
+#include "Module/Connector/ConnectorNotifications.h"
+#include "Module/Connector/WorkerModemServiceCreator.h"
+#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Module/Statistics/TrafficStatics.h"
+#include "Platform/CredentialStore.h"
+#include "Platform/NetworkService.h"
+#include "Platform/PropertyList.h"
+#include "support/ConfigFixture.h"
+#include "support/Editions.h"
+#include "support/TestApplication.h"
+#include "support/TestStringTable.h"
+#include "support/WorkerFixture.h"
+
+#include "modemsim/DataPort.h"
+
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+namespace WM = WorkMessage;
+namespace MN = ModuleNotification;
+namespace CN = ConnectorNotification;
+
+class ConnectorControllerIT : public ::testing::TestWithParam<Edition>, protected WorkerFixture {
+protected:
+    void SetUp() override
+    {
+        start(GetParam());
+        initAppShell(&mainWindow, AppConfig::Services { shellDir.path(), nullptr,
+                                                        std::make_shared<MemoryCredentialStore>() });
+        config = std::shared_ptr<AppConfig>(configDir.open(std::make_shared<MemoryCredentialStore>()));
+        APNInfo home;
+        home.strAccount = QStringLiteral("Home");
+        home.strApn = QStringLiteral("internet");
+        config->addUserAPNItem(home); // no number: "*99#"
+        APPShell_Internal::setAppConfig(config);
+        APPShell_Internal::setDeviceFoundOK(true);
+        center.addObserver(MN::CONNECT_STATE, [this](const QString&, const QVariantMap& info, const void*) {
+            states << info.value(MN::KEY_VALUE_OBJECT).toInt();
+        });
+        center.addObserver(CN::SELECTED_PROFILE_INDEX, [this](const QString&, const QVariantMap& info, const void*) {
+            selected << info.value(CN::KEY_FOR_PROFILE_INDEX).toInt();
+        });
+        center.addObserver(CN::CONNECTOR_READY, [this](const QString&, const QVariantMap&, const void*) { ++ready; });
+        center.addObserver(ConnectorController::NOTIFY_TRAFFIC_STATISTICS,
+                           [this](const QString&, const QVariantMap& info, const void*) { traffic.push_back(info); });
+        center.addObserver(WM::CONNECT_GET_STATISTICS, [this](const QString&, const QVariantMap& reply, const void*) {
+            ++statisticsReplies;
+            const QVariant value = WorkNotification::GetValueObject(reply);
+            if (value.metaType() == QMetaType::fromType<BLConnectStatistics>())
+                lastStatistics = value.value<BLConnectStatistics>();
+        });
+        ASSERT_EQ(initialise(), 0);
+        connector = std::make_unique<ConnectorController>(
+            ModuleContext { GetParam(), mainLoop, center, [this] { return agent->server(); } },
+            ConnectorController::Services { [] { return QDateTime(QDate(2024, 3, 1), QTime(12, 0)); }, nullptr,
+                                            [] {} });
+    }
+    void TearDown() override
+    {
+        connector.reset();
+        for (QMessageBox* box : mainWindow.findChildren<QMessageBox*>())
+            delete box;
+        releaseAppShell();
+        stop();
+    }
+
+    // The module's start up to "CONNECTOR_READY", and the network module's report.
+    void startModule()
+    {
+        connector->initModule();
+        ASSERT_TRUE(pump([&] { return ready > 0; }));
+        center.post(MN::NETWORK_INFO_UPDATE, { { MN::OPERATOR, QStringLiteral("Northwind Mobile") },
+                                               { MN::GPRSSTATE, 3 },
+                                               { MN::ROAMSTATE, 0 } });
+    }
+    // One poll: a virtual second on both sides, the tick, and its statistics reply.
+    void pollOnce()
+    {
+        const int before = statisticsReplies;
+        workerLoop.advance(ConnectorController::kPollIntervalMs);
+        mainLoop.advance(ConnectorController::kPollIntervalMs);
+        ASSERT_TRUE(pump([&] { return statisticsReplies > before; }));
+    }
+    // Polls until `done` holds (the link changes on real threads).
+    bool pollUntil(const std::function<bool()>& done)
+    {
+        return eventually([&] {
+            if (connector->pollPending())
+                pollOnce();
+            return done();
+        });
+    }
+    bool lastStateIs(int state) const { return !states.isEmpty() && states.last() == state; }
+    void connectUp()
+    {
+        connector->connectButton()->click();
+        ASSERT_TRUE(pollUntil([&] { return lastStateIs(ConnectorController::StateConnected); }));
+    }
+    std::pair<quint64, quint64> linkCounters()
+    {
+        const auto stats = network().statistics(serviceName());
+        if (!stats)
+            return { 0, 0 };
+        const QVariantMap ppp = stats->value(NetworkServiceKeys::PPP).toMap();
+        return { ppp.value(NetworkServiceKeys::BytesOut).toULongLong(), ppp.value(NetworkServiceKeys::BytesIn).toULongLong() };
+    }
+    // What is booked, read back from the files: the totals through a fresh configuration store and
+    // the day from "DateTraffics.plist".
+    _TrafficStaticsItem bookedTotals()
+    {
+        std::shared_ptr<AppConfig> fresh(configDir.open(std::make_shared<MemoryCredentialStore>()));
+        return TrafficStatics(GetParam(), fresh, {}).getTotalStatics();
+    }
+    _TrafficStaticsItem bookedDay()
+    {
+        const QString path = connector->trafficStatics()->filePath();
+        const PropertyList::ReadResult read = PropertyList::readFile(path);
+        const QString key = connector->trafficStatics()->getKeyOfDate(QDateTime(QDate(2024, 3, 1), QTime(12, 0)));
+        return TrafficStatics::itemOfDayEntry(read.value.toMap().value(key)).value_or(_TrafficStaticsItem {});
+    }
+
+    QApplication& app = ensureTestApplication(); // before any widget member
+    TestStringTable strings { { "IDS_CONNECT", "Connect" }, { "IDS_DISCONNECT", "Disconnect" } };
+    QTemporaryDir shellDir;
+    ConfigFixture configDir;
+    std::shared_ptr<AppConfig> config;
+    QWidget mainWindow;
+    std::unique_ptr<ConnectorController> connector;
+    QList<int> states;
+    QList<int> selected;
+    int ready = 0;
+    int statisticsReplies = 0;
+    BLConnectStatistics lastStatistics;
+    std::vector<QVariantMap> traffic;
+};
+
+TEST_P(ConnectorControllerIT, ModemStartMakesTheModuleReadyWithItsProfiles)
+{
+    startModule();
+    EXPECT_EQ(ready, 1);
+    ASSERT_EQ(connector->popupButton()->count(), 1);
+    EXPECT_EQ(connector->popupButton()->itemText(0), QStringLiteral("Home"));
+    EXPECT_TRUE(connector->connectButton()->isEnabled());
+}
+
+TEST_P(ConnectorControllerIT, ConnectDialsTheModemPortAndDisconnectHangsUp)
+{
+    startModule();
+    connectUp();
+    const auto log = sim.dataPort().commandLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "ATD*99#"), log.end());
+    EXPECT_EQ(states, (QList<int> { 0, 2 }));
+    EXPECT_EQ(selected, QList<int> { 0 });
+
+    connector->connectButton()->click();
+    ASSERT_TRUE(pollUntil([&] { return lastStateIs(ConnectorController::StateDisconnected); }));
+    EXPECT_EQ(states, (QList<int> { 0, 2, 1, 3 }));
+    EXPECT_EQ(selected, (QList<int> { 0, -1 }));
+    EXPECT_TRUE(eventually([&] { return !sim.dataPort().inCall(); }));
+    EXPECT_FALSE(connector->pollPending());
+}
+
+TEST_P(ConnectorControllerIT, ADialAnsweredNoCarrierEndsAndBooksNothing)
+{
+    auto settings = sim.dataPort().settings();
+    settings.dialResult = "NO CARRIER";
+    sim.dataPort().setSettings(settings);
+    startModule();
+    const _TrafficStaticsItem before = bookedTotals();
+    connector->connectButton()->click();
+    ASSERT_TRUE(pollUntil([&] { return lastStateIs(ConnectorController::StateDisconnected); }));
+    EXPECT_EQ(states, (QList<int> { 0, 3 }));
+    EXPECT_EQ(bookedTotals(), before);
+    EXPECT_FALSE(bookedDay().hasBytes());
+}
+
+TEST_P(ConnectorControllerIT, HangUpFromTheNetworkEndsTheConnection)
+{
+    startModule();
+    connectUp();
+    sim.dataPort().hangUpFromNetwork();
+    ASSERT_TRUE(pollUntil([&] { return lastStateIs(ConnectorController::StateDisconnected); }));
+    EXPECT_EQ(states, (QList<int> { 0, 2, 3 }));
+    EXPECT_EQ(selected, (QList<int> { 0, -1 }));
+}
+
+TEST_P(ConnectorControllerIT, TrafficIsShownAtTheModemsRatesAndHiddenWhileRoaming)
+{
+    const std::uint64_t up = sim.dataPort().settings().upBytesPerSecond;
+    const std::uint64_t down = sim.dataPort().settings().downBytesPerSecond;
+    startModule();
+    connectUp();
+    const auto oneSecondOfTraffic = [&] {
+        pollOnce();
+        const auto [sent, received] = linkCounters();
+        // A real second's worth moves before the next virtual second is read.
+        ASSERT_TRUE(eventually([&] {
+            const auto [s, r] = linkCounters();
+            return s >= sent + up && r >= received + down;
+        }));
+        pollOnce();
+    };
+    oneSecondOfTraffic();
+    ASSERT_FALSE(traffic.empty());
+    const QVariantMap home = traffic.back();
+    EXPECT_GE(home.value(ConnectorController::KEY_UP_RATE).toULongLong(), up);
+    EXPECT_LT(home.value(ConnectorController::KEY_UP_RATE).toULongLong(), 4 * up);
+    EXPECT_GE(home.value(ConnectorController::KEY_DOWN_RATE).toULongLong(), down);
+    EXPECT_LT(home.value(ConnectorController::KEY_DOWN_RATE).toULongLong(), 4 * down);
+    EXPECT_NE(home.value(ConnectorController::KEY_TEXTS).toStringList().at(4), QStringLiteral("0 B"));
+
+    center.post(MN::NETWORK_INFO_UPDATE, { { MN::OPERATOR, QStringLiteral("Northwind Mobile") },
+                                           { MN::GPRSSTATE, 3 },
+                                           { MN::ROAMSTATE, 1 } });
+    oneSecondOfTraffic();
+    const QStringList roaming = traffic.back().value(ConnectorController::KEY_TEXTS).toStringList();
+    ASSERT_EQ(roaming.size(), 6);
+    EXPECT_EQ(roaming.mid(3), (QStringList { "0 B", "0 B", "0 B" }));
+    EXPECT_NE(roaming.at(2), QStringLiteral("0 B/S"));
+    EXPECT_GE(traffic.back().value(ConnectorController::KEY_DOWN_RATE).toULongLong(), down);
+}
+
+// Down: what the modem sent once the network goes quiet (the line feed that ends "CONNECT <rate>"
+// is the result's, not data), so the booking is exactly the host's counter and the modem's. Up: the host keeps offering filler, part of it still in the
+// port's buffer, so the booking holds what the host counted by the last reply: at least what the
+// modem took.
+TEST_P(ConnectorControllerIT, AConnectionBooksExactlyWhatTheModemMoved)
+{
+    startModule();
+    const _TrafficStaticsItem before = bookedTotals();
+    connectUp();
+    ASSERT_TRUE(eventually([&] { return sim.dataPort().bytesDown() > 0; }));
+    pollOnce();
+    sim.dataPort().setRates(0, 0);
+    ASSERT_TRUE(eventually([&] { return linkCounters().second >= sim.dataPort().bytesDown(); }));
+    const std::uint64_t down = linkCounters().second;
+    pollOnce();
+    ASSERT_EQ(lastStatistics.nReceivedBytes, down);
+    EXPECT_EQ(down, sim.dataPort().bytesDown());
+    const std::uint64_t up = lastStatistics.nSentBytes;
+    EXPECT_GE(up, sim.dataPort().bytesUp());
+    connector->connectButton()->click();
+    ASSERT_TRUE(pollUntil([&] { return lastStateIs(ConnectorController::StateDisconnected); }));
+
+    const _TrafficStaticsItem totals = bookedTotals();
+    EXPECT_EQ(totals.noRoamingReceiveBytes - before.noRoamingReceiveBytes, down);
+    EXPECT_EQ(totals.noRoamingSendBytes - before.noRoamingSendBytes, up);
+    EXPECT_GT(totals.connectTime, before.connectTime);
+    const _TrafficStaticsItem day = bookedDay();
+    EXPECT_EQ(day.noRoamingReceiveBytes, down);
+    EXPECT_EQ(day.noRoamingSendBytes, up);
+    EXPECT_EQ(day.roamingSendBytes + day.roamingReceiveBytes, 0u);
+}
+
+// The program's answer to code 37: a task on the worker's loop registers the named service on the
+// modem port and the result comes back on the main thread.
+TEST_P(ConnectorControllerIT, TheProgramsCreatorRegistersANamedPppServiceOnTheModemPort)
+{
+    Module probe(QStringLiteral("ConnectorProbe"), agent->server(), center);
+    probe.observe({ WM::MODEM_INIT });
+    const auto reply = ask(probe, WM::MODEM_INIT);
+    ASSERT_TRUE(reply);
+    const QString port = WorkNotification::GetValueObject(*reply).toString();
+    ASSERT_FALSE(port.isEmpty());
+
+    WorkerModemServiceCreator creator(mainLoop, [this]() -> Scheduler* { return &workerLoop; }, *services);
+    std::optional<int> made;
+    creator.create(port, QStringLiteral("RODADEDIDIZ7"), [&](int status) { made = status; });
+    EXPECT_FALSE(made); // never answered at once
+    ASSERT_TRUE(pump([&] { return made.has_value(); }));
+    EXPECT_EQ(*made, 0);
+    const auto list = network().services();
+    const auto found = std::find_if(list.begin(), list.end(),
+                                    [](const NetworkService::ServiceInfo& s) { return s.name == QStringLiteral("RODADEDIDIZ7"); });
+    ASSERT_NE(found, list.end());
+    EXPECT_EQ(found->interfaceName, port);
+    EXPECT_TRUE(found->enabled);
+    EXPECT_EQ(found->type, QStringLiteral("PPP"));
+
+    std::optional<int> unknown;
+    creator.create(QStringLiteral("ttyNoSuchPort"), QStringLiteral("RODADEDIDIZ8"), [&](int status) { unknown = status; });
+    ASSERT_TRUE(pump([&] { return unknown.has_value(); }));
+    EXPECT_NE(*unknown, 0);
+
+    std::optional<int> noWorker;
+    WorkerModemServiceCreator stopped(mainLoop, []() -> Scheduler* { return nullptr; }, *services);
+    stopped.create(port, QStringLiteral("RODADEDIDIZ9"), [&](int status) { noWorker = status; });
+    ASSERT_TRUE(pump([&] { return noWorker.has_value(); }));
+    EXPECT_NE(*noWorker, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, ConnectorControllerIT, ::testing::Values(Edition::A, Edition::B), editionTestName);
+
+} // namespace
