@@ -3,6 +3,8 @@
 # the screen to <build>/artefacts/<shot>.png once the program's output has the ready line.
 #   screenshot.sh [build] [shot] [scenario] [ready line] [seconds to settle]
 # Defaults: main-window, modemsim's default scenario, "modules initialised", 1 second.
+# CM_SCREENSHOT_PAGE (passed on to the program) picks a page: "connected", "profiles",
+# "statistics" or "statistics-period". READY_SECONDS: how long to wait for the ready line (30).
 # Exit 77 (skipped) when Xvfb or ImageMagick's `import` is not installed.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -24,6 +26,8 @@ out="$build/artefacts/$shot.png"
 rm -rf "$rundir"
 mkdir -p "$rundir" "$build/artefacts"
 rm -f "$out"
+# SEED_DIR: a folder copied into the run folder first (the program's documents, settings).
+if [ -n "${SEED_DIR:-}" ]; then cp -R "$SEED_DIR"/. "$rundir"/; fi
 
 pids=()
 stop_all() {
@@ -63,13 +67,14 @@ export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1
 pids+=($!)
 
 found=0
-for _ in $(seq 1 300); do
+ready_seconds="${READY_SECONDS:-30}"
+for _ in $(seq 1 $((ready_seconds * 10))); do
   if grep -qF "$ready_line" "$log"; then found=1; break; fi
   kill -0 "${pids[-1]}" 2>/dev/null || break
   sleep 0.1
 done
 if [ "$found" -ne 1 ]; then
-  echo "screenshot: no \"$ready_line\" from $program within 30 s; its output:" >&2
+  echo "screenshot: no \"$ready_line\" from $program within $ready_seconds s; its output:" >&2
   cat "$log" >&2
   exit 1
 fi

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 const QString TrafficStatics::kFileName = QStringLiteral("DateTraffics.plist");
@@ -171,7 +173,12 @@ QString TrafficStatics::getDateTimeStringHMS(const QDateTime& date)
 QString TrafficStatics::getKeyOfDate(const QDateTime& date) const
 {
     const QDateTime day = date.isValid() ? date : now();
-    return day.toLocalTime().date().toString(QLatin1String(m_profile.dayFormat));
+    return dayKeyFor(m_edition, day.toLocalTime().date());
+}
+
+QString TrafficStatics::dayKeyFor(Edition edition, const QDate& day)
+{
+    return day.toString(QLatin1String(profileFor(edition).dayFormat));
 }
 
 bool TrafficStatics::isDayKey(const QString& key) const
@@ -196,9 +203,15 @@ std::optional<QVariantMap> TrafficStatics::getDateTrafficsDictionary()
 {
     if (!m_profile.hasDayFile)
         return std::nullopt;
+    if (m_loadedStamp && m_loadedStamp == stampOf(m_filePath))
+        return m_dictDateTraffics;
+    m_loadedStamp.reset();
+    const std::optional<FileStamp> before = stampOf(m_filePath);
     const PropertyList::ReadResult read = PropertyList::readFile(m_filePath, QMetaType::QVariantMap);
     if (read.ok()) {
         m_dictDateTraffics = read.value.toMap();
+        if (before == stampOf(m_filePath)) // not changed while it was read
+            m_loadedStamp = before;
         return m_dictDateTraffics;
     }
     m_dictDateTraffics.clear();
@@ -232,8 +245,15 @@ QVariantMap TrafficStatics::searchADateDictionaryForKey(const QString& key) cons
 bool TrafficStatics::writeDateTrafficsToDictionary(const QVariantMap& dictionary, const QString& path)
 {
     QString error;
-    if (PropertyList::writeFile(path, dictionary, &error))
+    if (PropertyList::writeFile(path, dictionary, &error)) {
+        if (path == m_filePath) {
+            m_dictDateTraffics = dictionary;
+            m_loadedStamp = stampOf(path);
+        }
         return true;
+    }
+    if (path == m_filePath)
+        m_loadedStamp.reset();
     CNSLOG(CNSLog::Error, "day traffic not written: %s", qPrintable(error));
     return false;
 }
@@ -288,9 +308,22 @@ QVariantList TrafficStatics::arrayDateStatisticsFromDate(const QDateTime& from, 
     return result;
 }
 
+std::optional<TrafficStatics::FileStamp> TrafficStatics::stampOf(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileStamp{static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino),
+                     static_cast<qint64>(info.st_size),
+                     static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec,
+                     static_cast<qint64>(info.st_ctim.tv_sec) * 1000000000LL + info.st_ctim.tv_nsec,
+                     static_cast<quint32>(info.st_mode)};
+}
+
 bool TrafficStatics::removeAllStatisticsItems()
 {
     m_dictDateTraffics.clear();
+    m_loadedStamp.reset();
     if (!m_profile.hasDayFile || !QFile::exists(m_filePath))
         return true;
     return QFile::remove(m_filePath);

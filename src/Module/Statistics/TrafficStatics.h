@@ -71,6 +71,8 @@ public:
     // ---- days ----
     // The day key of a date in local time, in the edition's form; now for an invalid date.
     QString getKeyOfDate(const QDateTime& date) const;
+    // The day key of a local date in the edition's form, without a store.
+    static QString dayKeyFor(Edition edition, const QDate& day);
     // Whether key has the edition's day form.
     bool isDayKey(const QString& key) const;
     // The day file as read; a missing or set-aside file starts as a new one holding its creation
@@ -122,6 +124,16 @@ private:
     std::optional<QDateTime> m_resetDate;
     QString m_filePath;
     QVariantMap m_dictDateTraffics; // the file as last loaded
+    // The day file as this store last read or wrote it: while it is unchanged on disk, a booking
+    // does not parse it again (a year of days is most of a booking's time).
+    struct FileStamp {
+        quint64 device = 0, inode = 0;
+        qint64 size = -1, modifiedNs = 0, changedNs = 0; // changed: also a chmod
+        quint32 mode = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static std::optional<FileStamp> stampOf(const QString& path);
+    std::optional<FileStamp> m_loadedStamp;
     _TrafficStaticsItem m_pendingTotals;
     _TrafficStaticsItem m_pendingDay;
 };

@@ -261,6 +261,26 @@ TEST_P(TrafficStaticsDaysTest, AFailedWriteLeavesTheFilesAndKeepsThePendingTraff
     EXPECT_EQ(disk.counter(key(2024, 3, 1).c_str(), "ROAMING RECEIVEBYTES"), 2u);
 }
 
+TEST_P(TrafficStaticsDaysTest, AFileChangedOnDiskBetweenBookingsIsReadAgain)
+{
+    ASSERT_TRUE(store->updateDateStatisticsWithItem(trafficItem(1, 1), trafficLocalTime(2024, 3, 1)));
+    // Another writer replaces the file in place, same size as far as possible: the store must not
+    // book onto what it read before.
+    const QString day = QString::fromStdString(key(2024, 3, 1));
+    fixture.writeFile(TrafficStatics::kFileName,
+                      QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                                     "<key>%1</key><dict><key>NOROAMING SENDBYTES</key><integer>40</integer></dict>"
+                                     "</dict></plist>")
+                          .arg(day)
+                          .toUtf8());
+    ASSERT_TRUE(store->updateDateStatisticsWithItem(trafficItem(2, 2), trafficLocalTime(2024, 3, 1)));
+    ASSERT_TRUE(store->updateDateStatisticsWithItem(trafficItem(3, 3), trafficLocalTime(2024, 3, 1)));
+
+    const TrafficPlistOnDisk disk(dayFile());
+    EXPECT_EQ(disk.counter(day.toUtf8().constData(), "NOROAMING SENDBYTES"), 45u);
+    EXPECT_EQ(disk.counter(day.toUtf8().constData(), "NOROAMING RECEIVEBYTES"), 5u);
+}
+
 TEST_P(TrafficStaticsDaysTest, EntriesThatAreNotDaysAreSkippedInReadingAndKeptOnRewrite)
 {
     const QString good = QString::fromStdString(key(2024, 3, 1));
