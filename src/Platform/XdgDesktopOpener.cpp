@@ -17,7 +17,14 @@ QString XdgDesktopOpener::webAddress(const QString& url)
 {
     const QUrl parsed(url.trimmed(), QUrl::TolerantMode);
     const QString scheme = parsed.scheme().toLower();
-    if (!parsed.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    if (!parsed.isValid())
+        return QString();
+    if (scheme == QLatin1String("mailto")) {
+        if (parsed.path().isEmpty() || parsed.hasQuery() || parsed.hasFragment() || !parsed.authority().isEmpty())
+            return QString();
+        return parsed.toString(QUrl::FullyEncoded);
+    }
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return QString();
     return parsed.toString(QUrl::FullyEncoded);
 }
@@ -26,7 +33,7 @@ bool XdgDesktopOpener::openUrl(const QString& url)
 {
     const QString address = webAddress(url);
     if (address.isEmpty()) {
-        qCWarning(lcDesktop, "not an http or https address, not opened: %s", qPrintable(url));
+        qCWarning(lcDesktop, "not a web or plain mail address, not opened: %s", qPrintable(url));
         return false;
     }
     if (!m_runner->startDetached(QStringLiteral("xdg-open"), { address })) {
@@ -107,4 +114,21 @@ bool XdgDesktopOpener::launchDefaultBrowser()
         return false;
     }
     return true;
+}
+
+bool XdgDesktopOpener::openApplication(const QString& path)
+{
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.isFile()) {
+        qCWarning(lcDesktop, "no such application to start: %s", qPrintable(path));
+        return false;
+    }
+    // Absolute, so the argument never begins with '-' and a bare name is never looked up in PATH.
+    const QString absolute = file.absoluteFilePath();
+    const bool started = absolute.endsWith(QLatin1String(".desktop"))
+        ? m_runner->startDetached(QStringLiteral("gio"), { QStringLiteral("launch"), absolute })
+        : file.isExecutable() && m_runner->startDetached(absolute, {});
+    if (!started)
+        qCWarning(lcDesktop, "application not started: %s", qPrintable(absolute));
+    return started;
 }

@@ -12,9 +12,10 @@
 // default browser's desktop entry (from `xdg-settings`) started with `gio launch`. Each program
 // runs with an argument vector and is not waited for, except `xdg-settings`, which answers at once.
 //
-// Only http and https addresses are opened: the addresses come from settings the user or an
-// operator file may have filled, and `xdg-open` would hand any other scheme (file:, a custom
-// handler) to whatever claims it. Others are logged and refused.
+// Only http and https addresses, and mailto addresses with a recipient and no header fields, are
+// opened: the addresses come from settings the user or an operator file may have filled, and
+// `xdg-open` would hand any other scheme (file:, a custom handler) to whatever claims it, and a
+// mail program takes header fields such as "attach". Others are logged and refused.
 class XdgDesktopOpener : public DesktopOpener {
 public:
     // The folders searched for desktop entries, most important first.
@@ -26,9 +27,10 @@ public:
     bool openUrl(const QString& url) override;
     bool openFile(const QString& path) override;
     bool launchDefaultBrowser() override;
+    bool openApplication(const QString& path) override;
 
     // The address as handed to `xdg-open` (fully encoded), or empty when it is not an http or
-    // https address.
+    // https address, nor a mailto address with a recipient and nothing after it.
     static QString webAddress(const QString& url);
     // Paths relative to an applications folder that the desktop file ID may stand for ("a-b.desktop"
     // is "a-b.desktop" or "a/b.desktop"); empty for an ID that is no desktop file name.

@@ -68,7 +68,7 @@ struct OpenerFixture {
 } // namespace
 
 // Each address is one argument of xdg-open: no shell ever sees it, so ';', '&', quotes and blanks
-// are data. Only web addresses are opened.
+// are data. Only web addresses and mail addresses without header fields are opened.
 TEST(XdgDesktopOpener, OpensOnlyWebAddressesAsOneArgument)
 {
     const struct {
@@ -82,7 +82,11 @@ TEST(XdgDesktopOpener, OpensOnlyWebAddressesAsOneArgument)
         { "  http://operator.example/home  ", "http://operator.example/home" },
         { "file:///etc/passwd", nullptr },
         { "javascript:alert(1)", nullptr },
-        { "mailto:someone@example.com", nullptr },
+        { "mailto:someone@example.com", "mailto:someone@example.com" },
+        { "mailto:a@b.example%3Fattach=/etc/passwd", "mailto:a@b.example%3Fattach=/etc/passwd" },
+        { "mailto:someone@example.com?attach=/etc/passwd", nullptr },
+        { "mailto:someone@example.com#x", nullptr },
+        { "mailto:", nullptr },
         { "www.example.com", nullptr },
         { "-h", nullptr },
         { "", nullptr },
@@ -185,4 +189,51 @@ TEST(XdgDesktopOpener, LaunchesTheDefaultBrowsersDesktopEntry)
     f.runner->output = "firefox-esr.desktop\n";
     f.runner->starts = false;
     EXPECT_FALSE(f.opener->launchDefaultBrowser()) << "gio missing";
+}
+
+// A desktop entry starts as the desktop starts it; any other program runs bare, by its absolute
+// path, so a name never reads as an option or is looked up in PATH.
+TEST(XdgDesktopOpener, StartsAnApplicationByEntryOrExecutable)
+{
+    QTemporaryDir dir;
+    const auto make = [&dir](const char* name, QFile::Permissions permissions) {
+        QFile file(dir.filePath(QString::fromUtf8(name)));
+        file.open(QIODevice::WriteOnly);
+        file.write("#!/bin/sh\n");
+        file.close();
+        file.setPermissions(permissions);
+        return QFileInfo(file).absoluteFilePath();
+    };
+    const QString entry = make("viewer.desktop", QFile::ReadOwner | QFile::WriteOwner);
+    const QString tool = make("-tool; rm", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString plain = make("notes.txt", QFile::ReadOwner | QFile::WriteOwner);
+
+    {
+        OpenerFixture f;
+        EXPECT_TRUE(f.opener->openApplication(entry));
+        ASSERT_EQ(f.runner->calls.size(), 1u);
+        EXPECT_EQ(f.runner->calls[0].program, "gio");
+        EXPECT_EQ(f.runner->calls[0].arguments, (QStringList { "launch", entry }));
+        EXPECT_TRUE(f.runner->calls[0].detached);
+    }
+    {
+        OpenerFixture f;
+        const QString before = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir.path()));
+        const bool started = f.opener->openApplication("-tool; rm");
+        QDir::setCurrent(before);
+        EXPECT_TRUE(started);
+        ASSERT_EQ(f.runner->calls.size(), 1u);
+        EXPECT_EQ(f.runner->calls[0].program, tool);
+        EXPECT_TRUE(f.runner->calls[0].arguments.isEmpty());
+        EXPECT_TRUE(f.runner->calls[0].detached);
+    }
+    for (const QString& refused : { plain, dir.filePath("missing.desktop"), dir.path(), QString() }) {
+        OpenerFixture f;
+        EXPECT_FALSE(f.opener->openApplication(refused)) << qPrintable(refused);
+        EXPECT_TRUE(f.runner->calls.empty()) << qPrintable(refused);
+    }
+    OpenerFixture f;
+    f.runner->starts = false;
+    EXPECT_FALSE(f.opener->openApplication(entry)) << "gio missing";
 }

@@ -24,10 +24,18 @@ public:
         return browserResult;
     }
 
+    bool openApplication(const QString& path) override
+    {
+        applications.append(path);
+        return applicationResult;
+    }
+
     QStringList urls;
+    QStringList applications;
     QStringList files;
     int browserLaunches = 0;
     bool urlResult = true;
     bool fileResult = true;
     bool browserResult = true;
+    bool applicationResult = true;
 };
