@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Module/PB/PBRecord.h"
+
+#include <QString>
+
+#include <optional>
+
+// The computer's contacts: "LocalPhoneBook.plist" in a given folder (the user data folder in the
+// program), a root array of record dictionaries.
+class LocalPhoneBookFile {
+public:
+    static QString fileName();                     // "LocalPhoneBook.plist"
+    static QString pathIn(const QString& folder);
+
+    // The records of the file. Missing: an empty list. Unparsable (or not an array): set aside by
+    // PropertyList, logged, an empty list. An entry that is not a dictionary is skipped and logged.
+    // nullopt only when the file is still in place but could not be read: a save would lose it.
+    static std::optional<PBRecordList> load(const QString& folder);
+
+    // Writes every record's fields, atomically. false (logged) when the write failed.
+    static bool save(const QString& folder, const PBRecordList& local);
+};

@@ -1,0 +1,718 @@
+#include "Module/PB/PhoneBookContoroller.h"
+
+#include "Core/WorkMessageNames.h"
+#include "Core/WorkNotification.h"
+#include "GUIUtility/BundleImage.h"
+#include "GUIUtility/CNSProgressBar.h"
+#include "GUIUtility/CNSSwitchButtons.h"
+#include "GUIUtility/CNSTableView.h"
+#include "GUIUtility/CNSTextField.h"
+#include "GUIUtility/CommonFunction.h"
+#include "GUIUtility/ImageTabItemAgent.h"
+#include "GUIUtility/ImageView.h"
+#include "GUIUtility/PageTabView.h"
+#include "GUIUtility/SelectList.h"
+#include "GUIUtility/SheetDialog.h"
+#include "MainController/APPShell.h"
+#include "Module/ModuleBase/LocalizedText.h"
+#include "Module/PB/LocalPhoneBookFile.h"
+#include "Module/PB/PhoneBookCapacity.h"
+#include "Module/PB/PhoneBookLists.h"
+#include "Module/PB/PhoneBookNotificationNames.h"
+#include "Module/PB/PhoneBookSelectWindow.h"
+#include "Module/PB/PhoneBookService.h"
+#include "Module/PB/PhoneBookSort.h"
+#include "Module/PB/PhoneBookTableModel.h"
+#include "Module/PB/PhoneBookTextRules.h"
+#include "Platform/NotificationCenter.h"
+#include "SystemUtility/CNSLog.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+namespace WM = WorkMessage;
+namespace PN = PhoneBookNotification;
+
+const QStringList& pbPageReplyNames()
+{
+    static const QStringList names = { WM::PB_INIT_LIST, WM::PB_GET_STORAGE_INFO, WM::PB_GET_CONSTRAINT,
+                                       WM::PB_ADD_ITEM,  WM::PB_UPDATE_ITEM,      WM::PB_DELETE_ITEM };
+    return names;
+}
+
+// The search field's open state is one for the process.
+bool g_pbPageSearchBarOpen = false;
+
+constexpr int kPbPageNameMax = 40;
+constexpr int kPbPageNumberMax = 21;
+
+} // namespace
+
+PhoneBookContoroller::PhoneBookContoroller(const ModuleContext& context, QString userDataFolder)
+    : m_context(context),
+      m_userDataFolder(std::move(userDataFolder)),
+      m_sheet(context.edition),
+      m_lists(std::make_shared<PhoneBookLists>()),
+      m_storageRetry(context.scheduler, QStringLiteral("contact store sizes")),
+      m_constraintRetry(context.scheduler, QStringLiteral("contact limits"))
+{
+    m_model = new PhoneBookTableModel([this]() -> const PBRecordList& { return getCurrentPhoneBookList(); },
+                                      m_page._tableView);
+    m_page._tableView->setModel(m_model);
+    m_context.center.addObserver(
+        PN::PB_SAVE, [this](const QString&, const QVariantMap& info, const void*) { handleNotifyPhonebookSave(info); },
+        this);
+    awakeFromNib();
+}
+
+PhoneBookContoroller::~PhoneBookContoroller()
+{
+    dropChannel();
+    m_context.center.removeObserversOf(this);
+}
+
+void PhoneBookContoroller::awakeFromNib()
+{
+    _winSelect = new PhoneBookSelectWindow(m_context.center, m_page._view);
+    m_switchButtons = new CNSSwitchButtons(this);
+    m_switchButtons->addButton(m_page._btnSIM, kStoreSim);
+    m_switchButtons->addButton(m_page._btnME, kStoreMe);
+    m_switchButtons->addButton(m_page._btnLOCAL, kStoreLocal);
+    m_switchButtons->setActionStateChangeSelector([this] { actionButtonStateChanged(); });
+    m_switchButtons->setState(1, kStoreSim);
+
+    const QPixmap localImage = BundleImage::named(QStringLiteral("PAGE_Contact_PC.ico"));
+    const QPixmap simImage = BundleImage::named(QStringLiteral("PAGE_Contact_SIM.ico"));
+    const QPixmap meImage = BundleImage::named(QStringLiteral("PAGE_Contact_ME.ico"));
+    m_model->setStoreImages(simImage, meImage, localImage);
+    m_page._imgSim->setImage(simImage);
+    m_page._imgMe->setImage(meImage);
+    m_page._imgLocal->setImage(localImage);
+
+    SelectList* stores = m_page._listStorage;
+    stores->setListStly(1);
+    stores->configTable();
+    stores->addListItem(localizedText(QStringLiteral("IDS_SIM")), simImage);
+    stores->addListItem(localizedText(QStringLiteral("IDS_MODEM")), meImage);
+    stores->addListItem(localizedText(QStringLiteral("IDS_PC")), localImage);
+    stores->selectItemByIndex(0);
+    stores->setTarget(this);
+    stores->setActionItemSelectedChanged([this](SelectList*) { actionStorageSelectChanged(); });
+
+    QComboBox* popup = m_sheet._popupStorage;
+    popup->addItem(localizedText(QStringLiteral("IDS_SIM")));
+    popup->addItem(localizedText(QStringLiteral("IDS_MODEM")));
+    popup->addItem(localizedText(QStringLiteral("IDS_PC")));
+
+    CNSTableView* table = m_page._tableView;
+    table->horizontalHeader()->setSectionsClickable(true);
+    table->horizontalHeader()->setSortIndicatorShown(false);
+    table->setColumnWidth(PhoneBookTableModel::ColumnIcon, 28);
+    table->setColumnWidth(PhoneBookTableModel::ColumnName, 220);
+    connect(table->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { tableViewDidClickTableColumn(column); });
+    connect(table, &QAbstractItemView::doubleClicked, this, [this] { actionTableViewDoubleClick(); });
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { tableViewSelectionDidChange(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { tableViewSelectionDidChange(); });
+    table->setInitMenuTarget(this, [this] { return initRightClickMenu(); });
+
+    m_sheet._txtName->setTextLimitMax(kPbPageNameMax);
+    m_sheet._txtName->setTextFormatType(0);
+    m_sheet._txtNumber->setTextFormatType(1);
+    m_sheet._txtNumber->setTextLimitMax(kPbPageNumberMax);
+    m_sheet._txtName->setTextChangeCallback([this] { callBackTxtNameChanged(); }, this);
+    m_sheet._txtNumber->setTextChangeCallback([this] { callBackTxtNumberChanged(); }, this);
+    m_sheet.window()->setRejectHandler([this] { actionEditCancel(); });
+    connect(m_sheet._btnOK, &QPushButton::clicked, this, [this] { actionEditOK(); });
+    connect(m_sheet._btnCancel, &QPushButton::clicked, this, [this] { actionEditCancel(); });
+
+    connect(m_page._btnNew, &QPushButton::clicked, this, [this] { actionNew(); });
+    connect(m_page._btnEdit, &QPushButton::clicked, this, [this] { actionEdit(); });
+    connect(m_page._btnDelete, &QPushButton::clicked, this, [this] { actionDelete(); });
+    connect(m_page._btnSendSMS, &QPushButton::clicked, this, [this] { actionSendSMS(); });
+    connect(m_page._btnSearch, &QPushButton::clicked, this, [this] { actionOpenSearchBar(); });
+    connect(m_page._txtSearch, &QLineEdit::textEdited, this, [this] { controlTextDidChange(); });
+    connect(m_page._menuNew, &QAction::triggered, this, [this] { actionNew(); });
+    connect(m_page._menuEdit, &QAction::triggered, this, [this] { actionEdit(); });
+    connect(m_page._menuSendSMS, &QAction::triggered, this, [this] { actionSendSMS(); });
+    connect(m_page._menuDelete, &QAction::triggered, this, [this] { actionDelete(); });
+    connect(m_page._menuCopySIM, &QAction::triggered, this, [this] { actionCopyToSIM(); });
+    connect(m_page._menuCopyME, &QAction::triggered, this, [this] { actionCopyToME(); });
+    connect(m_page._menuCopyLOCAL, &QAction::triggered, this, [this] { actionCopyToLOCAL(); });
+
+    enablePhoneBookUI(false);
+    if (g_pbPageSearchBarOpen) {
+        // Another page opened the bar in this process: show this one open too.
+        m_page._txtSearch->show();
+        CommonFunction::setBottomLeftFrame(m_page._tableView,
+                                           PhoneBookPageView::kTableFrame.adjusted(0, 0, 0, -(24 + 2)));
+    }
+    const QPixmap header = BundleImage::named(QStringLiteral("Profile_Adv_Edit_Title.PNG"));
+    if (!header.isNull()) {
+        CommonFunction::addImage(header, m_page._view, QPointF(173, 266), CommonFunction::Order::Below,
+                                 m_page._viewHeader);
+    }
+    localLizedUIComponent();
+    tableViewSelectionDidChange();
+    updateRecordIndication();
+}
+
+void PhoneBookContoroller::localLizedUIComponent()
+{
+    const auto text = [](const char* key) { return localizedText(QString::fromLatin1(key)); };
+    m_page._menuNew->setText(text("IDS_NEW_CONTACT"));
+    m_page._menuEdit->setText(text("IDS_EDIT"));
+    m_page._menuSendSMS->setText(text("IDS_SEND_SMS"));
+    m_page._menuDelete->setText(text("IDS_DELETE"));
+    m_page._btnSIM->setText(text("IDS_SIM"));
+    m_page._btnME->setText(text("IDS_MODEM"));
+    m_page._btnLOCAL->setText(text("IDS_PC"));
+    m_page._btnNew->setText(text("IDS_NEW_CONTACT"));
+    m_page._btnEdit->setText(text("IDS_EDIT"));
+    m_page._btnDelete->setText(text("IDS_DELETE"));
+    m_page._btnSendSMS->setText(text("IDS_SEND_SMS"));
+    m_page._btnNew->setToolTip(text("IDS_NEW_CONTACT").toHtmlEscaped());
+    m_page._btnEdit->setToolTip(text("IDS_EDIT").toHtmlEscaped());
+    m_page._btnDelete->setToolTip(text("IDS_DELETE").toHtmlEscaped());
+    m_page._btnSendSMS->setToolTip(text("IDS_SEND_SMS").toHtmlEscaped());
+    m_page._btnSearch->setText(text("IDS_SEARCH"));
+    m_page._btnSearch->setToolTip(text("IDS_SEARCH").toHtmlEscaped());
+    m_model->setHeaders({ QString(), text("IDS_NAME"), text("IDS_VOZIRI_NUMBER") });
+    m_sheet._lblTitle->setText(text("IDS_EDIT_CONTACT"));
+    m_sheet._lblName->setText(text("IDS_NAME"));
+    m_sheet._lblNumber->setText(text("IDS_VOZIRI_NUMBER"));
+    m_sheet._btnOK->setText(text("IDS_OK"));
+    m_sheet._btnCancel->setText(text("IDS_CANCEL"));
+    m_page._menuCopy->setTitle(text("IDS_COPY_TO"));
+    m_page._menuCopySIM->setText(text("IDS_SIM"));
+    m_page._menuCopyME->setText(text("IDS_MODEM"));
+    m_page._menuCopyLOCAL->setText(text("IDS_PC"));
+    m_page._imgSim->setToolTip(text("IDS_CONTACT_MEMORY_TIPS_SIM").toHtmlEscaped());
+    m_page._imgMe->setToolTip(text("IDS_CONTACT_MEMORY_TIPS_ME").toHtmlEscaped());
+    m_page._imgLocal->setToolTip(text("IDS_CONTACT_MEMORY_TIPS_PC").toHtmlEscaped());
+}
+
+ImageTabItemAgent* PhoneBookContoroller::imageTabItemAgent()
+{
+    if (!_imageTabItemAgent)
+        _imageTabItemAgent = std::make_unique<ImageTabItemAgent>(
+            m_page._view, BundleImage::named(QStringLiteral("Main_BTN_Contact.PNG")), moduleIdentifier(),
+            localizedText(QStringLiteral("IDS_CONTACTS")));
+    return _imageTabItemAgent.get();
+}
+
+// ---- Lifecycle ----------------------------------------------------------------------------------
+
+void PhoneBookContoroller::initModule()
+{
+    CNSLOG(CNSLog::ForTest, "initModule");
+    dropChannel();
+    _cnsProgressBar = std::make_unique<CNSProgressBar>(m_context.edition, mainWindow());
+    _cnsProgressBar->setDisableCancel(true);
+    _workNotification = std::make_unique<WorkNotification>(this, className(), m_context.workRequester(),
+                                                           &m_context.center);
+    const auto on = [this](const QString& name, void (PhoneBookContoroller::*handler)(const QVariantMap&)) {
+        _workNotification->regeditNotifySelector(
+            name, [this, handler](const QString&, const QVariantMap& reply, const void*) { (this->*handler)(reply); });
+    };
+    on(WM::PB_INIT_LIST, &PhoneBookContoroller::handleNotifyPhonebookInit);
+    on(WM::PB_GET_STORAGE_INFO, &PhoneBookContoroller::handleNotifyPhonebookGetStorageInfo);
+    on(WM::PB_GET_CONSTRAINT, &PhoneBookContoroller::handleNotifyPhonebookGetConstraint);
+    on(WM::PB_ADD_ITEM, &PhoneBookContoroller::handleNotifyPhonebookAddItem);
+    on(WM::PB_UPDATE_ITEM, &PhoneBookContoroller::handleNotifyPhonebookUpdateItem);
+    on(WM::PB_DELETE_ITEM, &PhoneBookContoroller::handleNotifyPhonebookDeleteItem);
+    startListTimer();
+
+    const std::optional<PBRecordList> local = LocalPhoneBookFile::load(m_userDataFolder);
+    m_lists->local = local.value_or(PBRecordList());
+    // A file that is there but could not be read is never written over.
+    m_localWritable = local.has_value();
+    m_localLoaded = true;
+    rebuildAll();
+    m_model->reload();
+    updateRecordIndication();
+}
+
+void PhoneBookContoroller::reset()
+{
+    stopTimers();
+    m_lists->local.clear();
+    m_lists->sim.clear();
+    m_lists->me.clear();
+    m_lists->search.clear();
+    m_lists->rebuildAll();
+    m_localLoaded = false;
+    _arrayCurrentSelectIndex.clear();
+    m_selectedRecords.clear();
+    m_editRecord.reset();
+    closeEditWindow();
+    stopProgress();
+    _blAddNewCopy = false;
+    m_deleting = false;
+    actionTabSelect(m_page._btnSIM);
+    _blSearchListMode = false;
+    _nSimTotal = _nSimUsed = _nMeTotal = _nMeUsed = 0;
+    _nMeMaxNumberLen = _nMeMaxNameLen = _nSimMaxNumberLen = _nSimMaxNameLen = 0;
+    _nCopyToStore = 0;
+    _pbService.reset();
+    m_model->reload();
+    enablePhoneBookUI(false);
+    updateRecordIndication();
+    dropChannel();
+    m_lists->notifyChanged();
+}
+
+void PhoneBookContoroller::stopTimers()
+{
+    CommonFunction::releaseTimer(m_context.scheduler, _timerInitList);
+    CommonFunction::releaseTimer(m_context.scheduler, _timerSearchPB);
+    m_storageRetry.reset();
+    m_constraintRetry.reset();
+}
+
+void PhoneBookContoroller::dropChannel()
+{
+    stopTimers();
+    if (!_workNotification)
+        return;
+    for (const QString& name : pbPageReplyNames())
+        _workNotification->unregeditNotifySelector(name);
+    _workNotification.reset();
+}
+
+void PhoneBookContoroller::send(const QString& name, const QVariant& value)
+{
+    if (!_workNotification)
+        return;
+    QVariantMap userInfo;
+    if (value.isValid())
+        userInfo.insert(WM::VALUE_OBJECT, value);
+    _workNotification->sendASyncWorkMessage(name, userInfo);
+}
+
+QWidget* PhoneBookContoroller::mainWindow() const
+{
+    return APPShell::getMainWindow();
+}
+
+void PhoneBookContoroller::alert(const char* key, QWidget* window)
+{
+    if (APPShell* shell = g_APPShell())
+        shell->messageOK(localizedText(QString::fromLatin1(key)), window);
+}
+
+void PhoneBookContoroller::rebuildAll()
+{
+    m_lists->rebuildAll();
+    m_lists->notifyChanged();
+}
+
+// ---- Start-up chain -----------------------------------------------------------------------------
+
+void PhoneBookContoroller::startListTimer()
+{
+    CommonFunction::releaseTimer(m_context.scheduler, _timerInitList);
+    _timerInitList = m_context.scheduler.postAfter(kListDelayMs, [this] {
+        _timerInitList.reset();
+        send(WM::PB_INIT_LIST);
+    });
+}
+
+void PhoneBookContoroller::handleNotifyPhonebookInit(const QVariantMap& reply)
+{
+    const int error = WorkNotification::GetErrorCode(reply);
+    if (error != 0) {
+        // "PB_INIT_COMPLETE" and the SMS page wait on the list: retried every 3 s without bound.
+        CNSLOG(CNSLog::Error, "contact list read failed: %d", error);
+        startListTimer();
+        return;
+    }
+    m_lists->sim.clear();
+    m_lists->me.clear();
+    CNSLOG(CNSLog::ForTest, "----- Record begin: --------");
+    const QVariantList items = WorkNotification::GetValueObject(reply).toList();
+    int dropped = 0;
+    for (const QVariant& value : items) {
+        if (value.metaType() != QMetaType::fromType<BLPbItem>()) {
+            ++dropped;
+            continue;
+        }
+        const auto item = value.value<BLPbItem>();
+        if (item.nStore != kStoreSim && item.nStore != kStoreMe) {
+            CNSLOG(CNSLog::Warnning, "pb item is invaild!");
+            ++dropped;
+            continue;
+        }
+        PBRecordPtr record = PBRecord::create(item.strName, item.strNumber, item.nStore, item.nIndex);
+        (item.nStore == kStoreSim ? m_lists->sim : m_lists->me).append(record);
+    }
+    // Contacts are the user's: the log counts them.
+    CNSLOG(CNSLog::ForTest, "SIM %d, modem %d, dropped %d", static_cast<int>(m_lists->sim.size()),
+           static_cast<int>(m_lists->me.size()), dropped);
+    if (_blSearchListMode)
+        startSearch();
+    m_model->reload();
+    CNSLOG(CNSLog::ForTest, "----- Record end: --------");
+    m_storageRetry.reset();
+    send(WM::PB_GET_STORAGE_INFO);
+    rebuildAll();
+    if (_winSelect)
+        _winSelect->setSimList(m_lists);
+    if (!_pbService) {
+        _pbService = std::make_shared<PhoneBookService>(m_context.edition);
+        _pbService->setSimList(m_lists);
+        _pbService->setSelectWindow(_winSelect);
+        m_context.center.post(PN::PB_INIT_COMPLETE, { { PN::PB_SERVICE, QVariant::fromValue(_pbService) } });
+    }
+}
+
+void PhoneBookContoroller::handleNotifyPhonebookGetStorageInfo(const QVariantMap& reply)
+{
+    const int error = WorkNotification::GetErrorCode(reply);
+    const QVariant value = WorkNotification::GetValueObject(reply);
+    if (error != 0 || value.metaType() != QMetaType::fromType<BLPBStorageInfo>()) {
+        CNSLOG(CNSLog::Error, "contact store sizes read failed: %d", error);
+        m_storageRetry.failed([this] { send(WM::PB_GET_STORAGE_INFO); },
+                              [] { CNSLOG(CNSLog::Error, "contact store sizes: gave up, the page stays not ready"); });
+        return;
+    }
+    m_storageRetry.succeeded();
+    const auto info = value.value<BLPBStorageInfo>();
+    _nSimTotal = info.nSimTotal;
+    _nSimUsed = info.nSimUsed;
+    _nMeTotal = info.nMeTotal;
+    _nMeUsed = info.nMeUsed;
+    m_switchButtons->setSelectionByIntID(kStoreSim);
+    updateRecordIndication();
+    m_constraintRetry.reset();
+    send(WM::PB_GET_CONSTRAINT);
+}
+
+void PhoneBookContoroller::handleNotifyPhonebookGetConstraint(const QVariantMap& reply)
+{
+    const int error = WorkNotification::GetErrorCode(reply);
+    const QVariant value = WorkNotification::GetValueObject(reply);
+    if (error != 0 || value.metaType() != QMetaType::fromType<BLPbConstraint>()) {
+        CNSLOG(CNSLog::Error, "contact limits read failed: %d", error);
+        m_constraintRetry.failed([this] { send(WM::PB_GET_CONSTRAINT); },
+                                 [] { CNSLOG(CNSLog::Error, "contact limits: gave up, the page stays not ready"); });
+        return;
+    }
+    m_constraintRetry.succeeded();
+    const auto limits = value.value<BLPbConstraint>();
+    _nMeMaxNumberLen = limits.nMeMaxNumberLen;
+    _nMeMaxNameLen = limits.nMeMaxNameLen;
+    _nSimMaxNumberLen = limits.nSimMaxNumberLen;
+    _nSimMaxNameLen = limits.nSimMaxNameLen;
+    if (_nSimMaxNumberLen > 0)
+        m_sheet._txtNumber->setTextLimitMax(_nSimMaxNumberLen);
+    enablePhoneBookUI(true);
+}
+
+// ---- Stores and the table -----------------------------------------------------------------------
+
+void PhoneBookContoroller::actionTabSelect(QAbstractButton* sender)
+{
+    int store = -1;
+    if (sender == m_page._btnSIM)
+        store = kStoreSim;
+    else if (sender == m_page._btnME)
+        store = kStoreMe;
+    else if (sender == m_page._btnLOCAL)
+        store = kStoreLocal;
+    if (store < 0)
+        return;
+    selectStoreAreaTab(store);
+}
+
+void PhoneBookContoroller::actionButtonStateChanged()
+{
+    const int store = m_switchButtons->currentSelectButtonID();
+    if (store < 0) {
+        CNSLOG(CNSLog::Normal, "Error id");
+        return;
+    }
+    selectStoreAreaTab(store);
+}
+
+void PhoneBookContoroller::actionStorageSelectChanged()
+{
+    const int store = m_page._listStorage->selectionIndex();
+    if (store < 0)
+        return;
+    selectStoreAreaTab(store);
+}
+
+void PhoneBookContoroller::selectStoreAreaTab(int store)
+{
+    if (store < 0 || store > kStoreAll) {
+        CNSLOG(CNSLog::Error, "Error tab state %d", store);
+        return;
+    }
+    if (_blSearchListMode)
+        startSearch();
+    _nCurrentStoreSelected = store;
+    // Keep the other two controls showing the same store, without their callbacks.
+    if (store <= kStoreLocal) {
+        if (m_switchButtons->currentSelectButtonID() != store)
+            m_switchButtons->setState(1, store);
+        if (m_page._listStorage->selectionIndex() != store) {
+            m_page._listStorage->setActionItemSelectedChanged({});
+            m_page._listStorage->selectItemByIndex(store);
+            m_page._listStorage->setActionItemSelectedChanged([this](SelectList*) { actionStorageSelectChanged(); });
+        }
+    }
+    m_model->reload();
+    m_page._tableView->clearSelection();
+}
+
+const PBRecordList& PhoneBookContoroller::getCurrentPhoneBookList() const
+{
+    if (_blSearchListMode)
+        return m_lists->search;
+    return m_lists->byStore(_nCurrentStoreSelected);
+}
+
+const PBRecordList* PhoneBookContoroller::getPhoneBookListByStore(int store) const
+{
+    if (store < kStoreSim || store > kStoreAll) {
+        CNSLOG(CNSLog::Error, "Select error store area");
+        return nullptr;
+    }
+    return &m_lists->byStore(store);
+}
+
+PBRecordList* PhoneBookContoroller::mutableListByStore(int store)
+{
+    if (store < kStoreSim || store > kStoreLocal)
+        return nullptr;
+    return &m_lists->byStore(store);
+}
+
+QList<int> PhoneBookContoroller::selectedRows() const
+{
+    QList<int> rows;
+    const QItemSelectionModel* selection = m_page._tableView->selectionModel();
+    if (!selection)
+        return rows;
+    for (const QModelIndex& index : selection->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void PhoneBookContoroller::selectRow(int row)
+{
+    m_page._tableView->clearSelection();
+    if (row >= 0 && row < m_model->rowCount())
+        m_page._tableView->selectRow(row);
+}
+
+void PhoneBookContoroller::fillCurrentSelectIndex()
+{
+    _arrayCurrentSelectIndex = selectedRows();
+    m_selectedRecords.clear();
+    const PBRecordList& shown = getCurrentPhoneBookList();
+    for (int row : _arrayCurrentSelectIndex)
+        if (row >= 0 && row < shown.size())
+            m_selectedRecords.append(shown.at(row));
+}
+
+std::optional<BLPbItem> PhoneBookContoroller::createPBItemByRow(int row) const
+{
+    const PBRecordList& shown = getCurrentPhoneBookList();
+    if (row < 0 || row >= shown.size()) {
+        CNSLOG(CNSLog::Error, "over range of select row");
+        return std::nullopt;
+    }
+    const PBRecord& record = *shown.at(row);
+    return BLPbItem { record.store(), record.name(), record.number(), record.index().value_or(0) };
+}
+
+std::optional<BLPbItem> PhoneBookContoroller::createCurrentSelectSingleItem() const
+{
+    const QList<int> rows = selectedRows();
+    return createPBItemByRow(rows.isEmpty() ? -1 : rows.first());
+}
+
+void PhoneBookContoroller::updateTableView()
+{
+    m_model->reload();
+    m_page._tableView->clearSelection();
+}
+
+void PhoneBookContoroller::tableViewSelectionDidChange()
+{
+    const qsizetype count = selectedRows().size();
+    m_page._btnEdit->setEnabled(count == 1);
+    m_page._btnDelete->setEnabled(count >= 1);
+    m_page._btnSendSMS->setEnabled(count >= 1);
+}
+
+void PhoneBookContoroller::actionTableViewDoubleClick()
+{
+    const QList<int> rows = selectedRows();
+    if (rows.size() > 1)
+        return;
+    const int clicked = m_page._tableView->currentIndex().row();
+    CNSLOG(CNSLog::ForTest, "click row=%d", clicked);
+    if (clicked < 0 || rows.isEmpty())
+        return;
+    actionEdit();
+}
+
+int PhoneBookContoroller::initRightClickMenu()
+{
+    const bool progressRunning = _cnsProgressBar && !_cnsProgressBar->isStoped();
+    if (progressRunning || !m_page._btnNew->isEnabled() || m_sheet.isVisible())
+        return 1;
+    const qsizetype count = selectedRows().size();
+    const bool any = count >= 1;
+    m_page._menuNew->setEnabled(true);
+    m_page._menuEdit->setEnabled(count == 1);
+    m_page._menuSendSMS->setEnabled(any);
+    m_page._menuDelete->setEnabled(any);
+    m_page._menuCopySIM->setEnabled(any && _nCurrentStoreSelected != kStoreSim);
+    m_page._menuCopyME->setEnabled(any && _nCurrentStoreSelected != kStoreMe);
+    m_page._menuCopyLOCAL->setEnabled(any && _nCurrentStoreSelected != kStoreLocal);
+    return 0;
+}
+
+void PhoneBookContoroller::actionSendSMS()
+{
+    const PBRecordList& shown = getCurrentPhoneBookList();
+    QVariantList records;
+    for (int row : selectedRows())
+        if (row < shown.size())
+            records.append(shown.at(row)->toMap());
+    m_context.center.post(PN::SMS_SEND, { { PN::KEY_VALUE_OBJECT, records } });
+}
+
+QString PhoneBookContoroller::counterText(int store) const
+{
+    switch (store) {
+    case kStoreSim:
+        return QStringLiteral("%1/%2").arg(_nSimUsed).arg(_nSimTotal);
+    case kStoreMe:
+        return QStringLiteral("%1/%2").arg(_nMeUsed).arg(_nMeTotal);
+    case kStoreLocal:
+        return QStringLiteral("%1/%2")
+            .arg(m_localLoaded ? static_cast<int>(m_lists->local.size()) : 0)
+            .arg(PhoneBookCapacity::kLocalCapacity);
+    default:
+        return QString();
+    }
+}
+
+void PhoneBookContoroller::updateRecordIndication()
+{
+    m_page._lblSim->setText(counterText(kStoreSim));
+    m_page._lblMe->setText(counterText(kStoreMe));
+    m_page._lblLocal->setText(counterText(kStoreLocal));
+}
+
+void PhoneBookContoroller::enablePhoneBookUI(bool flag)
+{
+    m_page._btnNew->setEnabled(flag);
+}
+
+// ---- Search and sorting -------------------------------------------------------------------------
+
+bool PhoneBookContoroller::searchBarOpen()
+{
+    return g_pbPageSearchBarOpen;
+}
+
+void PhoneBookContoroller::controlTextDidChange()
+{
+    CNSLOG(CNSLog::Normal, "textChanged...");
+    startSearch();
+}
+
+void PhoneBookContoroller::startSearch()
+{
+    CommonFunction::releaseTimer(m_context.scheduler, _timerSearchPB);
+    if (m_page._txtSearch->text().isEmpty()) {
+        _blSearchListMode = false;
+        m_lists->search.clear();
+        m_model->reload();
+        return;
+    }
+    _timerSearchPB = m_context.scheduler.postAfter(kSearchDelayMs, [this] {
+        _timerSearchPB.reset();
+        searchNow();
+    });
+}
+
+bool PhoneBookContoroller::matchesSearch(const PBRecord& record) const
+{
+    const QString text = m_page._txtSearch->text();
+    return !text.isEmpty()
+           && (record.name().contains(text, Qt::CaseSensitive) || record.number().contains(text, Qt::CaseSensitive));
+}
+
+void PhoneBookContoroller::searchNow()
+{
+    PBRecordList results;
+    for (const PBRecordPtr& record : m_lists->byStore(_nCurrentStoreSelected))
+        if (matchesSearch(*record))
+            results.append(record);
+    m_lists->search = results;
+    _blSearchListMode = true;
+    m_model->reload();
+}
+
+void PhoneBookContoroller::actionOpenSearchBar()
+{
+    g_pbPageSearchBarOpen = !g_pbPageSearchBarOpen;
+    m_page._btnSearch->setChecked(g_pbPageSearchBarOpen);
+    m_page._txtSearch->clear();
+    if (g_pbPageSearchBarOpen) {
+        CommonFunction::setBottomLeftFrame(m_page._tableView,
+                                           PhoneBookPageView::kTableFrame.adjusted(0, 0, 0, -(24 + 2)));
+        m_page._txtSearch->show();
+        m_page._txtSearch->setFocus();
+    } else {
+        CommonFunction::setBottomLeftFrame(m_page._tableView, PhoneBookPageView::kTableFrame);
+        startSearch();
+        m_page._txtSearch->hide();
+    }
+}
+
+void PhoneBookContoroller::tableViewDidClickTableColumn(int column)
+{
+    PBRecordList& shown = _blSearchListMode ? m_lists->search : m_lists->byStore(_nCurrentStoreSelected);
+    if (shown.isEmpty())
+        return;
+    QHeaderView* header = m_page._tableView->horizontalHeader();
+    int* flag = nullptr;
+    PhoneBookSort::Key key = PhoneBookSort::Key::Name;
+    if (column == PhoneBookTableModel::ColumnName) {
+        flag = &_nPBNameOrder;
+    } else if (column == PhoneBookTableModel::ColumnNumber) {
+        flag = &_nPBNumberOrder;
+        key = PhoneBookSort::Key::Number;
+    } else {
+        return;
+    }
+    *flag = *flag ? 0 : 1;
+    PhoneBookSort::sortRecords(shown, key, *flag == 1);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(column, *flag == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    _nLastFoucsColumns = column;
+    if (!_blSearchListMode)
+        rebuildAll();
+    m_model->reload();
+}
