@@ -50,6 +50,14 @@ void WorkNotification::detachTarget(const DeviceWorkRequestInterface* target)
     CNSLOG(CNSLog::Normal, "worker stopped: %d senders detached", detached);
 }
 
+int WorkNotification::sendValue(const QString& name, const QVariant& value)
+{
+    QVariantMap userInfo;
+    if (value.isValid())
+        userInfo.insert(WorkMessage::VALUE_OBJECT, value);
+    return sendASyncWorkMessage(name, userInfo);
+}
+
 int WorkNotification::sendASyncWorkMessage(const QString& name, const QVariantMap& userInfo)
 {
     if (!m_target || !m_sender) {

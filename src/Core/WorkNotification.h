@@ -29,7 +29,17 @@ public:
     // Sends without counting or logging.
     void sendworkMessage(const QString& name, const QVariantMap& userInfo);
     void regeditNotifySelector(const QString& name, NotificationCenter::Handler handler);
+    // A module's member function as the handler of name's replies.
+    template <class Module>
+    void regeditNotifyMember(const QString& name, Module* module, void (Module::*handler)(const QVariantMap&))
+    {
+        regeditNotifySelector(name, [module, handler](const QString&, const QVariantMap& reply, const void*) {
+            (module->*handler)(reply);
+        });
+    }
     void unregeditNotifySelector(const QString& name);
+    // Sends name with value as its request object ("VALUE_OBJECT"; none when value is invalid).
+    int sendValue(const QString& name, const QVariant& value = {});
 
     const void* sender() const { return m_sender; }
     DeviceWorkRequestInterface* target() const { return m_target; }

@@ -210,8 +210,7 @@ void ConnectorController::initModule()
     _workNotification = std::make_unique<WorkNotification>(this, className(), m_context.workRequester(),
                                                            &m_context.center);
     const auto on = [this](const QString& name, void (ConnectorController::*handler)(const QVariantMap&)) {
-        _workNotification->regeditNotifySelector(
-            name, [this, handler](const QString&, const QVariantMap& reply, const void*) { (this->*handler)(reply); });
+        _workNotification->regeditNotifyMember(name, this, handler);
     };
     on(WM::MODEM_INIT, &ConnectorController::handleNotifyModemInit);
     on(WM::CONNECT_STATUS, &ConnectorController::handleNotifyConnectStatus);
@@ -237,12 +236,8 @@ void ConnectorController::dropChannel()
 
 void ConnectorController::send(const QString& name, const QVariant& value)
 {
-    if (!_workNotification)
-        return;
-    QVariantMap userInfo;
-    if (value.isValid())
-        userInfo.insert(WM::VALUE_OBJECT, value);
-    _workNotification->sendASyncWorkMessage(name, userInfo);
+    if (_workNotification)
+        _workNotification->sendValue(name, value);
 }
 
 void ConnectorController::reset()

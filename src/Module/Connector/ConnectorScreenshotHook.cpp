@@ -29,7 +29,7 @@ ConnectorScreenshotHook::ConnectorScreenshotHook(ConnectorController& connector,
     if (connect) {
         m_center.addObserver(
             ConnectorNotification::CONNECTOR_READY, [this](const QString&, const QVariantMap&, const void*) {
-                pressConnectWhenEnabled();
+                pressConnectWhenEnabled(m_connector, m_mainThread, m_alive);
             },
             this);
         m_center.addObserver(
@@ -58,15 +58,14 @@ ConnectorScreenshotHook::~ConnectorScreenshotHook()
     m_center.removeObserversOf(this);
 }
 
-void ConnectorScreenshotHook::pressConnectWhenEnabled()
+void ConnectorScreenshotHook::pressConnectWhenEnabled(ConnectorController& connector, Scheduler& mainThread,
+                                                      std::weak_ptr<bool> alive)
 {
-    // The button waits for the network module's first report (the operator's name).
-    if (m_connector.connectButton()->isEnabled()) {
-        m_connector.connectButton()->click();
+    if (alive.expired())
+        return;
+    if (connector.connectButton()->isEnabled()) {
+        connector.connectButton()->click();
         return;
     }
-    m_mainThread.postAfter(250, [this, alive = std::weak_ptr<bool>(m_alive)] {
-        if (!alive.expired())
-            pressConnectWhenEnabled();
-    });
+    mainThread.postAfter(250, [&connector, &mainThread, alive] { pressConnectWhenEnabled(connector, mainThread, alive); });
 }

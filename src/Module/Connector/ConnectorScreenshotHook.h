@@ -18,10 +18,14 @@ public:
                                                                     NotificationCenter& center, Scheduler& mainThread);
     ~ConnectorScreenshotHook();
 
+    // Presses Connect once it can be pressed (it waits for the network module's first report),
+    // looking again every 250 ms while `alive` lasts.
+    static void pressConnectWhenEnabled(ConnectorController& connector, Scheduler& mainThread,
+                                        std::weak_ptr<bool> alive);
+
 private:
     ConnectorScreenshotHook(ConnectorController& connector, NotificationCenter& center, Scheduler& mainThread,
                             bool connect);
-    void pressConnectWhenEnabled();
 
     ConnectorController& m_connector;
     NotificationCenter& m_center;

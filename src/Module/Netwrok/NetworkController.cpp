@@ -159,8 +159,7 @@ void NetworkController::initModule()
     _workNotification = std::make_unique<WorkNotification>(this, className(), m_context.workRequester(),
                                                            &m_context.center);
     const auto on = [this](const QString& name, void (NetworkController::*handler)(const QVariantMap&)) {
-        _workNotification->regeditNotifySelector(
-            name, [this, handler](const QString&, const QVariantMap& reply, const void*) { (this->*handler)(reply); });
+        _workNotification->regeditNotifyMember(name, this, handler);
     };
     on(WM::NETWORK_INIT, &NetworkController::handleNotifyNetworkInit);
     on(WM::NETWORK_GET_BAND, &NetworkController::handleNotifyNetworkGetBand);
@@ -224,12 +223,8 @@ void NetworkController::setScanCancel(CNSWaitingWindow::ScanCancel cancel)
 
 void NetworkController::send(const QString& name, const QVariant& value)
 {
-    if (!_workNotification)
-        return;
-    QVariantMap userInfo;
-    if (value.isValid())
-        userInfo.insert(WM::VALUE_OBJECT, value);
-    _workNotification->sendASyncWorkMessage(name, userInfo);
+    if (_workNotification)
+        _workNotification->sendValue(name, value);
 }
 
 // ---- Start chain and poll -----------------------------------------------------------------------

@@ -224,8 +224,7 @@ void PhoneBookContoroller::initModule()
     _workNotification = std::make_unique<WorkNotification>(this, className(), m_context.workRequester(),
                                                            &m_context.center);
     const auto on = [this](const QString& name, void (PhoneBookContoroller::*handler)(const QVariantMap&)) {
-        _workNotification->regeditNotifySelector(
-            name, [this, handler](const QString&, const QVariantMap& reply, const void*) { (this->*handler)(reply); });
+        _workNotification->regeditNotifyMember(name, this, handler);
     };
     on(WM::PB_INIT_LIST, &PhoneBookContoroller::handleNotifyPhonebookInit);
     on(WM::PB_GET_STORAGE_INFO, &PhoneBookContoroller::handleNotifyPhonebookGetStorageInfo);
@@ -294,12 +293,8 @@ void PhoneBookContoroller::dropChannel()
 
 void PhoneBookContoroller::send(const QString& name, const QVariant& value)
 {
-    if (!_workNotification)
-        return;
-    QVariantMap userInfo;
-    if (value.isValid())
-        userInfo.insert(WM::VALUE_OBJECT, value);
-    _workNotification->sendASyncWorkMessage(name, userInfo);
+    if (_workNotification)
+        _workNotification->sendValue(name, value);
 }
 
 QWidget* PhoneBookContoroller::mainWindow() const

@@ -5,6 +5,7 @@
 #include "Module/Connector/CNSFourImageButton.h"
 #include "Module/Connector/ConnectorController.h"
 #include "Module/Connector/ConnectorNotifications.h"
+#include "Module/Connector/ConnectorScreenshotHook.h"
 #include "Module/ModuleBase/LocalizedText.h"
 #include "Module/ModuleBase/ModuleNotificationNames.h"
 #include "Module/Statistics/CNSDatePicker.h"
@@ -33,7 +34,9 @@ StatisticsScreenshotHook::StatisticsScreenshotHook(StatisticsController& statist
 {
     m_center.addObserver(
         ConnectorNotification::CONNECTOR_READY,
-        [this](const QString&, const QVariantMap&, const void*) { pressConnectWhenEnabled(); }, this);
+        [this](const QString&, const QVariantMap&, const void*) {
+            ConnectorScreenshotHook::pressConnectWhenEnabled(m_connector, m_mainThread, m_alive);
+        }, this);
     m_center.addObserver(
         ModuleNotification::CONNECT_STATE,
         [](const QString&, const QVariantMap& info, const void*) {
@@ -51,18 +54,6 @@ StatisticsScreenshotHook::~StatisticsScreenshotHook()
 {
     *m_alive = false;
     m_center.removeObserversOf(this);
-}
-
-void StatisticsScreenshotHook::pressConnectWhenEnabled()
-{
-    if (m_connector.connectButton()->isEnabled()) {
-        m_connector.connectButton()->click();
-        return;
-    }
-    m_mainThread.postAfter(250, [this, alive = std::weak_ptr<bool>(m_alive)] {
-        if (!alive.expired())
-            pressConnectWhenEnabled();
-    });
 }
 
 void StatisticsScreenshotHook::trafficArrived()

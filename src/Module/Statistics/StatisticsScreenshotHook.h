@@ -26,7 +26,6 @@ public:
 private:
     StatisticsScreenshotHook(StatisticsController& statistics, ConnectorController& connector,
                              NotificationCenter& center, Scheduler& mainThread, bool period);
-    void pressConnectWhenEnabled();
     void trafficArrived();
 
     StatisticsController& m_statistics;

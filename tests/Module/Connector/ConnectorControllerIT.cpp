@@ -20,7 +20,7 @@
 #include "support/Editions.h"
 #include "support/TestApplication.h"
 #include "support/TestStringTable.h"
-#include "support/WorkerFixture.h"
+#include "support/ConnectorOnModemFixture.h"
 
 #include "modemsim/DataPort.h"
 
@@ -37,89 +37,17 @@ namespace WM = WorkMessage;
 namespace MN = ModuleNotification;
 namespace CN = ConnectorNotification;
 
-class ConnectorControllerIT : public ::testing::TestWithParam<Edition>, protected WorkerFixture {
+class ConnectorControllerIT : public ::testing::TestWithParam<Edition>, protected ConnectorOnModemFixture {
 protected:
     void SetUp() override
     {
-        start(GetParam());
-        initAppShell(&mainWindow, AppConfig::Services { shellDir.path(), nullptr,
-                                                        std::make_shared<MemoryCredentialStore>() });
-        config = std::shared_ptr<AppConfig>(configDir.open(std::make_shared<MemoryCredentialStore>()));
-        APNInfo home;
-        home.strAccount = QStringLiteral("Home");
-        home.strApn = QStringLiteral("internet");
-        config->addUserAPNItem(home); // no number: "*99#"
-        APPShell_Internal::setAppConfig(config);
-        APPShell_Internal::setDeviceFoundOK(true);
-        center.addObserver(MN::CONNECT_STATE, [this](const QString&, const QVariantMap& info, const void*) {
-            states << info.value(MN::KEY_VALUE_OBJECT).toInt();
-        });
-        center.addObserver(CN::SELECTED_PROFILE_INDEX, [this](const QString&, const QVariantMap& info, const void*) {
-            selected << info.value(CN::KEY_FOR_PROFILE_INDEX).toInt();
-        });
-        center.addObserver(CN::CONNECTOR_READY, [this](const QString&, const QVariantMap&, const void*) { ++ready; });
-        center.addObserver(ConnectorController::NOTIFY_TRAFFIC_STATISTICS,
-                           [this](const QString&, const QVariantMap& info, const void*) { traffic.push_back(info); });
-        center.addObserver(WM::CONNECT_GET_STATISTICS, [this](const QString&, const QVariantMap& reply, const void*) {
-            ++statisticsReplies;
-            const QVariant value = WorkNotification::GetValueObject(reply);
-            if (value.metaType() == QMetaType::fromType<BLConnectStatistics>())
-                lastStatistics = value.value<BLConnectStatistics>();
-        });
-        ASSERT_EQ(initialise(), 0);
-        connector = std::make_unique<ConnectorController>(
-            ModuleContext { GetParam(), mainLoop, center, [this] { return agent->server(); } },
-            ConnectorController::Services { [] { return QDateTime(QDate(2024, 3, 1), QTime(12, 0)); }, nullptr,
-                                            [] {} });
+        setUpConnector(GetParam(), [] { return QDateTime(QDate(2024, 3, 1), QTime(12, 0)); });
     }
-    void TearDown() override
-    {
-        connector.reset();
-        for (QMessageBox* box : mainWindow.findChildren<QMessageBox*>())
-            delete box;
-        releaseAppShell();
-        stop();
-    }
-
-    // The module's start up to "CONNECTOR_READY", and the network module's report.
-    void startModule()
-    {
-        connector->initModule();
-        ASSERT_TRUE(pump([&] { return ready > 0; }));
-        center.post(MN::NETWORK_INFO_UPDATE, { { MN::OPERATOR, QStringLiteral("Northwind Mobile") },
-                                               { MN::GPRSSTATE, 3 },
-                                               { MN::ROAMSTATE, 0 } });
-    }
-    // One poll: a virtual second on both sides, the tick, and its statistics reply.
-    void pollOnce()
-    {
-        const int before = statisticsReplies;
-        workerLoop.advance(ConnectorController::kPollIntervalMs);
-        mainLoop.advance(ConnectorController::kPollIntervalMs);
-        ASSERT_TRUE(pump([&] { return statisticsReplies > before; }));
-    }
-    // Polls until `done` holds (the link changes on real threads).
-    bool pollUntil(const std::function<bool()>& done)
-    {
-        return eventually([&] {
-            if (connector->pollPending())
-                pollOnce();
-            return done();
-        });
-    }
-    bool lastStateIs(int state) const { return !states.isEmpty() && states.last() == state; }
+    void TearDown() override { tearDownConnector(); }
     void connectUp()
     {
         connector->connectButton()->click();
         ASSERT_TRUE(pollUntil([&] { return lastStateIs(ConnectorController::StateConnected); }));
-    }
-    std::pair<quint64, quint64> linkCounters()
-    {
-        const auto stats = network().statistics(serviceName());
-        if (!stats)
-            return { 0, 0 };
-        const QVariantMap ppp = stats->value(NetworkServiceKeys::PPP).toMap();
-        return { ppp.value(NetworkServiceKeys::BytesOut).toULongLong(), ppp.value(NetworkServiceKeys::BytesIn).toULongLong() };
     }
     // What is booked, read back from the files: the totals through a fresh configuration store and
     // the day from "DateTraffics.plist".
@@ -136,19 +64,7 @@ protected:
         return TrafficStatics::itemOfDayEntry(read.value.toMap().value(key)).value_or(_TrafficStaticsItem {});
     }
 
-    QApplication& app = ensureTestApplication(); // before any widget member
     TestStringTable strings { { "IDS_CONNECT", "Connect" }, { "IDS_DISCONNECT", "Disconnect" } };
-    QTemporaryDir shellDir;
-    ConfigFixture configDir;
-    std::shared_ptr<AppConfig> config;
-    QWidget mainWindow;
-    std::unique_ptr<ConnectorController> connector;
-    QList<int> states;
-    QList<int> selected;
-    int ready = 0;
-    int statisticsReplies = 0;
-    BLConnectStatistics lastStatistics;
-    std::vector<QVariantMap> traffic;
 };
 
 TEST_P(ConnectorControllerIT, ModemStartMakesTheModuleReadyWithItsProfiles)

@@ -24,7 +24,7 @@
 #include "support/TestApplication.h"
 #include "support/TestStringTable.h"
 #include "support/QtPrinters.h"
-#include "support/WorkerFixture.h"
+#include "support/ConnectorOnModemFixture.h"
 
 #include "modemsim/DataPort.h"
 
@@ -40,80 +40,22 @@ namespace {
 namespace StatItMN = ModuleNotification;
 namespace StatItCN = ConnectorNotification;
 
-class StatisticsControllerIT : public ::testing::TestWithParam<Edition>, protected WorkerFixture {
+class StatisticsControllerIT : public ::testing::TestWithParam<Edition>, protected ConnectorOnModemFixture {
 protected:
     void SetUp() override
     {
-        start(GetParam());
-        initAppShell(&mainWindow, AppConfig::Services { shellDir.path(), nullptr,
-                                                        std::make_shared<MemoryCredentialStore>() });
-        config = std::shared_ptr<AppConfig>(configDir.open(std::make_shared<MemoryCredentialStore>()));
-        APNInfo home;
-        home.strAccount = QStringLiteral("Home");
-        home.strApn = QStringLiteral("internet");
-        config->addUserAPNItem(home);
-        APPShell_Internal::setAppConfig(config);
-        APPShell_Internal::setDeviceFoundOK(true);
+        const auto clock = [this] { return now; };
+        setUpConnector(GetParam(), clock);
         center.addObserver(StatItMN::CONNECT_STATE, [this](const QString&, const QVariantMap& info, const void*) {
-            states << info.value(StatItMN::KEY_VALUE_OBJECT).toInt();
-            if (states.last() == ConnectorController::StateConnected)
+            if (info.value(StatItMN::KEY_VALUE_OBJECT).toInt() == ConnectorController::StateConnected)
                 trafficAtConnected = traffic.size();
         });
-        center.addObserver(StatItCN::CONNECTOR_READY, [this](const QString&, const QVariantMap&, const void*) { ++ready; });
-        center.addObserver(ConnectorController::NOTIFY_TRAFFIC_STATISTICS,
-                           [this](const QString&, const QVariantMap& info, const void*) { traffic.push_back(info); });
-        center.addObserver(WorkMessage::CONNECT_GET_STATISTICS,
-                           [this](const QString&, const QVariantMap&, const void*) { ++statisticsReplies; });
-        ASSERT_EQ(initialise(), 0);
-        const auto clock = [this] { return now; };
-        connector = std::make_unique<ConnectorController>(
-            ModuleContext { GetParam(), mainLoop, center, [this] { return agent->server(); } },
-            ConnectorController::Services { clock, nullptr, [] {} });
-        statistics = std::make_unique<StatisticsController>(
-            ModuleContext { GetParam(), mainLoop, center, [this] { return agent->server(); } },
-            StatisticsController::Services { clock, [] {} });
+        statistics = std::make_unique<StatisticsController>(context(GetParam()), StatisticsController::Services { clock, [] {} });
     }
     void TearDown() override
     {
         statistics.reset();
-        connector.reset();
-        for (QMessageBox* box : mainWindow.findChildren<QMessageBox*>())
-            delete box;
-        releaseAppShell();
-        stop();
-    }
-
-    void startModule()
-    {
-        connector->initModule();
-        ASSERT_TRUE(pump([&] { return ready > 0; }));
-        center.post(StatItMN::NETWORK_INFO_UPDATE, { { StatItMN::OPERATOR, QStringLiteral("Northwind Mobile") },
-                                                     { StatItMN::GPRSSTATE, 3 },
-                                                     { StatItMN::ROAMSTATE, 0 } });
-    }
-    void pollOnce()
-    {
-        const int before = statisticsReplies;
-        workerLoop.advance(ConnectorController::kPollIntervalMs);
-        mainLoop.advance(ConnectorController::kPollIntervalMs);
-        ASSERT_TRUE(pump([&] { return statisticsReplies > before; }));
-    }
-    bool pollUntil(const std::function<bool()>& done)
-    {
-        return eventually([&] {
-            if (connector->pollPending())
-                pollOnce();
-            return done();
-        });
-    }
-    bool lastStateIs(int state) const { return !states.isEmpty() && states.last() == state; }
-    std::pair<quint64, quint64> linkCounters()
-    {
-        const auto stats = network().statistics(serviceName());
-        if (!stats)
-            return { 0, 0 };
-        const QVariantMap ppp = stats->value(NetworkServiceKeys::PPP).toMap();
-        return { ppp.value(NetworkServiceKeys::BytesOut).toULongLong(), ppp.value(NetworkServiceKeys::BytesIn).toULongLong() };
+        tearDownConnector();
     }
     // One poll after the link has carried more: its reply shows a rate above 0.
     void pollAfterTraffic()
@@ -152,19 +94,9 @@ protected:
     QString key(QDate day) const { return TrafficStatics::dayKeyFor(GetParam(), day); }
     static QString kb(quint64 bytes) { return QString::number(bytes / 1024); }
 
-    QApplication& app = ensureTestApplication();
     TestStringTable strings { { "IDS_CONNECT", "Connect" }, { "IDS_DISCONNECT", "Disconnect" }, { "IDS_TOTAL", "Total" } };
-    QTemporaryDir shellDir;
-    ConfigFixture configDir;
-    std::shared_ptr<AppConfig> config;
-    QWidget mainWindow;
     QDateTime now { QDate(2024, 3, 1), QTime(12, 0) };
-    std::unique_ptr<ConnectorController> connector;
     std::unique_ptr<StatisticsController> statistics;
-    QList<int> states;
-    int ready = 0;
-    int statisticsReplies = 0;
-    std::vector<QVariantMap> traffic;
     std::size_t trafficAtConnected = 0;
 };
 
