@@ -161,6 +161,8 @@ AtReply cpbw(ModemState& state, const AtCommand& c)
     if (args->size() == 1) {
         if (!index)
             return AtReply::cmeError(kIncorrectParameters);
+        if (store->refusedDeletes.count(*index))
+            return AtReply::cmeError(kNotAllowed);
         store->entries.erase(*index);
         return AtReply::ok();
     }
@@ -214,6 +216,14 @@ std::string loadStore(const QJsonObject& o, PhonebookStore& store)
     store.numberLength = o["numberLength"].toInt(store.numberLength);
     store.nameLength = o["nameLength"].toInt(store.nameLength);
     store.entries.clear();
+    store.refusedDeletes.clear();
+    if (o.contains("refusedDeletes") && !o["refusedDeletes"].isArray())
+        return "\"refusedDeletes\" must be a list of indexes";
+    for (const QJsonValue& v : o["refusedDeletes"].toArray()) {
+        if (!v.isDouble() || v.toInt() < 1 || v.toInt() > store.capacity)
+            return "refused delete index outside the store";
+        store.refusedDeletes.insert(v.toInt());
+    }
     int next = 1;
     for (const QJsonValue& v : o["entries"].toArray()) {
         const QJsonObject e = v.toObject();

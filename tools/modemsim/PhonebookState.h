@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace modemsim {
@@ -18,6 +19,9 @@ struct PhonebookStore {
     int numberLength = 20;  // digits, the "+" not counted
     int nameLength = 14;    // characters
     std::map<int, PhonebookEntry> entries;  // index 1..capacity
+    // Places whose delete ("+CPBW=<index>") is refused every time, as a SIM refuses an entry it
+    // cannot erase: for tests of a failing delete in the middle of several.
+    std::set<int> refusedDeletes;
 
     int used() const { return static_cast<int>(entries.size()); }
 };
@@ -26,8 +30,8 @@ struct PhonebookStore {
 struct PhonebookState {
     std::string selected = "SM";
     std::map<std::string, PhonebookStore> stores = {
-        { "SM", PhonebookStore { 250, 20, 14, {} } },
-        { "ME", PhonebookStore { 500, 40, 30, {} } },
+        { "SM", PhonebookStore { 250, 20, 14, {}, {} } },
+        { "ME", PhonebookStore { 500, 40, 30, {}, {} } },
     };
 
     // An entry as a user would type it: a leading "+" becomes type 145.

@@ -3,8 +3,12 @@
 #include "modemsim/ModemState.h"
 #include "support/PtyClient.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace {
@@ -72,6 +76,47 @@ TEST_F(PhonebookCommandsIT, TheSimStoreAnswersTheSimsAccessError)
     EXPECT_EQ(client.readUntil("OK\r\n"), "\r\nOK\r\n");
     client.write("AT+CPBS?\r");
     EXPECT_EQ(client.readUntil("OK\r\n"), "\r\n+CPBS: \"ME\",0,500\r\n\r\nOK\r\n");
+}
+
+TEST_F(PhonebookCommandsIT, ARefusedPlaceKeepsItsEntryOnEveryDelete)
+{
+    sim.withState([](modemsim::ModemState& s) {
+        auto& sm = s.phonebook.stores["SM"];
+        sm.entries[2] = modemsim::PhonebookState::entry("22", u"B");
+        sm.refusedDeletes = { 1 };
+    });
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        client.write("AT+CPBW=1\r");
+        EXPECT_EQ(client.readUntil("\r\n+CME ERROR: 3\r\n"), "\r\n+CME ERROR: 3\r\n") << attempt;
+    }
+    client.write("AT+CPBW=2\r");
+    EXPECT_EQ(client.readUntil("OK\r\n"), "\r\nOK\r\n");
+    client.write("AT+CPBW=1,\"77\",129,\"C\"\r");  // writing over it is still allowed
+    EXPECT_EQ(client.readUntil("OK\r\n"), "\r\nOK\r\n");
+    client.write("AT+CPBS?\r");
+    EXPECT_EQ(client.readUntil("OK\r\n"), "\r\n+CPBS: \"SM\",1,3\r\n\r\nOK\r\n");
+}
+
+TEST_F(PhonebookCommandsIT, AScenarioNamesTheRefusedPlaces)
+{
+    QTemporaryDir dir;
+    const auto scenario = [&](const char* stores) {
+        const QString path = dir.filePath(QStringLiteral("pb.json"));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(QByteArray("{\"phonebook\": {\"stores\": ") + stores + "}}");
+        file.close();
+        return sim.loadScenario(path.toStdString());
+    };
+    EXPECT_EQ(scenario(R"({"SM": {"capacity": 5, "entries": [{"number": "1", "name": "A"}], "refusedDeletes": [1, 4]}})"),
+              "");
+    std::set<int> refused;
+    sim.withState([&](modemsim::ModemState& s) { refused = s.phonebook.stores["SM"].refusedDeletes; });
+    EXPECT_EQ(refused, (std::set<int> { 1, 4 }));
+
+    for (const char* bad : { R"({"SM": {"capacity": 5, "refusedDeletes": [6]}})",
+                             R"({"SM": {"refusedDeletes": 2}})", R"({"SM": {"refusedDeletes": ["2"]}})" })
+        EXPECT_NE(scenario(bad), "") << bad;
 }
 
 } // namespace
