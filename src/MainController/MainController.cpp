@@ -281,7 +281,7 @@ void MainController::loadModule()
     m_pin = std::make_unique<PINController>(*m_context);
     m_network = std::make_unique<NetworkController>(*m_context);
     m_statistics = std::make_unique<StatisticsController>(*m_context);
-    m_communication = std::make_unique<CommunicationController>(*m_context);
+    m_communication = std::make_unique<CommunicationController>(*m_context, AppConfig::getUserDataPath());
     m_settings = std::make_unique<SettingsController>(*m_context);
 
     _tabBar->setMainContainer(_clientTabView);

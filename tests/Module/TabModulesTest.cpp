@@ -1,6 +1,7 @@
 #include "Core/WorkMessageNames.h"
 #include "GUIUtility/BundleImage.h"
 #include "GUIUtility/ImageTabItemAgent.h"
+#include "GUIUtility/TabViewFrame.h"
 #include "Module/Communication/CommunicationController.h"
 #include "Module/Connector/ConnectorController.h"
 #include "Module/ModuleBase/PlaceholderPage.h"
@@ -12,6 +13,8 @@
 #include "support/RecordingWorkRequester.h"
 #include "support/TestApplication.h"
 #include "support/TestStringTable.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +33,8 @@ struct Modules {
     ModuleContext context;
     ConnectorController connect { context };
     StatisticsController statistics { context };
-    CommunicationController communication { context };
+    QTemporaryDir dataDir;
+    CommunicationController communication { context, dataDir.path() };
 };
 
 class TabModulesTest : public ::testing::TestWithParam<Edition> {
@@ -52,7 +56,8 @@ TEST_P(TabModulesTest, TabsCarryTheirIdentifierToolTipAndAPlaceholderPage)
     const Row rows[] = {
         { &m.connect, m.connect.view(), QStringLiteral("Connection_Dial"), QStringLiteral("Connection") },
         { &m.statistics, m.statistics.view(), QStringLiteral("STATISTICS_MODULE"), QStringLiteral("Statistics") },
-        { &m.communication, nullptr, QStringLiteral("Messages and contacts"), QStringLiteral("Messages and contacts") },
+        { &m.communication, m.communication.tabViewFrame().view(), QStringLiteral("Messages and contacts"),
+          QStringLiteral("Messages and contacts") },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(qPrintable(row.identifier));

@@ -2,34 +2,89 @@
 
 #include "GUIUtility/BundleImage.h"
 #include "GUIUtility/ImageTabItemAgent.h"
+#include "GUIUtility/TabViewFrame.h"
+#include "Module/ModuleBase/LocalizedText.h"
 #include "Module/ModuleBase/PlaceholderPage.h"
 #include "Module/ModuleBase/SettingItemAgent.h"
-#include "Module/ModuleBase/LocalizedText.h"
+#include "Module/PB/PhoneBookContoroller.h"
+#include "Module/PB/PhoneBookNotificationNames.h"
+#include "SystemUtility/CNSLog.h"
 
-CommunicationController::CommunicationController(const ModuleContext& context)
+CommunicationController::CommunicationController(const ModuleContext& context, QString userDataFolder)
     : m_context(context),
       m_smsSettingsTitle(localizedText(QStringLiteral("IDS_SMS_SETTINGS")))
 {
+    // Declared before the pages: the contacts page leaves the frame before the frame goes.
+    _tabViewFrame = std::make_unique<TabViewFrame>(
+        2, 1, BundleImage::named(QStringLiteral("Page_Communication"), QStringLiteral("PNG")));
+    _pbController = std::make_unique<PhoneBookContoroller>(m_context, std::move(userDataFolder));
+
+    const QString smsTitle = localizedText(QStringLiteral("IDS_SMS"));
+    _smsView = new PlaceholderPage(smsTitle);
+    _tabViewFrame->addView(_smsView, smsTitle);
+    _tabViewFrame->addView(_pbController->view(), localizedText(QStringLiteral("IDS_CONTACTS")));
+    _tabViewFrame->setShowTitle(true);
+    _tabViewFrame->switchTab(smsTitle);
+
     const QString title = moduleIdentifier();
     _tabItemAgent = std::make_unique<ImageTabItemAgent>(
-        new PlaceholderPage(title), BundleImage::named(QStringLiteral("Main_BTN_Communication"), QStringLiteral("PNG")),
+        _tabViewFrame->view(), BundleImage::named(QStringLiteral("Main_BTN_Communication"), QStringLiteral("PNG")),
         title, title);
     m_smsSettingItemAgent = std::make_unique<SettingItemAgent>(new PlaceholderPage(m_smsSettingsTitle),
                                                                m_smsSettingsTitle, m_smsSettingsTitle);
 }
 
-CommunicationController::~CommunicationController() = default;
+CommunicationController::~CommunicationController()
+{
+    if (m_observer)
+        m_context.center.removeObserver(*m_observer);
+}
 
 QString CommunicationController::moduleIdentifier()
 {
     return localizedText(QStringLiteral("IDS_COMMUNICATION"));
 }
 
-void CommunicationController::initModule() {}
+void CommunicationController::initModule()
+{
+    // A second start would add a second observer beside a second contacts chain.
+    if (m_observer)
+        reset();
+    m_observer = m_context.center.addObserver(
+        PhoneBookNotification::PB_INIT_COMPLETE,
+        [this](const QString&, const QVariantMap& info, const void*) { handlePBInitComplete(info); }, this);
+    _pbController->initModule();
+}
 
-void CommunicationController::reset() {}
+void CommunicationController::handlePBInitComplete(const QVariantMap& userInfo)
+{
+    startSMSModule(userInfo);
+}
+
+void CommunicationController::reset()
+{
+    if (m_observer) {
+        m_context.center.removeObserver(*m_observer);
+        m_observer.reset();
+    }
+    _pbController->reset();
+    resetSMSModule();
+}
 
 SettingItemAgent* CommunicationController::getSettingItemByID(const QString& identifier)
 {
     return identifier == m_smsSettingsTitle ? m_smsSettingItemAgent.get() : nullptr;
+}
+
+void CommunicationController::startSMSModule(const QVariantMap&)
+{
+    ++m_smsStarts;
+    CNSLOG(CNSLog::ForTest, "the contacts have loaded: the messages page starts");
+}
+
+void CommunicationController::resetSMSModule() {}
+
+QWidget* CommunicationController::smsView() const
+{
+    return _smsView;
 }

@@ -1,27 +1,38 @@
 #pragma once
 
-// The "Communication" main tab, which will host the SMS and contacts pages and order their
-// start-up. For now it answers the module contract with its tab, a placeholder page, and the SMS
-// settings page (a placeholder that the SMS module takes over with the SMS issue).
+// The "Communication" main tab (editions A and B): one type-2 frame with two inner pages, the
+// messages page ("IDS_SMS") and the contacts page ("IDS_CONTACTS"), and the order of their start:
+// contacts first, messages once the contacts have loaded ("PB_INIT_COMPLETE"). The messages page is
+// a placeholder until the SMS module exists; startSMSModule is where it will be started.
+//
+// Observes "PB_INIT_COMPLETE" only between initModule and reset, once; an initModule on a started
+// tab resets it first, so one contacts load starts the messages once. Main thread only.
 
 #include "Module/ModuleBase/ModuleContext.h"
 #include "Module/ModuleBase/ModuleContract.h"
+#include "Platform/NotificationCenter.h"
 
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class ImageTabItemAgent;
+class PhoneBookContoroller;
+class PlaceholderPage;
 class SettingItemAgent;
+class TabViewFrame;
 
 class CommunicationController : public ModuleInitializable,
                                 public ModuleResettable,
                                 public ModuleTabOwner,
                                 public ModuleSettingsOwner {
 public:
-    explicit CommunicationController(const ModuleContext& context);
+    // `userDataFolder` holds the computer contacts (AppConfig::getUserDataPath() in the program).
+    CommunicationController(const ModuleContext& context, QString userDataFolder);
     ~CommunicationController() override;
     CommunicationController(const CommunicationController&) = delete;
     CommunicationController& operator=(const CommunicationController&) = delete;
@@ -32,12 +43,33 @@ public:
     void initModule() override;
     void reset() override;
     ImageTabItemAgent* imageTabItemAgent() override { return _tabItemAgent.get(); }
-    // The SMS page for the localised "IDS_SMS_SETTINGS", else null.
+    // The SMS settings page for the localised "IDS_SMS_SETTINGS", else null. A placeholder until
+    // the SMS module answers it.
     SettingItemAgent* getSettingItemByID(const QString& identifier) override;
 
+    // The contacts finished loading: the messages page may start.
+    void handlePBInitComplete(const QVariantMap& userInfo);
+
+    // For tests and the gallery.
+    TabViewFrame& tabViewFrame() const { return *_tabViewFrame; }
+    PhoneBookContoroller& phoneBook() const { return *_pbController; }
+    QWidget* smsView() const;
+    bool started() const { return m_observer.has_value(); }
+    // How often the messages page was started (the SMS module's start once it exists).
+    int smsStartCount() const { return m_smsStarts; }
+
 private:
+    // The single place the SMS module will be started and reset.
+    void startSMSModule(const QVariantMap& userInfo);
+    void resetSMSModule();
+
     ModuleContext m_context;
     QString m_smsSettingsTitle;
+    std::unique_ptr<TabViewFrame> _tabViewFrame;
     std::unique_ptr<ImageTabItemAgent> _tabItemAgent;
+    QPointer<PlaceholderPage> _smsView; // the frame's page
+    std::unique_ptr<PhoneBookContoroller> _pbController;
     std::unique_ptr<SettingItemAgent> m_smsSettingItemAgent;
+    std::optional<NotificationCenter::ObserverId> m_observer;
+    int m_smsStarts = 0;
 };

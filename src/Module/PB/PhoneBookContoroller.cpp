@@ -161,7 +161,7 @@ void PhoneBookContoroller::awakeFromNib()
     }
     const QPixmap header = BundleImage::named(QStringLiteral("Profile_Adv_Edit_Title.PNG"));
     if (!header.isNull()) {
-        CommonFunction::addImage(header, m_page._view, QPointF(173, 266), CommonFunction::Order::Below,
+        CommonFunction::addImage(header, m_page._view, PhoneBookPageView::kHeaderOrigin, CommonFunction::Order::Below,
                                  m_page._viewHeader);
     }
     localLizedUIComponent();

@@ -15,14 +15,14 @@
 
 namespace {
 
-const QRectF kPbPageStoreList(10, 120, 150, 110);
-const QRectF kPbPageTabSim(173, 298, 90, 26);
-const QRectF kPbPageTabMe(267, 298, 90, 26);
-const QRectF kPbPageTabLocal(361, 298, 90, 26);
-const QRectF kPbPageSearchButton(572, 298, 80, 26);
-const QRectF kPbPageHeader(173, 266, 479, 27);
-const QRectF kPbPageSearchField(173, 242, 479, 24);
-const QRectF kPbPageButtons[4] = { { 173, 10, 100, 30 }, { 279, 10, 100, 30 }, { 385, 10, 100, 30 }, { 491, 10, 100, 30 } };
+const QRectF kPbPageStoreList(10, 104, 150, 110);
+const QRectF kPbPageTabSim(165, 270, 90, 26);
+const QRectF kPbPageTabMe(259, 270, 90, 26);
+const QRectF kPbPageTabLocal(353, 270, 90, 26);
+const QRectF kPbPageSearchButton(564, 270, 80, 26);
+const QRectF kPbPageHeader(165, 240, 479, 27);
+const QRectF kPbPageSearchField(165, 216, 479, 24);
+const QRectF kPbPageButtons[4] = { { 165, 6, 100, 28 }, { 271, 6, 100, 28 }, { 377, 6, 100, 28 }, { 483, 6, 100, 28 } };
 const QRectF kPbPageCounterImages[3] = { { 10, 82, 16, 16 }, { 10, 58, 16, 16 }, { 10, 34, 16, 16 } };
 const QRectF kPbPageCounterLabels[3] = { { 32, 80, 128, 20 }, { 32, 56, 128, 20 }, { 32, 32, 128, 20 } };
 

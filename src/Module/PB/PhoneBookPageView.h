@@ -21,9 +21,12 @@ class QPushButton;
 class SelectList;
 
 struct PhoneBookPageView {
-    static constexpr int kWidth = 652;
-    static constexpr int kHeight = 330;
-    static inline const QRectF kTableFrame { 173, 50, 479, 216 };
+    // The communication tab's page frame (client area 1 less its tab titles).
+    static constexpr int kWidth = 644;
+    static constexpr int kHeight = 300;
+    static inline const QRectF kTableFrame { 165, 40, 479, 200 };
+    // Where the header band image sits (bottom-left corner).
+    static inline const QPointF kHeaderOrigin { 165, 240 };
 
     PhoneBookPageView();
     ~PhoneBookPageView();
