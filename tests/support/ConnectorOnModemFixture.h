@@ -58,7 +58,9 @@ protected:
                            [this](const QString&, const QVariantMap& reply, const void*) {
                                ++statisticsReplies;
                                const QVariant value = WorkNotification::GetValueObject(reply);
-                               if (value.metaType() == QMetaType::fromType<BLConnectStatistics>())
+                               // Only replies of a running link count: the module books no other.
+                               if (value.metaType() == QMetaType::fromType<BLConnectStatistics>()
+                                   && value.value<BLConnectStatistics>().nDurationSeconds != 0)
                                    lastStatistics = value.value<BLConnectStatistics>();
                            });
         ASSERT_EQ(initialise(), 0);
@@ -125,6 +127,6 @@ protected:
     QList<int> selected;
     int ready = 0;
     int statisticsReplies = 0;
-    BLConnectStatistics lastStatistics;
+    BLConnectStatistics lastStatistics; // the last reply of a running link
     std::vector<QVariantMap> traffic;
 };

@@ -537,10 +537,12 @@ void ConnectorController::handleNotifyGetStatistics(const QVariantMap& reply)
     const auto statistics = value.value<BLConnectStatistics>();
     if (statistics.nDurationSeconds == 0)
         return;
-    // Only a link that exists moves traffic: a late reply after the end books nothing.
-    if (_nConnectStauts != StatusDisconnected && _nConnectStauts != StatusInvalid)
+    // Only a link that exists moves traffic: a late reply after the end books nothing, nor does it
+    // become the base of the next link's first delta.
+    if (_nConnectStauts != StatusDisconnected && _nConnectStauts != StatusInvalid) {
         addTraffic(statistics);
-    _lastReceivedConnectStatics = statistics;
+        _lastReceivedConnectStatics = statistics;
+    }
     setUIStatistics(statistics);
 }
 

@@ -154,9 +154,9 @@ TEST_P(ConnectorControllerIT, TrafficIsShownAtTheModemsRatesAndHiddenWhileRoamin
 }
 
 // Down: what the modem sent once the network goes quiet (the line feed that ends "CONNECT <rate>"
-// is the result's, not data), so the booking is exactly the host's counter and the modem's. Up: the host keeps offering filler, part of it still in the
-// port's buffer, so the booking holds what the host counted by the last reply: at least what the
-// modem took.
+// is the result's, not data), so the booking is exactly the host's counter and the modem's. Up:
+// the host offers filler until the link is down, part of it still in the port's buffer, so the
+// booking lies between what the host counted before the hang-up and what it counted in all.
 TEST_P(ConnectorControllerIT, AConnectionBooksExactlyWhatTheModemMoved)
 {
     startModule();
@@ -170,18 +170,20 @@ TEST_P(ConnectorControllerIT, AConnectionBooksExactlyWhatTheModemMoved)
     pollOnce();
     ASSERT_EQ(lastStatistics.nReceivedBytes, down);
     EXPECT_EQ(down, sim.dataPort().bytesDown());
-    const std::uint64_t up = lastStatistics.nSentBytes;
-    EXPECT_GE(up, sim.dataPort().bytesUp());
+    const std::uint64_t upBefore = lastStatistics.nSentBytes;
+    EXPECT_GE(upBefore, sim.dataPort().bytesUp());
     connector->connectButton()->click();
     ASSERT_TRUE(pollUntil([&] { return lastStateIs(ConnectorController::StateDisconnected); }));
+    const std::uint64_t upAtEnd = linkCounters().first;
 
     const _TrafficStaticsItem totals = bookedTotals();
     EXPECT_EQ(totals.noRoamingReceiveBytes - before.noRoamingReceiveBytes, down);
-    EXPECT_EQ(totals.noRoamingSendBytes - before.noRoamingSendBytes, up);
+    EXPECT_GE(totals.noRoamingSendBytes - before.noRoamingSendBytes, upBefore);
+    EXPECT_LE(totals.noRoamingSendBytes - before.noRoamingSendBytes, upAtEnd);
     EXPECT_GT(totals.connectTime, before.connectTime);
     const _TrafficStaticsItem day = bookedDay();
     EXPECT_EQ(day.noRoamingReceiveBytes, down);
-    EXPECT_EQ(day.noRoamingSendBytes, up);
+    EXPECT_EQ(day.noRoamingSendBytes, totals.noRoamingSendBytes - before.noRoamingSendBytes);
     EXPECT_EQ(day.roamingSendBytes + day.roamingReceiveBytes, 0u);
 }
 

@@ -447,6 +447,24 @@ TEST_P(ConnectorControllerTest, AConnectionBooksTheSumOfItsDeltasOnce)
     EXPECT_EQ(dayItem(clockNow), day);
 }
 
+// A statistics reply that comes after the link ended books nothing, and the next link's first
+// reply is counted from nothing, not from that late reply.
+TEST_P(ConnectorControllerTest, ALateReplyAfterTheEndIsNotTheNextLinksBase)
+{
+    start();
+    pressButton();
+    tick(2, connectorTestStats(1, 100, 200));
+    hangUp();
+    answer(WM::CONNECT_GET_STATISTICS, 0, QVariant::fromValue(connectorTestStats(2, 150, 260)));
+    EXPECT_EQ(totals().noRoamingSendBytes, 100u);
+
+    pressButton();
+    tick(2, connectorTestStats(1, 400, 900));
+    hangUp();
+    EXPECT_EQ(totals().noRoamingSendBytes, 500u);
+    EXPECT_EQ(totals().noRoamingReceiveBytes, 1100u);
+}
+
 TEST_P(ConnectorControllerTest, ADayChangeBooksThePartBeforeMidnightToTheOldDay)
 {
     clockNow = QDateTime(QDate(2024, 3, 1), QTime(23, 59, 58));
