@@ -1,5 +1,7 @@
 #include "Module/Connector/CNSFourImageButton.h"
 
+#include "GUIUtility/CNSDealWithImage.h"
+
 #include <QEnterEvent>
 #include <QEvent>
 #include <QPainter>
@@ -19,12 +21,9 @@ CNSFourImageButton::~CNSFourImageButton()
 
 void CNSFourImageButton::setImageArray(const QPixmap& strip)
 {
-    _imgs = QList<QPixmap>(4);
-    if (!strip.isNull()) {
-        const int width = strip.width() / 4;
-        for (int i = 0; i < 4; ++i)
-            _imgs[i] = strip.copy(i * width, 0, width, strip.height());
-    }
+    _imgs.clear();
+    for (int n = 1; n <= 4; ++n)
+        _imgs.append(CNSDealWithImage(strip, n));
     if (_isAutoSize && !strip.isNull()) {
         const QSize size(strip.width() / 4, strip.height());
         // The bottom-left corner stays where it was.
