@@ -272,7 +272,15 @@ QString ConvertUtilty::DateStringWithoutHMS(const QDateTime& date)
                              t.second());
 }
 
-QString ConvertUtilty::DateStringWithoutZone(const QDateTime& date)
+QString ConvertUtilty::DateStringWithoutZone(const QDateTime& date, Edition edition)
 {
-    return DateStringWithoutHMS(date);
+    if (edition != Edition::B)
+        return DateStringWithoutHMS(date);
+    if (!date.isValid())
+        return QStringLiteral("");
+    const QDateTime local = date.toLocalTime();
+    const QDate d = local.date();
+    const QTime t = local.time();
+    return QString::asprintf("%04d/%02d/%02d %02d:%02d:%02d ", d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                             t.second());
 }

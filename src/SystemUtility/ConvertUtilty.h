@@ -65,5 +65,6 @@ public:
 
     // "dd/MM/yyyy hh:mm:ss" in the current time zone; empty for an invalid date.
     static QString DateStringWithoutHMS(const QDateTime& date);
-    static QString DateStringWithoutZone(const QDateTime& date);
+    // Edition B writes "yyyy/MM/dd hh:mm:ss " (with its trailing blank), the others as above.
+    static QString DateStringWithoutZone(const QDateTime& date, Edition edition);
 };

@@ -334,7 +334,7 @@ TEST_F(DateTexts, DayMonthYearTimeInTheCurrentZone)
 
     const QDateTime utc(QDate(2024, 12, 31), QTime(22, 0, 1), Qt::UTC);
     EXPECT_EQ(ConvertUtilty::DateStringWithoutHMS(utc), QStringLiteral("01/01/2025 07:00:01"));
-    EXPECT_EQ(ConvertUtilty::DateStringWithoutZone(utc), QStringLiteral("01/01/2025 07:00:01"));
+    EXPECT_EQ(ConvertUtilty::DateStringWithoutZone(utc, Edition::A), QStringLiteral("01/01/2025 07:00:01"));
 
     const QDateTime early(QDate(999, 1, 2), QTime(0, 0), Qt::LocalTime);
     EXPECT_EQ(ConvertUtilty::DateStringWithoutHMS(early), QStringLiteral("02/01/0999 00:00:00"));

@@ -637,7 +637,7 @@ void AccountController::actionTimeout()
 void AccountController::WriteHistory(const QString& title, const QString& code)
 {
     _history.addEntry(QStringLiteral("%1 %2(%3)\r\n")
-                          .arg(ConvertUtilty::DateStringWithoutZone(QDateTime::currentDateTime()), title, code));
+                          .arg(ConvertUtilty::DateStringWithoutZone(QDateTime::currentDateTime(), m_context.edition), title, code));
     QString shown = _history.text();
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_views->_textViewHistory->setPlainText(shown);

@@ -47,9 +47,9 @@ bool zanterraRowHasCodeField(int row)
     return row == AccountController_Zanterra::RowRecharge || row == AccountController_Zanterra::RowCommand;
 }
 
-QString zanterraNow()
+QString zanterraNow(Edition edition)
 {
-    return ConvertUtilty::DateStringWithoutZone(QDateTime::currentDateTime());
+    return ConvertUtilty::DateStringWithoutZone(QDateTime::currentDateTime(), edition);
 }
 
 } // namespace
@@ -333,7 +333,7 @@ void AccountController_Zanterra::actionUSSDSend()
         message(localizedText(QStringLiteral("IDS_INVALID_INPUT")));
         return;
     }
-    m_history.addEntry(QStringLiteral("%1 %2(%3)\r\n").arg(zanterraNow(), code, m_views._btnUSSDSend->text()));
+    m_history.addEntry(QStringLiteral("%1 %2(%3)\r\n").arg(zanterraNow(m_context.edition), code, m_views._btnUSSDSend->text()));
     showHistory();
     setUIBlock(true);
     sendUSSDCmd(code);
@@ -346,7 +346,7 @@ void AccountController_Zanterra::actionForERASend()
     // A sheet left from before the last start answers nothing.
     if (!m_dialogueOpen || !_workNotification || answer.isEmpty())
         return;
-    m_history.appendLine(QStringLiteral("%1 %2(%3)\r\n").arg(zanterraNow(), _winCommonShow.send->text(), answer));
+    m_history.appendLine(QStringLiteral("%1 %2(%3)\r\n").arg(zanterraNow(m_context.edition), _winCommonShow.send->text(), answer));
     showHistory();
     setUIBlock(true);
     sendUSSDCmd(answer);
@@ -535,7 +535,7 @@ void AccountController_Zanterra::showHistory()
 
 void AccountController_Zanterra::appendHistoryLine(const QString& text)
 {
-    m_history.appendLine(QStringLiteral("%1 %2\r\n").arg(zanterraNow(), text));
+    m_history.appendLine(QStringLiteral("%1 %2\r\n").arg(zanterraNow(m_context.edition), text));
 }
 
 QWidget* AccountController_Zanterra::keyWindow()
