@@ -14,5 +14,8 @@ public:
     virtual ~DeviceActions() = default;
     virtual bool switchToModemMode(const SysfsScanner::UsbDevice& device) = 0;
     virtual bool unmount(const QString& mountPoint) = 0;
+    // Ejects the medium of a volume already unmounted from mountPoint; deviceNode is the block
+    // device it was mounted from.
+    virtual bool ejectMedium(const QString& mountPoint, const QString& deviceNode) = 0;
     virtual std::unique_ptr<UsbEventSource> openUsbEvents() = 0;
 };

@@ -53,6 +53,9 @@ public:
     virtual QString volumePathOf(const QString& node) const = 0;
     // Unmounts the volume mounted at volumePath; true when it is gone.
     virtual bool eject(const QString& volumePath) = 0;
+    // Unmounts the volume, then ejects the medium it was on (a modem's firmware leaves storage
+    // mode when its card medium goes); true when both went through.
+    virtual bool ejectMedium(const QString& volumePath) = 0;
     // Starts listening for USB arrivals and removals; null when that is not possible.
     virtual std::unique_ptr<UsbEventSource> openUsbEvents() = 0;
 };

@@ -23,6 +23,12 @@ bool HardwareDeviceActions::unmount(const QString& mountPoint)
     return m_runner->run(QStringLiteral("umount"), { QStringLiteral("--"), mountPoint }, kTimeoutMs) == 0;
 }
 
+bool HardwareDeviceActions::ejectMedium(const QString&, const QString& deviceNode)
+{
+    // By the node: once unmounted, the mount point no longer names the device.
+    return m_runner->run(QStringLiteral("eject"), { QStringLiteral("--"), deviceNode }, kTimeoutMs) == 0;
+}
+
 std::unique_ptr<UsbEventSource> HardwareDeviceActions::openUsbEvents()
 {
     return UdevMonitorSource::open();

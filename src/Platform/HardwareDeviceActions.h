@@ -5,14 +5,15 @@
 
 #include <memory>
 
-// Real hardware: usb_modeswitch switches the modem, umount releases the card volume, a udev
-// monitor reports arrivals and removals.
+// Real hardware: usb_modeswitch switches the modem, umount releases the card volume, eject ejects
+// its medium, a udev monitor reports arrivals and removals.
 class HardwareDeviceActions : public DeviceActions {
 public:
     explicit HardwareDeviceActions(std::unique_ptr<ProcessRunner> runner = std::make_unique<QtProcessRunner>());
 
     bool switchToModemMode(const SysfsScanner::UsbDevice& device) override;
     bool unmount(const QString& mountPoint) override;
+    bool ejectMedium(const QString& mountPoint, const QString& deviceNode) override;
     std::unique_ptr<UsbEventSource> openUsbEvents() override;
 
     static constexpr int kTimeoutMs = 30000;

@@ -60,6 +60,11 @@ bool SimulatedDeviceActions::unmount(const QString& mountPoint)
     return request(QStringLiteral("unmount ") + mountPoint) == 0;
 }
 
+bool SimulatedDeviceActions::ejectMedium(const QString& mountPoint, const QString&)
+{
+    return request(QStringLiteral("eject ") + mountPoint) == 0;
+}
+
 std::unique_ptr<UsbEventSource> SimulatedDeviceActions::openUsbEvents()
 {
     return InotifyUsbSource::open(m_dir + QStringLiteral("/sys/bus/usb/devices"));

@@ -7,7 +7,8 @@
 // modemsim's device folder: actions are request files that modemsim answers with a status file,
 // arrivals and removals are entries of its "sys/bus/usb/devices" folder.
 //
-//   <dir>/requests/<key>.req      "modeswitch <usb id>" or "unmount <mount point>" (one line)
+//   <dir>/requests/<key>.req      "modeswitch <usb id>", "unmount <mount point>" or
+//                                 "eject <mount point>" (one line)
 //   <dir>/requests/<key>.status   "0" done, anything else refused; written by modemsim
 class SimulatedDeviceActions : public DeviceActions {
 public:
@@ -16,6 +17,7 @@ public:
 
     bool switchToModemMode(const SysfsScanner::UsbDevice& device) override;
     bool unmount(const QString& mountPoint) override;
+    bool ejectMedium(const QString& mountPoint, const QString& deviceNode) override;
     std::unique_ptr<UsbEventSource> openUsbEvents() override;
 
     // Writes the request and waits (bounded) for modemsim's status; -1 without an answer.

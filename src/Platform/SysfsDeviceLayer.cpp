@@ -134,6 +134,29 @@ bool SysfsDeviceLayer::eject(const QString& volumePath)
     return m_actions->unmount(volumePath) && !mounted();
 }
 
+QString SysfsDeviceLayer::nodeMountedAt(const QString& volumePath) const
+{
+    QString majorMinor;
+    for (const MountEntry& e : MountInfo::read(m_paths.mountInfo))
+        if (e.mountPoint == volumePath)
+            majorMinor = e.majorMinor;
+    if (majorMinor.isEmpty())
+        return {};
+    for (const SysfsScanner::BlockDevice& b : m_scanner.blockDevices())
+        if (b.majorMinor == majorMinor)
+            return deviceNode(b.name);
+    return {};
+}
+
+bool SysfsDeviceLayer::ejectMedium(const QString& volumePath)
+{
+    // Taken before the unmount: afterwards nothing ties the path to a device.
+    const QString node = nodeMountedAt(volumePath);
+    if (node.isEmpty() || !eject(volumePath))
+        return false;
+    return m_actions->ejectMedium(volumePath, node);
+}
+
 std::unique_ptr<UsbEventSource> SysfsDeviceLayer::openUsbEvents()
 {
     return m_actions->openUsbEvents();

@@ -20,7 +20,7 @@ public:
 
     SysfsDeviceLayer(Paths paths, std::unique_ptr<DeviceActions> actions, ModemUsbIds ids = {});
 
-    // The real machine: sysfs, udev, usb_modeswitch and umount.
+    // The real machine: sysfs, udev, usb_modeswitch, umount and eject.
     static std::unique_ptr<DeviceLayer> createHardware(ModemUsbIds ids = {});
     // modemsim's device folder (see modemsim --device-dir).
     static std::unique_ptr<DeviceLayer> createSimulated(const QString& deviceDir, ModemUsbIds ids = {});
@@ -33,11 +33,15 @@ public:
     QString deviceNode(const QString& bsdName) const override;
     QString volumePathOf(const QString& node) const override;
     bool eject(const QString& volumePath) override;
+    bool ejectMedium(const QString& volumePath) override;
     std::unique_ptr<UsbEventSource> openUsbEvents() override;
 
     const ModemUsbIds& ids() const { return m_ids; }
 
 private:
+    // The node of the block device mounted at volumePath; empty when none is.
+    QString nodeMountedAt(const QString& volumePath) const;
+
     Paths m_paths;
     std::unique_ptr<DeviceActions> m_actions;
     ModemUsbIds m_ids;

@@ -149,7 +149,9 @@ QString DeviceUtility::volumePathWithBSDPath(const QString& bsdPath) const
 
 bool DeviceUtility::ejectDisk(const QString& volumePath)
 {
-    return m_layer.eject(volumePath);
+    // Edition C sets no mode: the modem's firmware switches once its card medium is ejected, so
+    // the medium goes too, not only the mount. A and B switch by mode afterwards.
+    return m_edition == Edition::C ? m_layer.ejectMedium(volumePath) : m_layer.eject(volumePath);
 }
 
 bool DeviceUtility::OpenMMCDisk()

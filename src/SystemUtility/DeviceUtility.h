@@ -36,6 +36,7 @@ public:
     // The device node of the media; false when it has none or it does not fit 512 bytes.
     bool getBSDNameFromDeviceRef(const DeviceLayer::Media& media, QString& bsdName) const;
     QString volumePathWithBSDPath(const QString& bsdPath) const;
+    // Unmounts the volume; edition C then ejects its medium as well. True when done.
     bool ejectDisk(const QString& volumePath);
     // Opens the card volume in the file browser; true when a card volume was found.
     bool OpenMMCDisk();

@@ -297,6 +297,23 @@ TEST_F(ComOperationTest, OpenFailureClearsFlagsAndQueue)
     EXPECT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::Ok); // cancel was cleared
 }
 
+TEST_F(ComOperationTest, OpeningEmptiesTheQueueButInEditionCAndAlwaysClearsCancel)
+{
+    for (Edition edition : { Edition::A, Edition::B, Edition::C }) {
+        SCOPED_TRACE(editionProgramName(edition));
+        rebuild(edition);
+        answer({ "\r\n" + CMTI + "\r\n\r\nOK\r\n" });
+        std::string reply;
+        ASSERT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::Ok);
+        ASSERT_EQ(com->getUnsoliciteReportList().size(), 1u);
+        com->cancel();
+        ASSERT_EQ(com->openCom("/dev/ttyFAKE0"), ComOperation::Ok);
+        EXPECT_EQ(com->getUnsoliciteReportList().size(), edition == Edition::C ? 1u : 0u);
+        answer({ "\r\nOK\r\n" });
+        EXPECT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::Ok) << "cancel was cleared";
+    }
+}
+
 TEST_F(ComOperationTest, RejectsOverlongDevicePath)
 {
     std::string path = "/dev/" + std::string(ComOperation::kMaxDevicePath, 'x');

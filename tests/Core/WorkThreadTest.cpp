@@ -12,6 +12,10 @@
 #include "support/FakeDevices.h"
 #include "support/FakeNetworkService.h"
 #include "support/MockAtSublayer.h"
+#include "support/ProcessLog.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -94,7 +98,15 @@ public:
             ON_CALL(*at, SystemInitComm()).WillByDefault([this] { return initCommResult; });
             return mock;
         };
-        deps.setDeviceFound = [this](bool found) { deviceFound = found; };
+        deps.setDeviceFound = [this](bool found) {
+            deviceFound = found;
+            deviceFoundCalls.push_back(found);
+        };
+        deps.hasNetworkService = [this](const QString& dataName) {
+            servicesChecked << dataName;
+            return dataServiceExists;
+        };
+        deps.createNetworkService = [this](const QString& dataName) { servicesCreated << dataName; };
         deps.switchPause = [this](int) { ++switchPauses; };
         thread = std::make_unique<WorkThread>(std::move(deps));
         thread->setResponser(&agent);
@@ -144,6 +156,10 @@ public:
     int detectorsMade = 0;
     int switchPauses = 0;
     bool deviceFound = false;
+    std::vector<bool> deviceFoundCalls;
+    bool dataServiceExists = false;
+    QStringList servicesChecked;
+    QStringList servicesCreated;
     QStringList dialerNames;
     std::unique_ptr<WorkThread> thread;
 };
@@ -405,6 +421,41 @@ TEST_F(WorkThreadTest, StorageModeModemIsSwitchedThenFoundOnTheNextAttempt)
     EXPECT_EQ(init(), 0);
 }
 
+TEST(WorkThreadEditionTest, StartUpSetsTheDeviceFlagOrEnsuresTheDataPortsServiceByEdition)
+{
+    const QString data = QString(ModemUsbIds::kDataPrefix).mid(3) + "1-23";
+    struct Case {
+        Edition edition;
+        bool serviceExists;
+        std::vector<bool> flagCalls;
+        QStringList checked;
+        QStringList created;
+    };
+    const Case cases[] = {
+        { Edition::A, false, { true }, {}, {} },
+        { Edition::B, false, { true }, {}, {} },
+        { Edition::C, false, {}, { data }, { data } },
+        { Edition::C, true, {}, { data }, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << editionProgramName(c.edition) << " service " << c.serviceExists);
+        WorkThreadFixture f(c.edition);
+        f.dataServiceExists = c.serviceExists;
+        ASSERT_EQ(f.init(), 0);
+        EXPECT_EQ(f.deviceFoundCalls, c.flagCalls);
+        EXPECT_EQ(f.servicesChecked, c.checked);
+        EXPECT_EQ(f.servicesCreated, c.created);
+        EXPECT_EQ(f.thread->networkServiceKnown(), c.serviceExists && c.edition == Edition::C);
+        EXPECT_EQ(f.agent.names(), (QStringList { WM::DEVICE_FIND, WM::INIT_WORK_THREAD }));
+    }
+
+    // Checked only once the data port is open.
+    WorkThreadFixture closed(Edition::C);
+    closed.portState->openFails = true;
+    EXPECT_EQ(closed.init(), 28);
+    EXPECT_TRUE(closed.servicesChecked.isEmpty());
+}
+
 // ---- Detect loop ----------------------------------------------------------------------------
 
 TEST_F(WorkThreadTest, RepeatedStartUpsLeaveOneDetectChain)
@@ -477,6 +528,39 @@ TEST(WorkThreadReportTest, ReportsBecomeMessagesByTypeAndEdition)
         f.worker.advance(1000);
         EXPECT_EQ(f.agent.names(), c.message.isEmpty() ? QStringList {} : QStringList { c.message });
         EXPECT_TRUE(f.com.getUnsoliciteReportList().empty());
+    }
+}
+
+TEST(WorkThreadEditionTest, EditionCTicksWithoutPollingAndSkipsWhileTheDialerIsBusy)
+{
+    struct Case {
+        Edition edition;
+        int status; // of the dialer's service; -1: the dialer has no service
+        bool handled;
+    };
+    const Case cases[] = {
+        { Edition::A, NetworkService::Connecting, true },    { Edition::A, NetworkService::Disconnecting, true },
+        { Edition::C, -1, true },                            { Edition::C, NetworkService::Disconnected, true },
+        { Edition::C, NetworkService::Connecting, false },   { Edition::C, NetworkService::Connected, true },
+        { Edition::C, NetworkService::Disconnecting, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << editionProgramName(c.edition) << " status " << c.status);
+        WorkThreadFixture f(c.edition);
+        ASSERT_EQ(f.init(), 0);
+        if (c.status >= 0) {
+            f.network->add("RODADEDIDIZ1", f.dialerNames.value(0)).status = c.status;
+            ASSERT_EQ(f.thread->dialer()->initModem(), 0);
+        }
+        ON_CALL(*f.at, SMSOnReceive(_, _, _)).WillByDefault(Return(0));
+        f.queueReport(0, "\r\n+CMTI: \"SM\",1\r\n");
+        f.agent.sent.clear();
+        f.worker.advance(3000);
+        EXPECT_EQ(f.agent.names(), c.handled ? QStringList { WM::RPT_RECEIVE_SMS } : QStringList {});
+        EXPECT_EQ(f.com.getUnsoliciteReportList().size(), c.handled ? 0u : 1u);
+        EXPECT_TRUE(f.thread->detectTimerArmed()) << "a skipped tick still re-arms";
+        // Editions A and B pull pending reports in with "at" every tick; C never polls.
+        EXPECT_EQ(f.polls(), c.edition == Edition::C ? 0 : 3);
     }
 }
 
@@ -559,6 +643,62 @@ TEST_F(WorkThreadTest, QuitStopsTheTimerAndClosesThePort)
     worker.runPending();
     EXPECT_FALSE(com.isOpen());
     EXPECT_FALSE(thread->detectTimerArmed());
+}
+
+TEST(WorkThreadEditionTest, QuitInEditionCClosesThePortAndLeavesTheDetectTimer)
+{
+    for (Edition edition : { Edition::B, Edition::C }) {
+        SCOPED_TRACE(editionProgramName(edition));
+        WorkThreadFixture f(edition);
+        ASSERT_EQ(f.init(), 0);
+        f.thread->applicationWillTerminate();
+        f.worker.runPending();
+        EXPECT_FALSE(f.com.isOpen());
+        // The worker's loop ends right after the quit in edition C.
+        EXPECT_EQ(f.thread->detectTimerArmed(), edition == Edition::C);
+    }
+}
+
+TEST(WorkThreadEditionTest, RemovalTouchesTheShellsFlagExceptInEditionC)
+{
+    struct Case {
+        Edition edition;
+        std::vector<bool> flagCalls;
+    };
+    for (const Case& c : { Case { Edition::A, { true, false } }, Case { Edition::C, {} } }) {
+        SCOPED_TRACE(editionProgramName(c.edition));
+        WorkThreadFixture f(c.edition);
+        f.dataServiceExists = true;
+        ASSERT_EQ(f.init(), 0);
+        f.agent.sent.clear();
+        f.thread->usbDetector()->markAsUnplugged();
+        EXPECT_EQ(f.deviceFoundCalls, c.flagCalls);
+        f.worker.runPending();
+        EXPECT_EQ(f.agent.names(), (QStringList { WM::CONNECT_STATUS, WM::USB_UNPLUGGED }));
+        EXPECT_FALSE(f.thread->networkServiceKnown()) << "the next start-up looks again";
+        EXPECT_FALSE(f.thread->detectTimerArmed());
+    }
+}
+
+// Its own suite: the process's logger is built by the first code that logs, so under CTest (one
+// suite a process) this test owns it.
+TEST(WorkThreadLogTest, EditionCLogsEveryMessageByName)
+{
+    QTemporaryDir logDir;
+    const QString logFile = openProcessLogIn(logDir.path());
+    if (logFile.isEmpty())
+        GTEST_SKIP() << "the process's logger was set up before this test";
+    for (Edition edition : { Edition::A, Edition::C }) {
+        WorkThreadFixture f(edition);
+        ASSERT_EQ(f.init(), 0);
+        f.request(QStringLiteral("MESSAGE_FROM_%1").arg(editionProgramName(edition)));
+    }
+    QFile file(logFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("MESSAGE: MESSAGE_FROM_%1").arg(editionProgramName(Edition::C))));
+    EXPECT_TRUE(text.contains(QStringLiteral("MESSAGE: %1").arg(WM::INIT_WORK_THREAD)));
+    EXPECT_FALSE(text.contains(QStringLiteral("MESSAGE: MESSAGE_FROM_%1").arg(editionProgramName(Edition::A))));
 }
 
 TEST_F(WorkThreadTest, TasksPostedBeforeTheWorkerWentDoNotRun)

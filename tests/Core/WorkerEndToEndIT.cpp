@@ -72,6 +72,8 @@ TEST_P(WorkerEndToEndStorageIT, FirstStartSwitchesTheModemOutOfStorageModeAndThe
 
     EXPECT_EQ(initialise(), 27) << "switched: no data device in this run";
     EXPECT_FALSE(devices->storageMode());
+    // A and B switch by mode after unmounting the card; C by ejecting the card's medium.
+    EXPECT_EQ(devices->mediaEjected(), edition() == Edition::C ? 1 : 0);
     EXPECT_EQ(mainWindowCount(WM::DEVICE_FIND), 0);
     EXPECT_FALSE(worker->detectTimerArmed());
     // Between the two runs a request is answered, as a failure, never left hanging.
@@ -79,9 +81,16 @@ TEST_P(WorkerEndToEndStorageIT, FirstStartSwitchesTheModemOutOfStorageModeAndThe
 
     EXPECT_EQ(initialise(), 0);
     EXPECT_EQ(mainWindowCount(WM::DEVICE_FIND), 1);
-    EXPECT_TRUE(deviceFound);
+    EXPECT_EQ(deviceFound, edition() != Edition::C) << "edition C keeps no device-found flag";
     EXPECT_TRUE(worker->detectTimerArmed());
     EXPECT_EQ(code(system, WM::SYSTEM_GET_EQUIPMENT_INFO), 0);
+    if (edition() == Edition::C) {
+        // The data port got its own network service at start-up.
+        const auto list = network().services();
+        EXPECT_TRUE(std::any_of(list.begin(), list.end(), [](const auto& s) {
+            return s.name.startsWith("TARVIKDATAPOINT") && s.interfaceName.startsWith("TarvikDeviceInterface");
+        }));
+    }
 
     // The modem that came up after the switch is watched like one found at once.
     observeAsMainWindow({ WM::USB_UNPLUGGED });
@@ -605,7 +614,8 @@ TEST_P(WorkerEndToEndIT, QuitHangsUpAndClosesThePort)
 
 
 INSTANTIATE_TEST_SUITE_P(Editions, WorkerEndToEndIT, ::testing::Values(Edition::A, Edition::B), editionTestName);
-INSTANTIATE_TEST_SUITE_P(Editions, WorkerEndToEndStorageIT, ::testing::Values(Edition::A, Edition::B), editionTestName);
+INSTANTIATE_TEST_SUITE_P(Editions, WorkerEndToEndStorageIT, ::testing::Values(Edition::A, Edition::B, Edition::C),
+                         editionTestName);
 INSTANTIATE_TEST_SUITE_P(Editions, WorkerEndToEndLoggedIT, ::testing::Values(Edition::A, Edition::B), editionTestName);
 
 } // namespace

@@ -37,6 +37,10 @@ public:
             onUnmount();
         return ok;
     }
+    bool ejectMedium(const QString& mountPoint, const QString& node) override
+    {
+        return m_hardware.ejectMedium(mountPoint, node);
+    }
     std::unique_ptr<UsbEventSource> openUsbEvents() override { return m_events->openUsbEvents(); }
     std::function<void()> onUnmount;
 
@@ -172,6 +176,38 @@ TEST_F(SysfsDeviceLayerTest, AFailedUnmountMeansNoModeswitch)
     // Nothing that is not mounted is ever unmounted.
     EXPECT_FALSE(layer->eject("/etc"));
     EXPECT_EQ(runner.calls.size(), 1u);
+}
+
+TEST_F(SysfsDeviceLayerTest, EditionCUnmountsTheCardThenEjectsItsDevice)
+{
+    DeviceTree::UsbDevice storage { "1-2", kIds.vendorId, 0x1001, 3, { { 1, 0x08, "", { card() } } } };
+    tree->add(storage);
+    const QByteArray mounted = "97 22 8:17 / /media/u/USB\\040CARD rw - vfat /dev/sdb1 rw\n";
+    writeMountInfo(mounted);
+    actions->onUnmount = [this] { writeMountInfo(""); };
+    DeviceUtility util(*layer, Edition::C);
+
+    // A busy card: neither unmounted nor ejected.
+    runner.results = { 32 };
+    EXPECT_EQ(util.switchDiskToUSBModem(), 0);
+    ASSERT_EQ(runner.calls.size(), 1u);
+    EXPECT_EQ(runner.calls[0].program, "umount");
+
+    runner.calls.clear();
+    EXPECT_EQ(util.switchDiskToUSBModem(), 1);
+    ASSERT_EQ(runner.calls.size(), 2u);
+    EXPECT_EQ(runner.calls[0].program, "umount");
+    EXPECT_EQ(runner.calls[0].arguments, QStringList({ "--", "/media/u/USB CARD" }));
+    // By its node, which no longer has a mount point.
+    EXPECT_EQ(runner.calls[1].program, "eject");
+    EXPECT_EQ(runner.calls[1].arguments, QStringList({ "--", dir.path() + "/dev/sdb1" }));
+
+    // An eject that fails is no switch.
+    writeMountInfo(mounted);
+    runner.calls.clear();
+    runner.results = { 0, 1 };
+    EXPECT_EQ(util.switchDiskToUSBModem(), 0);
+    EXPECT_EQ(runner.calls.size(), 2u);
 }
 
 TEST_F(SysfsDeviceLayerTest, NoSysfsIsAMatchingFailure)

@@ -27,14 +27,14 @@ namespace {
 
 class DeviceSimulatedIT : public ::testing::Test {
 protected:
-    void start(bool storageMode)
+    void start(bool storageMode, Edition edition = Edition::A)
     {
         modemsim::DeviceDirectory::Options options;
         options.dir = (dir.path() + "/device").toStdString();
         options.storageMode = storageMode;
         devices = std::make_unique<modemsim::DeviceDirectory>(sim, options);
         layer = SysfsDeviceLayer::createSimulated(dir.path() + "/device");
-        util = std::make_unique<DeviceUtility>(*layer, Edition::A);
+        util = std::make_unique<DeviceUtility>(*layer, edition);
     }
     QString dataPort()
     {
@@ -78,6 +78,38 @@ TEST_F(DeviceSimulatedIT, StorageModeModemIsSwitchedAfterItsCardIsEjected)
     EXPECT_EQ(reply, "ATE0\r\r\nOK\r\n");
     // A modem in modem mode has nothing left to switch.
     EXPECT_EQ(util->switchDiskToUSBModem(), 0);
+    port->closeCom();
+}
+
+TEST_F(DeviceSimulatedIT, EditionCSwitchesByEjectingTheCardMedium)
+{
+    start(true, Edition::C);
+    const QString card = QString::fromStdString(devices->cardMountPoint());
+    SimulatedDeviceActions actions(dir.path() + "/device");
+    // A medium is never ejected from under its mounted file system.
+    EXPECT_EQ(actions.request("eject " + card), 16);
+    EXPECT_TRUE(devices->storageMode());
+
+    // A firmware that ignores the eject: the card is gone, the storage device stays.
+    devices->setEjectSwitches(false);
+    EXPECT_EQ(util->switchDiskToUSBModem(), 1);
+    EXPECT_EQ(devices->mediaEjected(), 1);
+    EXPECT_TRUE(devices->storageMode());
+    EXPECT_EQ(dataPort(), "");
+    EXPECT_EQ(util->switchDiskToUSBModem(), 0) << "no card left to eject";
+
+    // Plugged in again, with the firmware that switches.
+    devices->unplug();
+    devices->plug();
+    devices->setEjectSwitches(true);
+    EXPECT_EQ(util->switchDiskToUSBModem(), 1);
+    EXPECT_FALSE(devices->storageMode());
+    EXPECT_FALSE(devices->cardMounted());
+    const QString path = dataPort();
+    ASSERT_FALSE(path.isEmpty());
+    auto port = openPort(path);
+    std::string reply;
+    ASSERT_EQ(port->writeCom("AT\r", nullptr, 5, reply), ComOperation::Ok);
     port->closeCom();
 }
 

@@ -109,6 +109,7 @@ TEST_F(DeviceSwitchTest, EjectsTheCardByItsMountPathFirst)
     EXPECT_EQ(util.getMMCVolumePath(), "/media/u/USB CARD");
     EXPECT_EQ(util.switchDiskToUSBModem(), 1);
     EXPECT_EQ(layer.ejected, QStringList { "/media/u/USB CARD" });
+    EXPECT_TRUE(layer.mediaEjected.isEmpty()) << "the mode switch follows; the medium stays";
     EXPECT_EQ(layer.switched, QStringList { "1-1" });
 }
 
@@ -124,13 +125,18 @@ TEST_F(DeviceSwitchTest, ACardThatWillNotLeaveStopsTheSwitch)
     }
 }
 
-TEST_F(DeviceSwitchTest, EditionCEjectsOnly)
+TEST_F(DeviceSwitchTest, EditionCEjectsTheCardMediumOnly)
 {
     mountCard();
     DeviceUtility util(layer, Edition::C);
     EXPECT_EQ(util.switchDiskToUSBModem(), 1);
-    EXPECT_EQ(layer.ejected, QStringList { "/media/u/USB CARD" });
+    // Not only unmounted: the ejected medium is what makes the modem switch.
+    EXPECT_EQ(layer.mediaEjected, QStringList { "/media/u/USB CARD" });
+    EXPECT_TRUE(layer.ejected.isEmpty());
     EXPECT_TRUE(layer.switched.isEmpty());
+    // Gone with its medium: nothing left to eject.
+    EXPECT_EQ(util.switchDiskToUSBModem(), 0);
+    EXPECT_EQ(layer.mediaEjected.size(), 1);
 }
 
 TEST_F(DeviceSwitchTest, FailuresCountAsNoSwitch)

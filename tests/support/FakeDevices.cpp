@@ -80,6 +80,17 @@ QString FakeDeviceLayer::volumePathOf(const QString& node) const
 bool FakeDeviceLayer::eject(const QString& volumePath)
 {
     ejected.append(volumePath);
+    return unmountFake(volumePath);
+}
+
+bool FakeDeviceLayer::ejectMedium(const QString& volumePath)
+{
+    mediaEjected.append(volumePath);
+    return unmountFake(volumePath);
+}
+
+bool FakeDeviceLayer::unmountFake(const QString& volumePath)
+{
     if (!ejectSucceeds)
         return false;
     for (qsizetype i = mounts.size() - 1; i >= 0; --i)

@@ -50,6 +50,7 @@ public:
     QString deviceNode(const QString& bsdName) const override { return "/dev/" + bsdName; }
     QString volumePathOf(const QString& node) const override;
     bool eject(const QString& volumePath) override;
+    bool ejectMedium(const QString& volumePath) override;
     std::unique_ptr<UsbEventSource> openUsbEvents() override;
 
     // Pushes to the source the watcher opened last (it must be open).
@@ -64,10 +65,13 @@ public:
     QList<QPair<QString, QString>> mounts;   // node, volume path
     bool ejectSucceeds = true;
     bool switchSucceeds = true;
-    QStringList ejected;
+    QStringList ejected;        // unmounted only
+    QStringList mediaEjected;   // unmounted and the medium ejected
     QStringList switched;
 
 private:
+    bool unmountFake(const QString& volumePath);
+
     mutable std::mutex m_mutex;
     QList<UsbDevice> m_usb;
     FakeUsbEventSource* m_source = nullptr;

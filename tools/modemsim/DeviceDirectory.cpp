@@ -58,6 +58,7 @@ DeviceDirectory::DeviceDirectory(ModemSim& sim, Options options)
     {
         std::lock_guard lock(mutex_);
         storage_ = options_.storageMode;
+        ejectSwitches_ = options_.ejectSwitches;
         cardMounted_ = true;
         writeMountInfoLocked();
         presentLocked();
@@ -162,6 +163,18 @@ void DeviceDirectory::setUnmountRefused(bool refused)
     unmountRefused_ = refused;
 }
 
+void DeviceDirectory::setEjectSwitches(bool switches)
+{
+    std::lock_guard lock(mutex_);
+    ejectSwitches_ = switches;
+}
+
+int DeviceDirectory::mediaEjected() const
+{
+    std::lock_guard lock(mutex_);
+    return mediaEjected_;
+}
+
 int DeviceDirectory::requestsServed() const
 {
     std::lock_guard lock(mutex_);
@@ -191,6 +204,20 @@ int DeviceDirectory::serve(const std::string& request)
             return 16; // busy
         cardMounted_ = false;
         writeMountInfoLocked();
+        return 0;
+    }
+    if (verb == "eject") {
+        if (!plugged_ || arg != cardMountPoint())
+            return 1;
+        // A medium is ejected once its file system is unmounted, never under it.
+        if (cardMounted_)
+            return 16;
+        ++mediaEjected_;
+        if (storage_ && ejectSwitches_) {
+            tree_.remove(options_.usbId);
+            storage_ = false;
+            presentLocked();
+        }
         return 0;
     }
     if (verb == "unplug" && arg.empty()) {

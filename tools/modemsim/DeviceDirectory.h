@@ -18,8 +18,10 @@ class ModemSim;
 //   <dir>/dev/        device nodes: the modem's tty ports are links to the modem's pty
 //   <dir>/mountinfo   the card volume's mount, in /proc/self/mountinfo's format
 //   <dir>/media/      the card volume's mount point
-//   <dir>/requests/   "<key>.req" files ("modeswitch <usb id>", "unmount <mount point>", "unplug",
-//                     "plug"), answered with "<key>.status" ("0" done)
+//   <dir>/requests/   "<key>.req" files ("modeswitch <usb id>", "unmount <mount point>",
+//                     "eject <mount point>", "unplug", "plug"), answered with "<key>.status" ("0" done)
+// Ejecting the card's medium (after its unmount) makes a storage-mode modem leave and come back in
+// modem mode, as the modem's firmware does.
 // A request is served on the folder's own thread.
 class DeviceDirectory {
 public:
@@ -31,6 +33,7 @@ public:
         std::uint16_t storageProductId = 0x1001;
         std::string usbId = "1-1";
         std::string cardLabel = "USB CARD";   // a blank, as card labels often have
+        bool ejectSwitches = true;       // false: a firmware that stays in storage mode
     };
 
     // Creates the folder (private to the user) and plugs the modem in. Throws std::system_error.
@@ -46,6 +49,9 @@ public:
     std::string cardMountPoint() const;
     // The next unmount requests fail, as with a busy volume.
     void setUnmountRefused(bool refused);
+    void setEjectSwitches(bool switches);
+    // Card media ejected so far.
+    int mediaEjected() const;
     // Requests served so far, as received.
     int requestsServed() const;
 
@@ -66,6 +72,8 @@ private:
     bool storage_ = false;
     bool cardMounted_ = false;
     bool unmountRefused_ = false;
+    bool ejectSwitches_ = true;
+    int mediaEjected_ = 0;
     int deviceNumber_ = 1;
     int served_ = 0;
     int stopFd_ = -1;

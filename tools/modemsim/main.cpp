@@ -44,6 +44,10 @@ int main(int argc, char* argv[])
                                                QStringLiteral("With --device-dir: start as a storage device that "
                                                               "must be switched to modem mode."));
     parser.addOption(storageModeOption);
+    const QCommandLineOption ejectKeepsStorageOption(QStringLiteral("eject-keeps-storage"),
+                                                     QStringLiteral("With --storage-mode: ejecting the card medium "
+                                                                    "does not switch to modem mode."));
+    parser.addOption(ejectKeepsStorageOption);
     parser.process(app);
 
     try {
@@ -66,6 +70,7 @@ int main(int argc, char* argv[])
             modemsim::DeviceDirectory::Options options;
             options.dir = parser.value(deviceDirOption).toStdString();
             options.storageMode = parser.isSet(storageModeOption);
+            options.ejectSwitches = !parser.isSet(ejectKeepsStorageOption);
             devices = std::make_unique<modemsim::DeviceDirectory>(sim, options);
             std::cout << "modemsim: device folder " << options.dir
                       << (options.storageMode ? " (storage mode)" : "") << std::endl;

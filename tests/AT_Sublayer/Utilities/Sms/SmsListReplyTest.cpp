@@ -1,5 +1,6 @@
 #include "AT_Sublayer/Utilities/Sms/SmsListReply.h"
 #include "AT_Sublayer/Utilities/Sms/SmsUtility.h"
+#include "AT_Sublayer/SmsCodec/SmsCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -111,11 +112,13 @@ TEST(SmsUtilityTest, PacketMsgLatinSupportAndEncodingPerEdition)
         std::wstring text;
         int encoding;
         std::uint8_t dcs;
+        std::uint8_t third; // low octet of the third UCS-2 character
     } cases[] = {
-        { Edition::A, 1, L"ol\u00e1", 0, 0x00 },                 // accent replaced, 7-bit
-        { Edition::A, 0, L"ol\u00e1", 1, 0x08 },
-        { Edition::A, 1, L"ol\u00e1 \u0416", 1, 0x08 },          // UCS-2 keeps the accent
-        { Edition::C, 0, L"ol\u00e1", 0, 0x00 },                 // C always replaces
+        { Edition::A, 1, L"ol\u00e1", 0, 0x00, 0 },                 // accent replaced, 7-bit
+        { Edition::A, 0, L"ol\u00e1", 1, 0x08, 0xE1 },
+        { Edition::A, 1, L"ol\u00e1 \u0416", 1, 0x08, 0xE1 },       // UCS-2 keeps the accent
+        { Edition::C, 0, L"ol\u00e1", 0, 0x00, 0 },                 // C always replaces
+        { Edition::C, 0, L"ol\u00e1 \u0416", 1, 0x08, 'a' },        // even in UCS-2
     };
     for (const Case& c : cases) {
         CSmsUtility sms(c.edition);
@@ -128,8 +131,73 @@ TEST(SmsUtilityTest, PacketMsgLatinSupportAndEncodingPerEdition)
         EXPECT_EQ(parts[0].bDcs, c.dcs);
         EXPECT_EQ(parts[0].tDestination.szDigits, "123");
         EXPECT_EQ(parts[0].tDestination.nType, 145);
-        if (c.encoding == 1 && c.edition == Edition::A && c.latin) {
-            EXPECT_EQ(parts[0].tUserData.data[5], 0xE1); // U+00E1 kept
+        if (c.encoding == 1) {
+            EXPECT_EQ(parts[0].tUserData.data[4], 0x00);
+            EXPECT_EQ(parts[0].tUserData.data[5], c.third);
         }
+    }
+}
+
+TEST(SmsUtilityTest, ValidityPeriodOctetIsTheSameInEveryEdition)
+{
+    struct Case {
+        TSmsValidPeriod period;
+        int octet;
+    } cases[] = {
+        { { 1, 0, 0, 6 }, 0x47 },   // 6 hours
+        { { 1, 0, 1, 0 }, 0xA7 },   // 1 day
+        { { 1, 1, 0, 0 }, 0xAD },   // 1 week
+        { { 1, 255, 0, 0 }, 0xFF }, // the longest
+    };
+    for (Edition edition : { Edition::A, Edition::B, Edition::C }) {
+        CSmsUtility sms(edition);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << editionProgramName(edition) << " " << int(c.period.bWeek) << "w "
+                                            << int(c.period.bDay) << "d " << int(c.period.bHour) << "h");
+            sms.SetValidPeriod(c.period);
+            std::vector<TTpduSubmit> parts;
+            int encoding = -1;
+            ASSERT_EQ(sms.PacketMsg({ "+123", L"hi" }, parts, encoding), 0);
+            ASSERT_EQ(parts.size(), 1u);
+            TProtocalTpduData tpdu;
+            std::uint8_t reference = 0;
+            ASSERT_EQ(SmsCodec::EncodeTpduSubmit(parts[0], tpdu, reference), 0);
+            // First octet, TP-MR, the destination (length, type, 2 octets for "123"), TP-PID,
+            // TP-DCS, then TP-VP.
+            ASSERT_GT(tpdu.nLength, 8);
+            EXPECT_EQ(tpdu.data[0] & 0x18, 0x10) << "relative format";
+            EXPECT_EQ(tpdu.data[8], c.octet);
+        }
+    }
+}
+
+TEST(SmsUtilityTest, DeletingAComputerStoreRowIsRefusedInEditionC)
+{
+    struct Removed {
+        static int remove(void* ctx, const char*, int reference)
+        {
+            static_cast<std::vector<int>*>(ctx)->push_back(reference);
+            return 0;
+        }
+        static int list(void*, const char*, std::vector<TSMSRecordInPC>&) { return 0; }
+        static int save(void*, const char*, const char*, int, int&) { return 0; }
+    };
+    struct Case {
+        Edition edition;
+        int result;
+        std::vector<int> removed;
+    } cases[] = { { Edition::A, 0, { 12, 11 } }, { Edition::B, 0, { 12, 11 } }, { Edition::C, 1, {} } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(editionProgramName(c.edition));
+        CSmsUtility sms(c.edition);
+        std::vector<int> removed;
+        sms.RegisterPCCallback(&removed, Removed::list, Removed::save, Removed::remove, 0);
+        CMsgListTableItem row;
+        row.nStoreIn = kSmsStorePc;
+        row.bTotal = row.bPresent = 2;
+        row.packets = { { 11, 1, L"a" }, { 12, 2, L"b" } };
+        EXPECT_EQ(sms.DeleteMsg(row), c.result);
+        EXPECT_EQ(removed, c.removed);
+        EXPECT_EQ(row.packets.size(), c.removed.empty() ? 2u : 0u);
     }
 }
