@@ -21,6 +21,7 @@ struct ProcessFacts {
     DeviceWorkRequestInterface* workRequester = nullptr;
     std::unique_ptr<R2LTool> r2lTool;
     std::shared_ptr<AppConfig> appConfig;
+    std::shared_ptr<AppSettings> appSettings;
     DeviceInfo deviceInfo;
     int simState = 0;
     int pinEnable = 0;
@@ -97,6 +98,11 @@ DeviceWorkRequestInterface* APPShell::getWorkRequester()
 std::shared_ptr<AppConfig> APPShell::getAppConfig()
 {
     return facts().appConfig;
+}
+
+std::shared_ptr<AppSettings> APPShell::getAppSettings()
+{
+    return facts().appSettings;
 }
 
 int APPShell::getPinEnable()
@@ -291,7 +297,14 @@ void APPShell_Internal::setWorkResponser(DeviceWorkRequestInterface* requester)
 
 void APPShell_Internal::setAppConfig(std::shared_ptr<AppConfig> config)
 {
+    facts().appSettings = config;
     facts().appConfig = std::move(config);
+}
+
+void APPShell_Internal::setAppSettings(std::shared_ptr<AppSettings> settings)
+{
+    facts().appConfig.reset();
+    facts().appSettings = std::move(settings);
 }
 
 void APPShell_Internal::setDeviceInfo(const DeviceInfo& info)

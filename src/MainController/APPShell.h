@@ -10,6 +10,7 @@
 // The worker side never includes this header: it gets setDeviceFoundOK bound as a callback.
 
 #include "SystemUtility/AppConfig.h"
+#include "SystemUtility/AppSettings.h"
 
 #include <QString>
 #include <QVariant>
@@ -52,7 +53,10 @@ public:
     // The stored values. Edition C, which has no shell object, calls these on the class.
     static QWidget* getMainWindow();
     static DeviceWorkRequestInterface* getWorkRequester();
+    // Edition A's and B's store; null in edition C, whose store is zelmora::getAppConfig().
     static std::shared_ptr<AppConfig> getAppConfig();
+    // The settings shared classes use, in every edition: the one store of the process.
+    static std::shared_ptr<AppSettings> getAppSettings();
     static int getPinEnable();
     static bool getIfDeviceFoundOK();
     static int getSIMState();
@@ -125,7 +129,10 @@ public:
     static void setR2LTool(R2LTool* tool);
     static void setMainWindow(QWidget* window);
     static void setWorkResponser(DeviceWorkRequestInterface* requester);
+    // Also the process's AppSettings.
     static void setAppConfig(std::shared_ptr<AppConfig> config);
+    // Edition C: its store as AppSettings only; getAppConfig() becomes null.
+    static void setAppSettings(std::shared_ptr<AppSettings> settings);
     static void setDeviceInfo(const DeviceInfo& info);
     static void setSimState(int state);
     static void setPinEnable(int enable);

@@ -7,9 +7,7 @@
 #include "SystemUtility/CNSLog.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSet>
-#include <QUuid>
 
 #include <algorithm>
 #include <utility>
@@ -30,39 +28,13 @@ const QString kSoundSMSIncoming = QStringLiteral("SOUND_SMS_INCOMING");
 const QString kSoundSMSDeliveryReport = QStringLiteral("SOUND_SMS_DELIVERY_REPORT");
 const QString kHomePage = QStringLiteral("HomePage");
 
-const QString kTrue = QStringLiteral("TRUE");
-const QString kFalse = QStringLiteral("FALSE");
+const QString& kTrue = SettingsFile::kTrue;
+const QString& kFalse = SettingsFile::kFalse;
 
 // Prefix test of the settings keys: an empty prefix begins nothing.
 bool beginsWith(const QString& text, const QString& prefix)
 {
     return !prefix.isEmpty() && text.startsWith(prefix);
-}
-
-QByteArray readResource(const Bundle& bundle, const QString& name)
-{
-    const QString path = bundle.pathForResource(name);
-    if (path.isEmpty()) {
-        CNSLOG(CNSLog::Error, "bundle resource %s missing", qPrintable(name));
-        return QByteArray();
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        CNSLOG(CNSLog::Error, "cannot read %s: %s", qPrintable(path), qPrintable(file.errorString()));
-        return QByteArray();
-    }
-    return file.readAll();
-}
-
-QString decodedTable(const Bundle& bundle, const QString& name)
-{
-    const QByteArray bytes = readResource(bundle, name);
-    if (bytes.isEmpty())
-        return QString();
-    const QString text = OperatorTable::decode(bytes);
-    if (text.isNull())
-        CNSLOG(CNSLog::Error, "bundle resource %s is not UTF-16 text", qPrintable(name));
-    return text;
 }
 
 QSet<QString> profileIDsOf(const QVariant& entry)
@@ -80,15 +52,17 @@ QSet<QString> profileIDsOf(const QVariant& entry)
 
 AppConfig::AppConfig(Services services)
     : m_bundle(services.bundle ? std::move(services.bundle) : Bundle::main())
-    , m_credentials(services.credentials ? std::move(services.credentials)
-                                         : std::make_shared<SecretServiceCredentialStore>())
+    , m_users(services.credentials ? std::move(services.credentials)
+                                   : std::make_shared<SecretServiceCredentialStore>(),
+              [this](const QString& id) { return profileIDInSIMLists(id); })
     , m_userDataPath(services.userDataPath.isEmpty() ? getUserDataPath() : services.userDataPath)
 {
     QString error;
     if (!StandardFolders::ensureFolder(m_userDataPath, &error))
         CNSLOG(CNSLog::Error, "user data folder: %s", qPrintable(error));
     const QDir folder(m_userDataPath);
-    m_strSystemConfigFilePath = folder.filePath(kSystemConfigFile);
+    m_settings = SettingsFile(folder.filePath(kSystemConfigFile));
+    m_imsiListFile.setPath(folder.filePath(kUserIMSIAPNListFile));
     initFixApnList();
     initUserApnList();
     initPLMNList();
@@ -106,26 +80,11 @@ QString AppConfig::getUserDataPath()
 
 // ---- reading ----
 
-bool AppConfig::acceptRead(const PropertyList::ReadResult& read, const QString& path, bool& writable)
-{
-    writable = read.writable();
-    if (!writable)
-        CNSLOG(CNSLog::Error, "%s cannot be read (%s): kept, and not written until it can", qPrintable(path),
-               qPrintable(read.error));
-    return read.ok();
-}
-
-bool AppConfig::mayWrite(bool writable, const QString& path)
-{
-    if (!writable)
-        CNSLOG(CNSLog::Error, "%s not written: it could not be read, so it may hold what a write would lose",
-               qPrintable(path));
-    return writable;
-}
-
 void AppConfig::initFixApnList()
 {
-    const auto parsed = OperatorTable::parseProfiles(decodedTable(*m_bundle, QStringLiteral("PredefinedProfile")));
+    // Editions A and B read the same table form.
+    const QString table = OperatorTable::readTable(*m_bundle, QStringLiteral("PredefinedProfile"));
+    const auto parsed = OperatorTable::parseProfiles(table, Edition::A);
     for (int line : parsed.badLines)
         CNSLOG(CNSLog::Error, "FixAPN list incorrect!! in %d lien", line);
     m_arrApnListFixed = parsed.entries;
@@ -133,17 +92,12 @@ void AppConfig::initFixApnList()
 
 void AppConfig::initUserApnList()
 {
-    const QDir folder(m_userDataPath);
-    m_strUserAPNListFilePath = folder.filePath(kUserAPNListFile);
-    m_strUserIMSIApnListFilePath = folder.filePath(kUserIMSIAPNListFile);
-    const auto read = PropertyList::readFile(m_strUserAPNListFilePath, QMetaType::QVariantList);
-    const bool ok = acceptRead(read, m_strUserAPNListFilePath, m_userApnListWritable);
-    m_arrUserApnList = ok ? profilesOf(read.value.toList()) : QList<APNInfo>();
+    m_users.read(QDir(m_userDataPath).filePath(kUserAPNListFile));
 }
 
 void AppConfig::initPLMNList()
 {
-    const auto parsed = OperatorTable::parsePlmn(decodedTable(*m_bundle, QStringLiteral("PLMN")));
+    const auto parsed = OperatorTable::parsePlmn(OperatorTable::readTable(*m_bundle, QStringLiteral("PLMN")));
     for (int line : parsed.badLines)
         CNSLOG(CNSLog::Normal, "PLMN list incorrect!! in %d lien", line);
     m_arrPLMNList = parsed.entries;
@@ -151,128 +105,20 @@ void AppConfig::initPLMNList()
 
 void AppConfig::initSystemConfig()
 {
-    const auto read = PropertyList::readFile(m_strSystemConfigFilePath, QMetaType::QVariantMap);
-    const bool ok = acceptRead(read, m_strSystemConfigFilePath, m_systemConfigWritable);
-    m_dictSystemConfig = ok ? read.value.toMap() : QVariantMap();
-    const QVariantMap marker = m_dictSystemConfig.value(kDefaultAPNInfo).toMap();
+    m_settings.read();
+    const QVariantMap marker = m_settings.value(kDefaultAPNInfo).toMap();
     if (marker.contains(kIfSetDefault))
         m_defAPNInfo.isSetDefault = marker.value(kIfSetDefault).toString();
     if (marker.contains(kDefaultIMSI))
         m_defAPNInfo.defaultIMSI = marker.value(kDefaultIMSI).toString();
 }
 
-QList<APNInfo> AppConfig::profilesOf(const QVariantList& dictionaries)
-{
-    QList<APNInfo> profiles;
-    QSet<QString> seen;
-    for (const QVariant& item : dictionaries) {
-        if (item.typeId() != QMetaType::QVariantMap) {
-            CNSLOG(CNSLog::Error, "profile list: an entry that is not a profile is skipped");
-            continue;
-        }
-        APNInfo profile = APNInfo::fromDictionary(item.toMap());
-        if (!profile.strProfileID.isEmpty()) {
-            const auto lookup = m_credentials->find(profile.strProfileID);
-            if (lookup.status == CredentialStore::Status::Ok) {
-                profile.strPassword = lookup.secret;
-                m_storedPasswords.insert(profile.strProfileID, lookup.secret);
-            }
-            // A copied ID would tie two profiles to one password: the copy gets its own at the next write.
-            if (seen.contains(profile.strProfileID) || profileIDInUse(profile.strProfileID))
-                profile.strProfileID.clear();
-            else
-                seen.insert(profile.strProfileID);
-        }
-        profiles.append(std::move(profile));
-    }
-    return profiles;
-}
-
 // ---- writing ----
 
-bool AppConfig::storePassword(APNInfo& profile)
+bool AppConfig::profileIDInSIMLists(const QString& profileID) const
 {
-    const QString& id = profile.strProfileID;
-    if (profile.strPassword.isEmpty()) {
-        profile.strFilePassword.clear();
-        if (!m_storedPasswords.contains(id))
-            return true;
-        QString error;
-        if (m_credentials->remove(id, &error) != CredentialStore::Status::Ok) {
-            CNSLOG(CNSLog::Error, "password not removed: %s", qPrintable(error));
-            return false;
-        }
-        m_storedPasswords.remove(id);
-        return true;
-    }
-    const auto known = m_storedPasswords.constFind(id);
-    if (known == m_storedPasswords.constEnd() || known.value() != profile.strPassword) {
-        QString error;
-        const QString label = QStringLiteral("RORU Didir connection profile \"%1\"").arg(profile.strAccount);
-        if (m_credentials->save(id, label, profile.strPassword, &error) != CredentialStore::Status::Ok) {
-            CNSLOG(CNSLog::Error, "password not saved: %s", qPrintable(error));
-            return false;
-        }
-        m_storedPasswords.insert(id, profile.strPassword);
-    }
-    // Confirmed: an old copy in the file can go now.
-    profile.strFilePassword.clear();
-    return true;
-}
-
-QVariantList AppConfig::dictionariesOf(QList<APNInfo>& profiles, bool& passwordsStored)
-{
-    QVariantList dictionaries;
-    for (APNInfo& profile : profiles) {
-        if (profile.strProfileID.isEmpty())
-            profile.strProfileID = newProfileID();
-        if (!storePassword(profile))
-            passwordsStored = false;
-        dictionaries.append(profile.toDictionary());
-    }
-    return dictionaries;
-}
-
-void AppConfig::migrateFilePassword(QVariantMap& dictionary)
-{
-    const QString password = dictionary.value(APNInfo::kPassword).toString();
-    if (password.isEmpty())
-        return;
-    QString id = dictionary.value(APNInfo::kProfileID).toString();
-    if (id.isEmpty()) {
-        id = newProfileID();
-        dictionary.insert(APNInfo::kProfileID, id);
-    }
-    const QString label = QStringLiteral("RORU Didir connection profile \"%1\"")
-                              .arg(dictionary.value(APNInfo::kAccount).toString());
-    if (m_credentials->save(id, label, password) == CredentialStore::Status::Ok) {
-        m_storedPasswords.insert(id, password);
-        dictionary.remove(APNInfo::kPassword);
-    }
-}
-
-void AppConfig::forgetPassword(const QString& profileID)
-{
-    if (profileID.isEmpty() || profileIDInUse(profileID))
-        return;
-    m_storedPasswords.remove(profileID);
-    QString error;
-    if (m_credentials->remove(profileID, &error) != CredentialStore::Status::Ok)
-        CNSLOG(CNSLog::Warnning, "old password not removed: %s", qPrintable(error));
-}
-
-QString AppConfig::newProfileID() const
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
-bool AppConfig::profileIDInUse(const QString& profileID) const
-{
-    const auto inList = [&](const QList<APNInfo>& list) {
-        return std::any_of(list.begin(), list.end(),
-                           [&](const APNInfo& p) { return p.strProfileID == profileID; });
-    };
-    if (inList(m_arrUserApnList) || (m_hasIMSIList && inList(m_arrUserIMSIApnList)))
+    if (m_hasIMSIList && std::any_of(m_arrUserIMSIApnList.begin(), m_arrUserIMSIApnList.end(),
+                                     [&](const APNInfo& p) { return p.strProfileID == profileID; }))
         return true;
     for (auto it = m_imsiFile.constBegin(); it != m_imsiFile.constEnd(); ++it)
         if (it.key() != m_strIMSIRetain && profileIDsOf(it.value()).contains(profileID))
@@ -282,38 +128,25 @@ bool AppConfig::profileIDInUse(const QString& profileID) const
 
 int AppConfig::writeSystemConfigToFile()
 {
-    if (!mayWrite(m_systemConfigWritable, m_strSystemConfigFilePath))
-        return 1;
-    if (!PropertyList::writeFile(m_strSystemConfigFilePath, m_dictSystemConfig)) {
-        CNSLOG(CNSLog::Error, "config file write error!!!");
-        return 1;
-    }
-    return 0;
+    return m_settings.write();
 }
 
 int AppConfig::writeUserApnListToFile()
 {
-    if (!mayWrite(m_userApnListWritable, m_strUserAPNListFilePath))
-        return 1;
-    bool passwordsStored = true;
-    const QVariantList list = dictionariesOf(m_arrUserApnList, passwordsStored);
-    if (!PropertyList::writeFile(m_strUserAPNListFilePath, list)) {
-        CNSLOG(CNSLog::Error, "file write error!!!");
-        return 1;
-    }
-    return passwordsStored ? 0 : 1;
+    return m_users.write().code();
 }
 
 int AppConfig::writeUserIMSIApnListToFile()
 {
     if (!m_hasIMSIList || m_strIMSIRetain.isEmpty())
         return 0;
-    if (!mayWrite(m_userIMSIApnListWritable, m_strUserIMSIApnListFilePath))
+    if (!m_imsiListFile.mayWrite())
         return 1;
+    ProfilePasswords& passwords = m_users.passwords();
     const QSet<QString> oldIDs = profileIDsOf(m_imsiFile.value(m_strIMSIRetain));
     bool passwordsStored = true;
     QVariantMap file = m_imsiFile;
-    file.insert(m_strIMSIRetain, dictionariesOf(m_arrUserIMSIApnList, passwordsStored));
+    file.insert(m_strIMSIRetain, passwords.dictionariesOf(m_arrUserIMSIApnList, passwordsStored));
     for (auto it = file.begin(); it != file.end(); ++it) {
         if (it.key() == m_strIMSIRetain)
             continue;
@@ -322,19 +155,17 @@ int AppConfig::writeUserIMSIApnListToFile()
             if (item.typeId() != QMetaType::QVariantMap)
                 continue;
             QVariantMap dictionary = item.toMap();
-            migrateFilePassword(dictionary);
+            passwords.migrateFilePassword(dictionary);
             item = dictionary;
         }
         if (it.value().typeId() == QMetaType::QVariantList)
             it.value() = entry;
     }
-    if (!PropertyList::writeFile(m_strUserIMSIApnListFilePath, file)) {
-        CNSLOG(CNSLog::Error, "file write error!!!");
+    if (!m_imsiListFile.write(file, "file write error!!!"))
         return 1;
-    }
     m_imsiFile = std::move(file);
     for (const QString& id : oldIDs)
-        forgetPassword(id);
+        passwords.forget(id);
     return passwordsStored ? 0 : 1;
 }
 
@@ -342,53 +173,30 @@ int AppConfig::writeUserIMSIApnListToFile()
 
 int AppConfig::addUserAPNItem(const APNInfo& profile)
 {
-    APNInfo added = profile;
-    if (!added.strProfileID.isEmpty() && profileIDInUse(added.strProfileID)) {
-        // A copy of a listed profile: its own password entry.
-        added.strProfileID.clear();
-        added.strFilePassword.clear();
-    }
-    m_arrUserApnList.append(std::move(added));
-    return writeUserApnListToFile();
+    return m_users.add(profile);
 }
 
 int AppConfig::saveUserAPNItem(int index, const APNInfo& profile)
 {
-    QList<APNInfo>* list = &m_arrUserApnList;
-    int position = index;
-    if (index >= kIMSIListBase) {
-        list = m_hasIMSIList ? &m_arrUserIMSIApnList : nullptr;
-        position = index - kIMSIListBase;
-    }
-    if (index < 0 || !list || position >= list->size()) {
+    if (index < kIMSIListBase)
+        return m_users.replace(index, profile);
+    const int position = index - kIMSIListBase;
+    if (!m_hasIMSIList || position >= m_arrUserIMSIApnList.size()) {
         CNSLOG(CNSLog::Error, "index is over max count nIndex = %d", index);
         return 1;
     }
-    APNInfo& slot = (*list)[position];
-    APNInfo replacement = profile;
-    if (replacement.strProfileID.isEmpty()) {
-        // A profile built afresh for this slot keeps the slot's password entry.
-        replacement.strProfileID = slot.strProfileID;
-        replacement.strFilePassword = slot.strFilePassword;
-    }
+    APNInfo& slot = m_arrUserIMSIApnList[position];
     const QString oldID = slot.strProfileID;
-    slot = std::move(replacement);
-    const int result = list == &m_arrUserApnList ? writeUserApnListToFile() : writeUserIMSIApnListToFile();
+    slot = ProfilePasswords::replacementFor(slot, profile);
+    const int result = writeUserIMSIApnListToFile();
     if (result == 0 && oldID != slot.strProfileID)
-        forgetPassword(oldID);
+        m_users.passwords().forget(oldID);
     return result;
 }
 
 int AppConfig::deleteSingleUserApnItem(int index)
 {
-    if (index < 0 || index >= m_arrUserApnList.size()) {
-        CNSLOG(CNSLog::Error, "index is over max count nIndex = %d", index);
-        return 1;
-    }
-    const APNInfo removed = m_arrUserApnList.takeAt(index);
-    const int result = writeUserApnListToFile();
-    forgetPassword(removed.strProfileID);
-    return result;
+    return m_users.remove(index);
 }
 
 int AppConfig::findApnItemByIMSI(const QString& imsi, QList<APNInfo>& result) const
@@ -409,9 +217,8 @@ QList<APNInfo> AppConfig::getFixApnByIMSI(const QString& imsi, const QString& sp
     m_hasIMSIList = false;
     m_arrUserIMSIApnList.clear();
 
-    const auto read = PropertyList::readFile(m_strUserIMSIApnListFilePath, QMetaType::QVariantMap);
-    const bool ok = acceptRead(read, m_strUserIMSIApnListFilePath, m_userIMSIApnListWritable);
-    m_imsiFile = ok ? read.value.toMap() : QVariantMap();
+    const std::optional<QVariant> read = m_imsiListFile.read(QMetaType::QVariantMap);
+    m_imsiFile = read ? read->toMap() : QVariantMap();
     const QVariant stored = m_imsiFile.value(imsi);
     const bool hasEntry = stored.typeId() == QMetaType::QVariantList;
 
@@ -419,7 +226,7 @@ QList<APNInfo> AppConfig::getFixApnByIMSI(const QString& imsi, const QString& sp
     const bool defaultForThisSIM = isSetDefaultUserApn() && isFromIMSI();
     if (defaultForThisSIM && hasEntry) {
         // As stored: the user put the default first.
-        result = profilesOf(stored.toList());
+        result = m_users.passwords().profilesOf(stored.toList());
     } else {
         if (defaultForThisSIM)
             m_defAPNInfo = DefaultMarker{};
@@ -459,10 +266,10 @@ QList<APNInfo> AppConfig::getFixApnByIMSI(const QString& imsi, const QString& sp
 
 void AppConfig::storeDefaultMarker()
 {
-    m_dictSystemConfig.insert(kDefaultAPNInfo, QVariantMap{
-                                                   {kDefaultIMSI, m_defAPNInfo.defaultIMSI},
-                                                   {kIfSetDefault, m_defAPNInfo.isSetDefault},
-                                               });
+    m_settings.set(kDefaultAPNInfo, QVariantMap {
+                                        { kDefaultIMSI, m_defAPNInfo.defaultIMSI },
+                                        { kIfSetDefault, m_defAPNInfo.isSetDefault },
+                                    });
 }
 
 int AppConfig::setDefaultUserApnItemsByIndex(int index)
@@ -473,10 +280,10 @@ int AppConfig::setDefaultUserApnItemsByIndex(int index)
         return 1;
     }
     if (index < kIMSIListBase) {
-        if (m_arrUserApnList.isEmpty() || index >= m_arrUserApnList.size())
+        if (m_users.profiles().isEmpty() || index >= m_users.profiles().size())
             return 1;
-        if (m_arrUserApnList.size() > 1)
-            m_arrUserApnList.swapItemsAt(index, 0);
+        if (m_users.profiles().size() > 1)
+            m_users.profiles().swapItemsAt(index, 0);
         m_defAPNInfo = DefaultMarker{kTrue, QStringLiteral("")};
         storeDefaultMarker();
     } else {
@@ -496,8 +303,8 @@ int AppConfig::setDefaultUserApnItemsByIndex(int index)
 
 void AppConfig::setDefaultUserApnItems(const APNInfo& profile)
 {
-    for (int i = 0; i < m_arrUserApnList.size(); ++i) {
-        const APNInfo& listed = m_arrUserApnList.at(i);
+    for (int i = 0; i < m_users.profiles().size(); ++i) {
+        const APNInfo& listed = m_users.profiles().at(i);
         const bool same = profile.strProfileID.isEmpty() ? listed == profile
                                                          : listed.strProfileID == profile.strProfileID;
         if (same) {
@@ -530,7 +337,7 @@ std::optional<APNInfo> AppConfig::getDefaultUserAPNItem() const
 {
     if (!isSetDefaultUserApn())
         return std::nullopt;
-    const QList<APNInfo>& list = m_defAPNInfo.defaultIMSI.isEmpty() ? m_arrUserApnList : m_arrUserIMSIApnList;
+    const QList<APNInfo>& list = m_defAPNInfo.defaultIMSI.isEmpty() ? m_users.profiles() : m_arrUserIMSIApnList;
     if (list.isEmpty())
         return std::nullopt;
     return list.first();
@@ -538,74 +345,38 @@ std::optional<APNInfo> AppConfig::getDefaultUserAPNItem() const
 
 // ---- settings ----
 
-void AppConfig::setSMSValidityPeriod(int code)
+bool AppConfig::setSMSValidityPeriod(int code)
 {
-    m_dictSystemConfig.insert(kSMSValidityPeriod, code);
-    writeSystemConfigToFile();
+    return m_settings.store(kSMSValidityPeriod, code);
 }
 
 int AppConfig::getSMSValidityPeriod() const
 {
-    return m_dictSystemConfig.value(kSMSValidityPeriod).toInt();
+    return m_settings.value(kSMSValidityPeriod).toInt();
 }
 
-bool AppConfig::storeSetting(const QString& key, const QVariant& value)
+bool AppConfig::setConnectSoundEnable(bool enable) { return m_settings.setSoundSwitch(kSoundConnect, enable); }
+bool AppConfig::setDisconnectSoundEnable(bool enable) { return m_settings.setSoundSwitch(kSoundDisconnect, enable); }
+bool AppConfig::setSMSIncomingSoundEnable(bool enable) { return m_settings.setSoundSwitch(kSoundSMSIncoming, enable); }
+bool AppConfig::setSMSDeliveryReportEnable(bool enable)
 {
-    const std::optional<QVariant> previous =
-        m_dictSystemConfig.contains(key) ? std::optional(m_dictSystemConfig.value(key)) : std::nullopt;
-    m_dictSystemConfig.insert(key, value);
-    if (writeSystemConfigToFile() == 0)
-        return true;
-    if (previous)
-        m_dictSystemConfig.insert(key, *previous);
-    else
-        m_dictSystemConfig.remove(key);
-    return false;
+    return m_settings.setSoundSwitch(kSoundSMSDeliveryReport, enable);
 }
-
-bool AppConfig::soundSwitch(const QString& key, bool fallback)
-{
-    // A default that could not be written is still the answer; the next read tries again.
-    if (!m_dictSystemConfig.contains(key) && !setSoundSwitch(key, fallback))
-        return fallback;
-    return m_dictSystemConfig.value(key).toString() != kFalse;
-}
-
-bool AppConfig::setSoundSwitch(const QString& key, bool enable)
-{
-    return storeSetting(key, enable ? kTrue : kFalse);
-}
-
-bool AppConfig::setConnectSoundEnable(bool enable) { return setSoundSwitch(kSoundConnect, enable); }
-bool AppConfig::setDisconnectSoundEnable(bool enable) { return setSoundSwitch(kSoundDisconnect, enable); }
-bool AppConfig::setSMSIncomingSoundEnable(bool enable) { return setSoundSwitch(kSoundSMSIncoming, enable); }
-bool AppConfig::setSMSDeliveryReportEnable(bool enable) { return setSoundSwitch(kSoundSMSDeliveryReport, enable); }
-bool AppConfig::getConnectSoundEnable() { return soundSwitch(kSoundConnect, true); }
-bool AppConfig::getDisconnectSoundEnable() { return soundSwitch(kSoundDisconnect, true); }
-bool AppConfig::getSMSIncomingSoundEnable() { return soundSwitch(kSoundSMSIncoming, true); }
-bool AppConfig::getSMSDeliveryReportEnable() { return soundSwitch(kSoundSMSDeliveryReport, false); }
+bool AppConfig::getConnectSoundEnable() { return m_settings.soundSwitch(kSoundConnect, true); }
+bool AppConfig::getDisconnectSoundEnable() { return m_settings.soundSwitch(kSoundDisconnect, true); }
+bool AppConfig::getSMSIncomingSoundEnable() { return m_settings.soundSwitch(kSoundSMSIncoming, true); }
+bool AppConfig::getSMSDeliveryReportEnable() { return m_settings.soundSwitch(kSoundSMSDeliveryReport, false); }
 
 bool AppConfig::saveConfigObject(const QVariant& object, const QString& key)
 {
-    if (!object.isValid()) {
-        m_dictSystemConfig.remove(key);
-        return writeSystemConfigToFile() == 0;
-    }
-    QString error;
-    // A value the file cannot hold would make every later settings write fail: refuse it here.
-    if (!PropertyList::toXml(QVariantMap{{key, object}}, &error)) {
-        CNSLOG(CNSLog::Error, "config object for %s not saved: %s", qPrintable(key), qPrintable(error));
-        return false;
-    }
-    m_dictSystemConfig.insert(key, object);
-    return writeSystemConfigToFile() == 0;
+    return m_settings.saveConfigObject(object, key);
 }
 
 const QString AppConfig::kDefaultHomePage = QStringLiteral("https://www.example.com/");
 
 QString AppConfig::getHomePage() const
 {
-    const QVariant stored = m_dictSystemConfig.value(kHomePage);
+    const QVariant stored = m_settings.value(kHomePage);
     if (stored.typeId() != QMetaType::QString || stored.toString().isEmpty())
         return kDefaultHomePage;
     return stored.toString();
@@ -613,12 +384,12 @@ QString AppConfig::getHomePage() const
 
 bool AppConfig::setHomePage(const QString& address)
 {
-    return storeSetting(kHomePage, address);
+    return m_settings.store(kHomePage, address);
 }
 
 QVariant AppConfig::getConfigObjectByKey(const QString& key) const
 {
-    return m_dictSystemConfig.value(key);
+    return m_settings.value(key);
 }
 
 QString AppConfig::getOperatorNameByNumeric(const QString& mccmnc) const

@@ -11,12 +11,19 @@
 // Only "UserIMSIAPNList.plist" is read again, at each SIM's choice. The folder and files are the
 // user's alone (0700, 0600).
 //
+// The settings file and the user list are the components edition C's store uses too
+// (SettingsFile, UserProfileList); an add, replace or delete of a user profile whose file was not
+// written is undone.
+//
 // Main thread only.
 
 #include "SystemUtility/APNInfo.h"
+#include "SystemUtility/AppSettings.h"
 #include "SystemUtility/OperatorTable.h"
+#include "SystemUtility/SettingsFile.h"
+#include "SystemUtility/StoreFile.h"
+#include "SystemUtility/UserProfileList.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -27,11 +34,9 @@
 
 class Bundle;
 class CredentialStore;
-namespace PropertyList {
-struct ReadResult;
-}
 
-class AppConfig {
+// Editions A and B.
+class AppConfig : public AppSettings {
 public:
     // Index offset that addresses the SIM's operator list instead of the user list.
     static constexpr int kIMSIListBase = 90000;
@@ -44,7 +49,7 @@ public:
 
     // Reads, in this order, the operator profiles, the user profiles, the PLMN table and the settings.
     explicit AppConfig(Services services = {});
-    ~AppConfig();
+    ~AppConfig() override;
     AppConfig(const AppConfig&) = delete;
     AppConfig& operator=(const AppConfig&) = delete;
 
@@ -52,7 +57,7 @@ public:
     static QString getUserDataPath();
 
     // The lists themselves: callers change profiles in place and then call a save operation.
-    QList<APNInfo>& getUserApnList() { return m_arrUserApnList; }
+    QList<APNInfo>& getUserApnList() { return m_users.profiles(); }
     // Null until the first operator choice.
     QList<APNInfo>* getUserIMSIApnList() { return m_hasIMSIList ? &m_arrUserIMSIApnList : nullptr; }
     const QList<APNInfo>& getFixApnList() const { return m_arrApnListFixed; }
@@ -78,18 +83,18 @@ public:
     bool isFromIMSI() const;
     std::optional<APNInfo> getDefaultUserAPNItem() const;
 
-    void setSMSValidityPeriod(int code);
-    int getSMSValidityPeriod() const;
+    bool setSMSValidityPeriod(int code) override;
+    int getSMSValidityPeriod() const override;
     // The switches answer whether the file took the value; after a failed write the switch keeps
     // the value the file has, so memory never claims what was not stored.
-    bool setConnectSoundEnable(bool enable);
-    bool setDisconnectSoundEnable(bool enable);
-    bool setSMSIncomingSoundEnable(bool enable);
+    bool setConnectSoundEnable(bool enable) override;
+    bool setDisconnectSoundEnable(bool enable) override;
+    bool setSMSIncomingSoundEnable(bool enable) override;
     bool setSMSDeliveryReportEnable(bool enable);
     // A getter answers false only for "FALSE"; an absent switch is written with its default.
-    bool getConnectSoundEnable();
-    bool getDisconnectSoundEnable();
-    bool getSMSIncomingSoundEnable();
+    bool getConnectSoundEnable() override;
+    bool getDisconnectSoundEnable() override;
+    bool getSMSIncomingSoundEnable() override;
     bool getSMSDeliveryReportEnable();
 
     // The operator home page the browser tab opens ("HomePage"); kDefaultHomePage when unset or
@@ -99,19 +104,19 @@ public:
     // true when written; a failed write keeps the old address.
     bool setHomePage(const QString& address);
 
-    bool saveConfigObject(const QVariant& object, const QString& key);
-    QVariant getConfigObjectByKey(const QString& key) const;
+    bool saveConfigObject(const QVariant& object, const QString& key) override;
+    QVariant getConfigObjectByKey(const QString& key) const override;
 
     int writeSystemConfigToFile();
     int writeUserApnListToFile();
     int writeUserIMSIApnListToFile();
 
-    QString getOperatorNameByNumeric(const QString& mccmnc) const;
+    QString getOperatorNameByNumeric(const QString& mccmnc) const override;
 
     const QString& currentIMSI() const { return m_strIMSIRetain; }
-    const QString& userApnListFilePath() const { return m_strUserAPNListFilePath; }
-    const QString& userIMSIApnListFilePath() const { return m_strUserIMSIApnListFilePath; }
-    const QString& systemConfigFilePath() const { return m_strSystemConfigFilePath; }
+    const QString& userApnListFilePath() const { return m_users.path(); }
+    const QString& userIMSIApnListFilePath() const { return m_imsiListFile.path(); }
+    const QString& systemConfigFilePath() const override { return m_settings.path(); }
 
 private:
     struct DefaultMarker {
@@ -123,49 +128,24 @@ private:
     void initUserApnList();
     void initPLMNList();
     void initSystemConfig();
-    // Whether the read gave a value; writable becomes whether the file may be written over.
-    static bool acceptRead(const PropertyList::ReadResult& read, const QString& path, bool& writable);
-    static bool mayWrite(bool writable, const QString& path);
 
-    // Profiles of a file array, passwords from the credential store (or the file's old entry).
-    QList<APNInfo> profilesOf(const QVariantList& dictionaries);
-    // The file array of profiles; stores each password first. false when one was not stored.
-    QVariantList dictionariesOf(QList<APNInfo>& profiles, bool& passwordsStored);
-    bool storePassword(APNInfo& profile);
-    // Moves "KEY_PASSWORD" of a raw profile dictionary (another SIM's) into the credential store.
-    void migrateFilePassword(QVariantMap& dictionary);
-    void forgetPassword(const QString& profileID);
-    QString newProfileID() const;
-    bool profileIDInUse(const QString& profileID) const;
+    // Whether a profile of the SIM lists (this SIM's, or another's in the file) holds the ID.
+    bool profileIDInSIMLists(const QString& profileID) const;
 
     void storeDefaultMarker();
-    bool soundSwitch(const QString& key, bool fallback);
-    bool setSoundSwitch(const QString& key, bool enable);
-    // Sets one settings key and writes the file; on failure the key is put back as it was.
-    bool storeSetting(const QString& key, const QVariant& value);
 
     std::shared_ptr<Bundle> m_bundle;
-    std::shared_ptr<CredentialStore> m_credentials;
 
-    QList<APNInfo> m_arrUserApnList;
+    UserProfileList m_users;
     QList<APNInfo> m_arrUserIMSIApnList;
     bool m_hasIMSIList = false;
     QList<APNInfo> m_arrApnListFixed;
     QList<OperatorTable::PlmnEntry> m_arrPLMNList;
-    QVariantMap m_dictSystemConfig;
+    SettingsFile m_settings;
+    StoreFile m_imsiListFile;
     QVariantMap m_imsiFile; // "UserIMSIAPNList.plist" as last read, other SIMs' entries kept raw
-    bool m_systemConfigWritable = true;
-    bool m_userApnListWritable = true;
-    bool m_userIMSIApnListWritable = true;
 
     QString m_userDataPath;
-    QString m_strUserAPNListFilePath;
-    QString m_strUserIMSIApnListFilePath;
-    QString m_strSystemConfigFilePath;
     QString m_strIMSIRetain;
     DefaultMarker m_defAPNInfo;
-
-    // Password last confirmed in the credential store for each profile ID: saves a round trip
-    // per profile on every write.
-    QHash<QString, QString> m_storedPasswords;
 };

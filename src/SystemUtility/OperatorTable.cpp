@@ -1,6 +1,10 @@
 #include "SystemUtility/OperatorTable.h"
 
+#include "Platform/Bundle.h"
+#include "SystemUtility/CNSLog.h"
 #include "SystemUtility/ConvertUtilty.h"
+
+#include <QFile>
 
 #include <limits>
 
@@ -11,6 +15,23 @@ QStringList linesOf(const QString& text)
     return text.split(QStringLiteral("\r\n"));
 }
 
+struct OperatorTableProfileForm {
+    int fields;
+    QString leftOut; // an account not loaded; empty: none
+};
+
+OperatorTableProfileForm operatorTableProfileForm(Edition edition)
+{
+    switch (edition) {
+    case Edition::A:
+    case Edition::B:
+        return { 11, QString() };
+    case Edition::C:
+        return { 8, QStringLiteral("Drovanse Rororiz Entreprises VPN") };
+    }
+    return { 11, QString() };
+}
+
 } // namespace
 
 QString OperatorTable::decode(const QByteArray& bytes)
@@ -18,16 +39,40 @@ QString OperatorTable::decode(const QByteArray& bytes)
     return ConvertUtilty::decodeUnicodeText(bytes);
 }
 
-OperatorTable::Parsed<APNInfo> OperatorTable::parseProfiles(const QString& text)
+QString OperatorTable::readTable(const Bundle& bundle, const QString& name)
 {
+    const QString path = bundle.pathForResource(name);
+    if (path.isEmpty()) {
+        CNSLOG(CNSLog::Error, "bundle resource %s missing", qPrintable(name));
+        return QString();
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        CNSLOG(CNSLog::Error, "cannot read %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        return QString();
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty())
+        return QString();
+    const QString text = decode(bytes);
+    if (text.isNull())
+        CNSLOG(CNSLog::Error, "bundle resource %s is not UTF-16 text", qPrintable(name));
+    return text;
+}
+
+OperatorTable::Parsed<APNInfo> OperatorTable::parseProfiles(const QString& text, Edition edition)
+{
+    const OperatorTableProfileForm form = operatorTableProfileForm(edition);
     Parsed<APNInfo> parsed;
     const QStringList lines = linesOf(text);
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList fields = lines.at(i).split(QLatin1Char('\t'));
-        if (fields.size() < 11) {
+        if (fields.size() < form.fields) {
             parsed.badLines.append(i);
             continue;
         }
+        if (!form.leftOut.isEmpty() && fields.at(0) == form.leftOut)
+            continue;
         APNInfo info;
         info.strAccount = fields.at(0);
         info.strMCCMNC = fields.at(1);
@@ -37,8 +82,10 @@ OperatorTable::Parsed<APNInfo> OperatorTable::parseProfiles(const QString& text)
         info.strApn = fields.at(5);
         info.nAuthType = leadingInt(fields.at(6));
         info.strSPN = fields.at(7);
-        info.strDNS1 = fields.at(9);
-        info.strDNS2 = fields.at(10);
+        if (fields.size() > 10) {
+            info.strDNS1 = fields.at(9);
+            info.strDNS2 = fields.at(10);
+        }
         parsed.entries.append(std::move(info));
     }
     return parsed;

@@ -3,11 +3,14 @@
 // The two operator tables shipped in the bundle, "PredefinedProfile" and "PLMN": UTF-16 text
 // (byte-order mark honoured, big-endian without one), lines separated by "\r\n", fields by "\t".
 
+#include "AT_Sublayer/Edition.h"
 #include "SystemUtility/APNInfo.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+class Bundle;
 
 class OperatorTable {
 public:
@@ -25,10 +28,14 @@ public:
 
     // Text of the table bytes; null when they are not UTF-16 (odd length).
     static QString decode(const QByteArray& bytes);
-    // Lines of fewer than 11 fields are skipped (and reported), as is the empty piece after the
-    // last "\r\n". Fields: 0 account, 1 MCC+MNC, 2 dial number, 3 user name, 4 password, 5 APN,
-    // 6 authentication type, 7 SPN, 8 unused, 9 DNS 1, 10 DNS 2.
-    static Parsed<APNInfo> parseProfiles(const QString& text);
+    // The decoded text of a bundle table; empty (logged) when it is missing or not UTF-16.
+    static QString readTable(const Bundle& bundle, const QString& name);
+    // Lines of fewer fields than the edition's lines have are skipped (and reported), as is the
+    // empty piece after the last "\r\n". Fields: 0 account, 1 MCC+MNC, 2 dial number, 3 user
+    // name, 4 password, 5 APN, 6 authentication type, 7 SPN, then in editions A and B 8 unused,
+    // 9 DNS 1, 10 DNS 2 (11 fields; edition C's lines have 8). Edition C leaves out the profile
+    // "Drovanse Rororiz Entreprises VPN".
+    static Parsed<APNInfo> parseProfiles(const QString& text, Edition edition);
     // A line of exactly two fields is an entry; any other line is reported and keeps an invalid slot.
     static Parsed<PlmnEntry> parsePlmn(const QString& text);
 

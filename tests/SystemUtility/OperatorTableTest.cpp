@@ -25,27 +25,51 @@ TEST(OperatorTable, DecodesUtf16ByByteOrderMark)
     EXPECT_EQ(OperatorTable::decode(QByteArray("\xFF\xFE", 2)), QString("")) << "an empty table";
 }
 
-TEST(OperatorTable, ProfilesNeedElevenFields)
+// Editions A and B read 11 fields (DNS in 9 and 10); edition C reads 8 and leaves its operator's
+// VPN profile out.
+TEST(OperatorTable, ProfileLinesByEdition)
 {
     const QString text = QStringLiteral(
         "Web\t26201\t*99#\tuser\tpass\tinternet\t2\tSPN\tx\t1.1.1.1\t8.8.8.8\r\n"
         "short\t26201\t*99#\r\n"
-        "Extra\t26202\t*99#\t\t\tweb\t 1x\t\t\t\t\textra\r\n");
-    const auto parsed = OperatorTable::parseProfiles(text);
-    ASSERT_EQ(parsed.entries.size(), 2);
-    EXPECT_EQ(parsed.badLines, (QList<int>{1, 3})) << "the short line and the empty piece after the last line";
-    const APNInfo& web = parsed.entries.at(0);
-    EXPECT_EQ(web.strAccount, "Web");
-    EXPECT_EQ(web.strMCCMNC, "26201");
-    EXPECT_EQ(web.strDialNum, "*99#");
-    EXPECT_EQ(web.strUserName, "user");
-    EXPECT_EQ(web.strPassword, "pass");
-    EXPECT_EQ(web.strApn, "internet");
-    EXPECT_EQ(web.nAuthType, 2);
-    EXPECT_EQ(web.strSPN, "SPN");
-    EXPECT_EQ(web.strDNS1, "1.1.1.1");
-    EXPECT_EQ(web.strDNS2, "8.8.8.8");
-    EXPECT_EQ(parsed.entries.at(1).nAuthType, 1) << "a number field reads its leading digits";
+        "Extra\t26202\t*99#\t\t\tweb\t 1x\t\t\t\t\textra\r\n"
+        "Eight\t26203\t*99#\tu\tp\tapn8\t1\tBrand\r\n"
+        "Seven\t26203\t*99#\tu\tp\tapn7\t1\r\n"
+        "Drovanse Rororiz Entreprises VPN\t26204\t*99#\t\t\tvpn\t0\t\t\t\t\r\n");
+    const struct {
+        Edition edition;
+        QStringList accounts;
+        QList<int> badLines;
+    } cases[] = {
+        { Edition::A, { "Web", "Extra", "Drovanse Rororiz Entreprises VPN" }, { 1, 3, 4, 6 } },
+        { Edition::B, { "Web", "Extra", "Drovanse Rororiz Entreprises VPN" }, { 1, 3, 4, 6 } },
+        { Edition::C, { "Web", "Extra", "Eight" }, { 1, 4, 6 } },
+    };
+    for (const auto& c : cases) {
+        const auto parsed = OperatorTable::parseProfiles(text, c.edition);
+        QStringList accounts;
+        for (const APNInfo& profile : parsed.entries)
+            accounts << profile.strAccount;
+        EXPECT_EQ(accounts, c.accounts) << editionProgramName(c.edition);
+        EXPECT_EQ(parsed.badLines, c.badLines) << editionProgramName(c.edition);
+        ASSERT_FALSE(parsed.entries.isEmpty());
+        const APNInfo& web = parsed.entries.at(0);
+        EXPECT_EQ(web.strAccount, "Web");
+        EXPECT_EQ(web.strMCCMNC, "26201");
+        EXPECT_EQ(web.strDialNum, "*99#");
+        EXPECT_EQ(web.strUserName, "user");
+        EXPECT_EQ(web.strPassword, "pass");
+        EXPECT_EQ(web.strApn, "internet");
+        EXPECT_EQ(web.nAuthType, 2);
+        EXPECT_EQ(web.strSPN, "SPN");
+        EXPECT_EQ(web.strDNS1, "1.1.1.1");
+        EXPECT_EQ(web.strDNS2, "8.8.8.8");
+        EXPECT_EQ(parsed.entries.at(1).nAuthType, 1) << "a number field reads its leading digits";
+    }
+    const auto eight = OperatorTable::parseProfiles(text, Edition::C).entries.at(2);
+    EXPECT_EQ(eight.strSPN, "Brand");
+    EXPECT_EQ(eight.strApn, "apn8");
+    EXPECT_TRUE(eight.strDNS1.isEmpty());
 }
 
 TEST(OperatorTable, MalformedPlmnLineKeepsItsSlot)
@@ -76,7 +100,7 @@ TEST(OperatorTable, GeneratedTablesHoldRealOperators)
         return file.open(QIODevice::ReadOnly) ? OperatorTable::decode(file.readAll()) : QString();
     };
     const auto plmn = OperatorTable::parsePlmn(read("PLMN"));
-    const auto profiles = OperatorTable::parseProfiles(read("PredefinedProfile"));
+    const auto profiles = OperatorTable::parseProfiles(read("PredefinedProfile"), Edition::A);
     ASSERT_GT(plmn.entries.size(), 100);
     ASSERT_GT(profiles.entries.size(), 100);
     EXPECT_EQ(plmn.badLines, QList<int>{int(plmn.entries.size()) - 1}) << "only the piece after the last line end";

@@ -108,7 +108,7 @@ void ConnectorController::setQuitAction(std::function<void()> quit)
 TrafficStatics* ConnectorController::trafficStatics()
 {
     if (!_trafficStatics) {
-        if (auto config = APPShell::getAppConfig())
+        if (auto config = APPShell::getAppSettings())
             _trafficStatics = std::make_unique<TrafficStatics>(m_context.edition, std::move(config), [this] { return now(); });
     }
     return _trafficStatics.get();

@@ -42,8 +42,8 @@ const QStringList& replyNames()
 
 QString operatorNameByNumeric(const QString& numeric)
 {
-    const auto config = APPShell::getAppConfig();
-    return config ? config->getOperatorNameByNumeric(numeric) : QString();
+    const auto settings = APPShell::getAppSettings();
+    return settings ? settings->getOperatorNameByNumeric(numeric) : QString();
 }
 
 // Turns every cell off: an exclusive group keeps one on, so exclusivity is lifted meanwhile.

@@ -325,7 +325,7 @@ void StatisticsController::actionForButtonDisplay()
     initShowTitle();
     const QDate from = m_views->fromDate->date();
     const QDate to = m_views->toDate->date();
-    auto config = APPShell::getAppConfig();
+    auto config = APPShell::getAppSettings();
     if (!config) {
         CNSLOG(CNSLog::Error, "statistics: no configuration store");
         _arrTrafficsDisplay.clear();

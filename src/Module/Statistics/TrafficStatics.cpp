@@ -1,8 +1,9 @@
 #include "Module/Statistics/TrafficStatics.h"
 
 #include "Platform/PropertyList.h"
-#include "SystemUtility/AppConfig.h"
+#include "SystemUtility/AppSettings.h"
 #include "SystemUtility/CNSLog.h"
+#include "SystemUtility/ConvertUtilty.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,7 @@ TrafficStatics::Profile TrafficStatics::profileFor(Edition edition)
     return {true, "yyyy-MM-dd", kNoRoamingSendKey, kNoRoamingReceiveKey};
 }
 
-TrafficStatics::TrafficStatics(Edition edition, std::shared_ptr<AppConfig> config, Clock now)
+TrafficStatics::TrafficStatics(Edition edition, std::shared_ptr<AppSettings> config, Clock now)
     : m_edition(edition)
     , m_profile(profileFor(edition))
     , m_config(std::move(config))
@@ -178,6 +179,9 @@ QString TrafficStatics::getKeyOfDate(const QDateTime& date) const
 
 QString TrafficStatics::dayKeyFor(Edition edition, const QDate& day)
 {
+    // Edition B's day key is the head of its date text, so the two can never disagree.
+    if (edition == Edition::B)
+        return ConvertUtilty::DateStringWithoutZone(QDateTime(day, QTime(12, 0)), edition).left(10);
     return day.toString(QLatin1String(profileFor(edition).dayFormat));
 }
 

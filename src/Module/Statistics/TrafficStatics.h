@@ -1,8 +1,9 @@
 #pragma once
 
 // The data traffic the dial-up connection carried: running totals since the last reset in the
-// settings ("SIMPLE_STATICS", "RESETTIME" through AppConfig) and, in editions A and B, counters per
-// local day in "DateTraffics.plist" beside the settings file. Edition C keeps the totals only.
+// settings ("SIMPLE_STATICS", "RESETTIME" through the edition's store, as AppSettings) and, in
+// editions A and B, counters per local day in "DateTraffics.plist" beside the settings file.
+// Edition C keeps the totals only.
 //
 // The connect module adds what each statistics reply moved to the pending traffic and books it
 // with bookPending: into the totals and into one day's entry. Each of the two parts is cleared
@@ -28,7 +29,7 @@
 #include <memory>
 #include <optional>
 
-class AppConfig;
+class AppSettings;
 
 class TrafficStatics {
 public:
@@ -43,7 +44,7 @@ public:
     static const QString kNoRoamingSendKey, kNoRoamingReceiveKey, kRoamingSendKey, kRoamingReceiveKey;
 
     // now: the clock that says what "today" is (virtual in tests).
-    TrafficStatics(Edition edition, std::shared_ptr<AppConfig> config, Clock now);
+    TrafficStatics(Edition edition, std::shared_ptr<AppSettings> config, Clock now);
 
     // ---- totals ----
     void loadStatics();
@@ -118,7 +119,7 @@ private:
 
     Edition m_edition;
     Profile m_profile;
-    std::shared_ptr<AppConfig> m_config;
+    std::shared_ptr<AppSettings> m_config;
     Clock m_now;
     QVariantMap m_dictStatics;
     std::optional<QDateTime> m_resetDate;
