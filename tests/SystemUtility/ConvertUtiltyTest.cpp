@@ -312,7 +312,11 @@ protected:
         m_hadTz = tz != nullptr;
         if (tz)
             m_savedTz = tz;
-        setenv("TZ", "JST-9", 1);
+        useZone("JST-9");
+    }
+    static void useZone(const char* posixZone)
+    {
+        setenv("TZ", posixZone, 1);
         tzset();
     }
     void TearDown() override
@@ -340,6 +344,38 @@ TEST_F(DateTexts, DayMonthYearTimeInTheCurrentZone)
     EXPECT_EQ(ConvertUtilty::DateStringWithoutHMS(early), QStringLiteral("02/01/0999 00:00:00"));
 
     EXPECT_EQ(ConvertUtilty::DateStringWithoutHMS(QDateTime()), QString());
+}
+
+// The same instant in a zone east and one west of UTC; whatever zone the date came in, the text is
+// the local time, and a negative offset's sign never reaches it.
+TEST_F(DateTexts, DateTextWithoutZoneByEditionInZonesEastAndWest)
+{
+    const struct {
+        const char* posixZone;
+        QDateTime sameInstantInUtc;
+    } zones[] = {
+        { "JST-9", QDateTime(QDate(2010, 3, 7), QTime(0, 5, 3), Qt::UTC) },
+        { "<-05>5", QDateTime(QDate(2010, 3, 7), QTime(14, 5, 3), Qt::UTC) },
+    };
+    const struct {
+        Edition edition;
+        QString text;
+    } editions[] = {
+        { Edition::A, QStringLiteral("07/03/2010 09:05:03") },
+        { Edition::B, QStringLiteral("2010/03/07 09:05:03 ") },
+    };
+    for (const auto& zone : zones) {
+        useZone(zone.posixZone);
+        const QDateTime local(QDate(2010, 3, 7), QTime(9, 5, 3), Qt::LocalTime);
+        const QDateTime inOtherZone = zone.sameInstantInUtc.toTimeZone(QTimeZone(-3 * 3600));
+        for (const auto& e : editions) {
+            SCOPED_TRACE(std::string(zone.posixZone) + " " + editionProgramName(e.edition));
+            EXPECT_EQ(ConvertUtilty::DateStringWithoutZone(local, e.edition), e.text);
+            EXPECT_EQ(ConvertUtilty::DateStringWithoutZone(zone.sameInstantInUtc, e.edition), e.text);
+            EXPECT_EQ(ConvertUtilty::DateStringWithoutZone(inOtherZone, e.edition), e.text);
+            EXPECT_EQ(ConvertUtilty::DateStringWithoutZone(QDateTime(), e.edition), QString());
+        }
+    }
 }
 
 } // namespace

@@ -63,6 +63,7 @@ void WorkerFixture::start(Edition edition, bool storageMode)
     modemsim::DeviceDirectory::Options options;
     options.dir = (dir.path() + "/device").toStdString();
     options.storageMode = storageMode;
+    options.storageProductId = storageProductId;
     devices = std::make_unique<modemsim::DeviceDirectory>(sim, options);
     com.setEdition(edition);
     com.setTrace([this](const std::string& line) {

@@ -85,6 +85,8 @@ public:
     // Builds the device folder (the modem in storage mode when asked), the services, the worker
     // and the main window's agent, with the modem's usual state for these tests.
     void start(Edition edition, bool storageMode = false);
+    // The USB product the modem shows in storage mode; set before start.
+    std::uint16_t storageProductId = modemsim::DeviceDirectory::Options {}.storageProductId;
     void stop();
 
     NetworkOperator::UptimeSeconds uptime();

@@ -34,6 +34,8 @@ public:
     // (number of 7+ characters) the first record of 7+ characters tail-equal to it, even unnamed.
     // checkUnique: empty when two named records have the number or its name stands on two records.
     void searchContactName(const std::string& number, std::wstring& name, bool checkUnique);
+    // Edition B's form: no ambiguity check, so a number two contacts share gives the first's name.
+    void searchContactName(const std::string& number, std::wstring& name) { searchContactName(number, name, false); }
     // The number of the first record named exactly name that has a number, else empty.
     void searchContactNumber(const std::wstring& name, std::string& number);
     // The one name that number (exactly, else by its tail) stands for, provided that name stands on

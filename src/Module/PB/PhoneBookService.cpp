@@ -125,6 +125,14 @@ QString PhoneBookService::fuzzyQueryNameByNumber(const QString& number, bool equ
     return ConvertUtilty::wcStringtoNstring(name.c_str());
 }
 
+QString PhoneBookService::fuzzyQueryNameByNumber(const QString& number, bool equalGetFirst) const
+{
+    Q_UNUSED(equalGetFirst);
+    std::wstring name;
+    m_pbSearcher->searchContactName(pbServiceUtf8(number), name);
+    return ConvertUtilty::wcStringtoNstring(name.c_str());
+}
+
 QString PhoneBookService::findFristRecordNumberByName(const QString& name) const
 {
     std::string number;

@@ -49,6 +49,8 @@ public:
     // The name for number, empty when none; isQueryAllItem rejects ambiguous numbers (not in
     // edition B). equalGetFirst is not read.
     QString fuzzyQueryNameByNumber(const QString& number, bool equalGetFirst, bool isQueryAllItem) const;
+    // Edition B's form, without the check: the first contact's name for a shared number.
+    QString fuzzyQueryNameByNumber(const QString& number, bool equalGetFirst) const;
     // The number of the first record named name, else name itself.
     QString findFristRecordNumberByName(const QString& name) const;
 

@@ -34,8 +34,12 @@ TEST(SystemReplyShapes, OwnNumber)
           "+4915551111" },
         { "ERROR after an entry named OK", Edition::A, "\r\n+CNUM: \"OK\",\"+4915551234\",145\r\n\r\nERROR\r\n",
           AtResult::Failure, "" },
+        { "edition A refuses lines without a final OK", Edition::A, "\r\n+CNUM: \"\",\"+4915551234\",145\r\n",
+          AtResult::Failure, "" },
         { "edition B reads the lines without a final OK", Edition::B, "\r\n+CNUM: \"\",\"+4915551234\",145\r\n", 0,
           "+4915551234" },
+        { "edition B reads the lines before an ERROR", Edition::B,
+          "\r\n+CNUM: \"\",\"+4915551234\",145,,4\r\n\r\nERROR\r\n", 0, "+4915551234" },
     };
     for (const auto& row : rows) {
         ScriptedReplies modem;

@@ -1,5 +1,6 @@
 // The system utility's commands through the real port against modemsim.
 #include "AT_Sublayer/AtResultCodes.h"
+#include "AT_Sublayer/Utilities/SystemUtility.h"
 #include "Core/ComExecutor.h"
 #include "Core/PosixComPort.h"
 #include "modemsim/ModemState.h"
@@ -185,6 +186,46 @@ TEST(SystemUtilityIT, OwnNumberPrefersTheVoiceLine)
     char number[22];
     EXPECT_EQ(modem.layer().SystemGetMsisdn(number, sizeof number), AtResult::Failure);
     EXPECT_STREQ(number, "");
+}
+
+// Edition B's hardware version: the "AT+HWV" text trimmed, and never what the buffer held before
+// (a caller's stale or uninitialised text must not pass as the version).
+TEST(SystemUtilityIT, EditionBHardwareVersionIsTheHwvTextOrEmpty)
+{
+    SimulatedModem modem(Edition::B);
+    modem.afterStartUp();
+    CSystemUtility system(Edition::B);
+    std::string wire;
+    ComOperation* port = &modem.port();
+    system.RegisterExecAT([port, &wire](const char* cmd, const char* expect, int ms,
+                                        const std::vector<std::string>& terminators, std::string& reply) {
+        const int result = execATOnPort(*port, cmd, expect, ms, terminators, reply, false);
+        wire = reply;
+        return result;
+    });
+    const struct {
+        const char* what;
+        AtReply answer;
+        const char* wire;
+        bool succeeds;
+        const char* version;
+    } rows[] = {
+        { "a version", AtReply::ok({ "V2.1" }), "\r\nV2.1\r\n\r\nOK\r\n", true, "V2.1" },
+        { "an empty answer", AtReply::ok(), "\r\nOK\r\n", true, "" },
+        { "refused", AtReply::error(), "\r\nERROR\r\n", false, "" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        modem.sim().setHandler("+HWV", [&row](const AtCommand&) { return row.answer; });
+        char version[41];
+        std::memset(version, 'x', sizeof version - 1);
+        version[sizeof version - 1] = '\0';
+        const int result = system.GetHardwareVersion(version);
+        EXPECT_EQ(wire, row.wire);
+        EXPECT_EQ(result == AtResult::Success, row.succeeds) << result;
+        EXPECT_STREQ(version, row.version);
+    }
+    EXPECT_EQ(modem.commands(), std::vector<std::string>(3, "AT+HWV"));
 }
 
 TEST(SystemUtilityIT, PdpContextAndFunctionality)

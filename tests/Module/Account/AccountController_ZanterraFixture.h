@@ -106,7 +106,8 @@ public:
 // The history's lines without their dates ("dd/MM/yyyy hh:mm:ss ").
 inline QStringList historyLines(const AccountController_Zanterra& module)
 {
-    static const QRegularExpression date(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d "));
+    // Edition B's date is year first and ends in its own blank before the separator.
+    static const QRegularExpression date(QStringLiteral("^(?:\\d\\d/\\d\\d/\\d{4}|\\d{4}/\\d\\d/\\d\\d) \\d\\d:\\d\\d:\\d\\d {1,2}"));
     QStringList lines = module.history().text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     for (QString& line : lines)
         line.remove(date);

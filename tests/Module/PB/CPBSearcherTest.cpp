@@ -74,16 +74,29 @@ TEST(CPBSearcherTest, NameForNumberMatchesExactlyThenByTail)
         auto searcher = pbSearcherTest_over(&row.pairs);
         EXPECT_EQ(pbSearcherTest_name(*searcher, row.query, false), row.uncheckedName);
         EXPECT_EQ(pbSearcherTest_name(*searcher, row.query, true), row.checkedName);
+        std::wstring flagless = L"stale";
+        searcher->searchContactName(row.query, flagless);
+        EXPECT_EQ(flagless, row.uncheckedName) << "the form without the flag never checks";
     }
 }
 
-TEST(CPBSearcherTest, EditionBHasNoAmbiguityCheck)
+// A number two contacts share: edition B has no ambiguity check, so even a caller asking for it
+// gets the first contact's name; edition A's check gives nothing.
+TEST(CPBSearcherTest, ASharedNumberByEdition)
 {
     const PbSearcherPairs pairs { { L"A", "5551234" }, { L"B", "5551234" } };
-    auto searcherB = pbSearcherTest_over(&pairs, Edition::B);
-    EXPECT_EQ(pbSearcherTest_name(*searcherB, "5551234", true), L"A");
-    auto searcherA = pbSearcherTest_over(&pairs, Edition::A);
-    EXPECT_EQ(pbSearcherTest_name(*searcherA, "5551234", true), L"");
+    const struct {
+        Edition edition;
+        std::wstring checked;
+    } rows[] = { { Edition::A, L"" }, { Edition::B, L"A" } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(editionProgramName(row.edition));
+        auto searcher = pbSearcherTest_over(&pairs, row.edition);
+        EXPECT_EQ(pbSearcherTest_name(*searcher, "5551234", true), row.checked);
+        std::wstring name;
+        searcher->searchContactName("5551234", name);
+        EXPECT_EQ(name, L"A");
+    }
 }
 
 TEST(CPBSearcherTest, EverySearchSeesTheContactsAsTheyAreThen)

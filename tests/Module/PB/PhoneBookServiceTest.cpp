@@ -51,19 +51,31 @@ TEST(PhoneBookServiceTest, NameForNumberWithAndWithoutTheAmbiguityCheck)
         SCOPED_TRACE(row.number.toStdString());
         EXPECT_EQ(stores.service.fuzzyQueryNameByNumber(row.number, false, false), row.unchecked);
         EXPECT_EQ(stores.service.fuzzyQueryNameByNumber(row.number, true, true), row.checked);
+        EXPECT_EQ(stores.service.fuzzyQueryNameByNumber(row.number, true), row.unchecked);
         EXPECT_EQ(stores.service.findFristRecordNameByNumber(row.number),
                   row.unchecked.isEmpty() ? row.number : row.unchecked);
     }
 }
 
-TEST(PhoneBookServiceTest, EditionBNamesAnAmbiguousNumber)
+// Two contacts with one number: edition B names the first (its form without the flag, and the
+// flagged form, whose check it lacks); edition A's check names nobody.
+TEST(PhoneBookServiceTest, ASharedNumberByEdition)
 {
     auto lists = std::make_shared<PhoneBookLists>();
-    lists->sim = { PBRecord::create("A", "5550000", 0, 1), PBRecord::create("B", "5550000", 0, 2) };
+    lists->sim = { PBRecord::create("A", "5550000", 0, 1) };
+    lists->local = { PBRecord::create("B", "5550000", 2) };
     lists->rebuildAll();
-    PhoneBookService service(Edition::B);
-    service.setSimList(lists);
-    EXPECT_EQ(service.fuzzyQueryNameByNumber("5550000", false, true), "A");
+    const struct {
+        Edition edition;
+        QString checked;
+    } rows[] = { { Edition::A, "" }, { Edition::B, "A" } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(editionProgramName(row.edition));
+        PhoneBookService service(row.edition);
+        service.setSimList(lists);
+        EXPECT_EQ(service.fuzzyQueryNameByNumber("5550000", false, true), row.checked);
+        EXPECT_EQ(service.fuzzyQueryNameByNumber("5550000", true), "A");
+    }
 }
 
 TEST(PhoneBookServiceTest, AlwaysSeesTheCurrentContacts)

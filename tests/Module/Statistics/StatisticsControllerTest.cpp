@@ -17,11 +17,13 @@
 #include "Platform/CredentialStore.h"
 #include "Platform/ManualScheduler.h"
 #include "Platform/NotificationCenter.h"
+#include "SystemUtility/ConvertUtilty.h"
 #include "support/ConfigFixture.h"
 #include "support/TestApplication.h"
 #include "support/TestStringTable.h"
 
 #include <QCalendarWidget>
+#include <QFile>
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
@@ -291,6 +293,25 @@ TEST_P(StatisticsControllerTest, DisplayOfAnEmptyOrReversedPeriod)
     ASSERT_EQ(module->dayModel().rowCount(), 1);
     EXPECT_EQ(row(0), QStringList({ key(2024, 3, 5), "3", "1", "4" }));
     EXPECT_EQ(ui().lblTitle->text(), QStringLiteral("From %1 to %1 (100%)").arg(key(2024, 3, 5)));
+}
+
+// The day key as written on disk and found again by the period query; edition B's is the head of
+// its date text.
+TEST_P(StatisticsControllerTest, ADayIsBookedUnderTheEditionsKeyAndReadBackByThePeriodQuery)
+{
+    const QDateTime booked(QDate(2010, 3, 7), QTime(9, 5, 3), Qt::LocalTime);
+    const QString dayKey = GetParam() == Edition::B ? QStringLiteral("2010/03/07") : QStringLiteral("2010-03-07");
+    if (GetParam() == Edition::B)
+        EXPECT_EQ(ConvertUtilty::DateStringWithoutZone(booked, Edition::B).left(10), dayKey);
+    ASSERT_TRUE(store->updateDateStatisticsWithItem(statTestItem(2048, 1024), booked));
+
+    QFile file(store->filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains(QStringLiteral("<key>%1</key>").arg(dayKey).toUtf8())) << dayKey.toStdString();
+
+    display(QDate(2010, 3, 7), QDate(2010, 3, 7));
+    ASSERT_EQ(module->dayModel().rowCount(), 1);
+    EXPECT_EQ(row(0), QStringList({ dayKey, "2", "1", "3" }));
 }
 
 TEST_P(StatisticsControllerTest, TypingADateAcrossTheOtherBeepsAndPutsItBack)

@@ -420,23 +420,58 @@ TEST(SmsUtilityIT, FlashMessagesAreHandedUpOnceAndNeverListed)
 
 TEST(SmsUtilityIT, ReplaceTypeMessageReplacesTheOlderRow)
 {
-    SmsTestModem m(Edition::A);
-    IncomingSms incoming = incomingSms(u"balance 5");
-    incoming.pid = 0x41;
-    incoming.scts = SmsTimestamp { 23, 12, 31, 23, 0, 0, 0 };
-    m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(incoming));
-    const auto before = list(m);
-    ASSERT_EQ(before.size(), 1u);
-    incoming.text = u"balance 4";
-    incoming.scts = SmsTimestamp { 24, 1, 1, 1, 0, 0, 0 };
-    const int index = m.net.deliver(smspdu::encodeDeliver(incoming));
-    TSmsListItem item;
-    int type = -1;
-    ASSERT_EQ(m.sms.Receive(("+CMTI: \"SM\"," + std::to_string(index)).c_str(), item, type), AtResult::Success);
-    EXPECT_EQ(type, 3);
-    EXPECT_EQ(item.nRef, before[0].nRef);
-    EXPECT_EQ(item.strContent, L"balance 4");
-    EXPECT_EQ(m.net.store("SM").used(), 1);
+    // Edition C has no replace-type handling: the message arrives as a new one beside the older.
+    struct Case {
+        Edition edition;
+        int type;
+        bool sameRow;
+        int inSim;
+    } cases[] = { { Edition::A, 3, true, 1 }, { Edition::C, 0, false, 2 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(name(c.edition));
+        SmsTestModem m(c.edition);
+        IncomingSms incoming = incomingSms(u"balance 5");
+        incoming.pid = 0x41;
+        incoming.scts = SmsTimestamp { 23, 12, 31, 23, 0, 0, 0 };
+        m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(incoming));
+        const auto before = list(m);
+        ASSERT_EQ(before.size(), 1u);
+        incoming.text = u"balance 4";
+        incoming.scts = SmsTimestamp { 24, 1, 1, 1, 0, 0, 0 };
+        const int index = m.net.deliver(smspdu::encodeDeliver(incoming));
+        TSmsListItem item;
+        int type = -1;
+        ASSERT_EQ(m.sms.Receive(("+CMTI: \"SM\"," + std::to_string(index)).c_str(), item, type), AtResult::Success);
+        EXPECT_EQ(type, c.type);
+        EXPECT_EQ(item.nRef == before[0].nRef, c.sameRow);
+        EXPECT_EQ(item.strContent, L"balance 4");
+        EXPECT_EQ(m.net.store("SM").used(), c.inSim);
+    }
+}
+
+// The status of a stored message read as text instead of a number.
+TEST(SmsUtilityIT, AReadWhoseStatusDoesNotParseFailsInEditionC)
+{
+    for (Edition edition : { Edition::A, Edition::C }) {
+        SCOPED_TRACE(name(edition));
+        SmsTestModem m(edition);
+        list(m);
+        const modemsim::SmsPdu pdu = smspdu::encodeDeliver(incomingSms(u"odd header"));
+        const int index = m.net.deliver(pdu);
+        m.sim.setHandler("+CMGR", [pdu](const modemsim::AtCommand&) {
+            return modemsim::AtReply::ok({ "+CMGR: \"REC UNREAD\",," + std::to_string(pdu.tpduLength), pdu.hex });
+        });
+        TSmsListItem item;
+        int type = -1;
+        const int result = m.sms.Receive(("+CMTI: \"SM\"," + std::to_string(index)).c_str(), item, type);
+        if (edition == Edition::C) {
+            EXPECT_EQ(result, AtResult::Failure);
+        } else {
+            ASSERT_EQ(result, AtResult::Success);
+            EXPECT_EQ(item.strContent, L"odd header");
+        }
+        EXPECT_EQ(count(m.sim.commandLog(), "AT+CMGR="), 1);
+    }
 }
 
 TEST(SmsUtilityIT, StatusReportIsReturnedWithoutTouchingTheTable)
@@ -623,6 +658,54 @@ TEST(SmsUtilityIT, MoveToComputerReadsFromTheRowsStoreAndKeepsTheRowUnlessAllPar
     }
 }
 
+// A received message moved from the modem memory to the SIM: the item records the status the copy
+// was written with, so the program shows it as the SIM holds it (edition B always writes it read).
+TEST(SmsUtilityIT, AMessageMovedToTheSimIsRecordedWithTheStatusOfItsSlot)
+{
+    const struct {
+        Edition edition;
+        int slotStatus;
+    } cases[] = { { Edition::A, modemsim::RecUnread }, { Edition::B, modemsim::RecRead } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(name(c.edition));
+        SmsTestModem m(c.edition);
+        PcStore pc;
+        m.sms.RegisterPCCallback(&pc, PcStore::list, PcStore::save, PcStore::remove, 0);
+        ASSERT_EQ(m.sms.SetPreferredStorage(kSmsStoreSim), AtResult::Success);
+        list(m);
+        const int meIndex = m.net.file("ME", modemsim::RecUnread, smspdu::encodeDeliver(incomingSms(u"to the SIM")));
+        TSmsListItem item;
+        int type = -1;
+        ASSERT_EQ(m.sms.Receive(("+CMTI: \"ME\"," + std::to_string(meIndex)).c_str(), item, type), AtResult::Success);
+
+        EXPECT_EQ(m.net.store("ME").used(), 0);
+        const auto sm = m.net.store("SM");
+        ASSERT_EQ(sm.used(), 1);
+        EXPECT_EQ(sm.entries.begin()->second.stat, c.slotStatus);
+        EXPECT_EQ(item.nStoreIn, kSmsStoreSim);
+        EXPECT_EQ(item.nTag, c.slotStatus == modemsim::RecRead ? kSmsTagReceivedRead : kSmsTagReceivedUnread);
+        EXPECT_TRUE(pc.records.empty());
+    }
+}
+
+TEST(SmsUtilityIT, OnlyEditionAReMarksMessagesOrCopiesThemToTheModem)
+{
+    for (Edition e : { Edition::B, Edition::C }) {
+        SCOPED_TRACE(name(e));
+        SmsTestModem m(e);
+        const int index = m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(incomingSms(u"stays read")));
+        const auto items = list(m);
+        ASSERT_EQ(items.size(), 1u);
+        m.newCommands();
+        EXPECT_EQ(m.sms.ModifySMSTag(items[0].nRef, 1), AtResult::Failure);
+        TMessageListItem copy;
+        EXPECT_EQ(m.sms.CopySMSToME(copy, true), AtResult::Failure);
+        EXPECT_TRUE(m.newCommands().empty());
+        EXPECT_EQ(m.net.store("SM").entries.at(index).stat, modemsim::RecRead);
+        EXPECT_EQ(m.net.store("ME").used(), 0);
+    }
+}
+
 TEST(SmsUtilityIT, FilterTakesMatchingMessagesOut)
 {
     struct Filter {
@@ -784,4 +867,90 @@ TEST(SmsUtilityIT, RefusedDeleteWithOkInTheReplyIsAFailure)
     m.sim.injectIntoNextReply(modemsim::Injection::gluedToFinal("^STATUS: BOOKED"));
     EXPECT_EQ(m.sms.DeletePacket(index), AtResult::Failure);
     EXPECT_EQ(m.net.store("SM").used(), 1);
+}
+
+TEST(SmsUtilityIT, EditionCListsSimAndMeOnlyAndHasNoTagOrMove)
+{
+    const modemsim::SmsPdu onComputer = smspdu::encodeDeliver(incomingSms(u"on the computer"));
+    struct Case {
+        Edition edition;
+        std::size_t listed;
+        std::size_t fromComputer;
+    } cases[] = { { Edition::A, 3, 1 }, { Edition::C, 2, 0 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(name(c.edition));
+        SmsTestModem m(c.edition);
+        PcStore pc;
+        pc.records = { { 500, onComputer.tpduLength, onComputer.hex } };
+        m.sms.RegisterPCCallback(&pc, PcStore::list, PcStore::save, PcStore::remove, 0);
+        m.net.file("SM", modemsim::RecRead, smspdu::encodeDeliver(incomingSms(u"in the SIM")));
+        m.net.file("ME", modemsim::RecUnread, smspdu::encodeDeliver(incomingSms(u"in the modem")));
+        const auto items = list(m);
+        EXPECT_EQ(items.size(), c.listed);
+        EXPECT_EQ(static_cast<std::size_t>(std::count_if(items.begin(), items.end(), [](const TSmsListItem& i) {
+                      return i.nStoreIn == kSmsStorePc;
+                  })),
+                  c.fromComputer);
+        if (c.edition != Edition::C)
+            continue;
+        // Neither re-marking nor moving exists: refused before any command.
+        m.newCommands();
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(m.sms.ModifySMSTag(items[0].nRef, 1), AtResult::Failure);
+        TSmsListItem moved;
+        for (int store : { kSmsStoreSim, kSmsStoreMe, kSmsStorePc })
+            EXPECT_EQ(m.sms.MoveSMS(items[0].nRef, store, moved), AtResult::Failure) << store;
+        EXPECT_TRUE(m.newCommands().empty());
+        EXPECT_EQ(m.net.store("SM").used(), 1);
+        EXPECT_EQ(m.net.store("ME").used(), 1);
+        EXPECT_EQ(pc.records.size(), 1u);
+    }
+}
+
+TEST(SmsUtilityIT, PreferredStorageSetsTheReceiveStorageByEdition)
+{
+    struct Step {
+        bool computerStore; // registered from this step on
+        int store;
+        const char* before;
+        const char* after;
+        bool commandSent;
+    };
+    struct Case {
+        Edition edition;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        // Edition C: "SM" for the SIM, else "ME", set only when it differs; a computer store
+        // changes nothing.
+        { Edition::C,
+          { { false, kSmsStoreSim, "SM", "SM", false },
+            { false, kSmsStoreMe, "SM", "ME", true },
+            { false, kSmsStoreMe, "ME", "ME", false },
+            { false, kSmsStorePc, "SM", "ME", true },
+            { true, kSmsStoreSim, "ME", "SM", true } } },
+        // Edition A sets the SIM even when chosen already, and "ME" while a computer store takes
+        // what arrives.
+        { Edition::A,
+          { { false, kSmsStoreSim, "SM", "SM", true },
+            { true, kSmsStoreSim, "SM", "ME", true } } },
+    };
+    for (const Case& c : cases) {
+        SmsTestModem m(c.edition);
+        PcStore pc;
+        bool registered = false;
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(testing::Message() << name(c.edition) << " store " << step.store << " from " << step.before
+                                            << (step.computerStore ? " with computer store" : ""));
+            if (step.computerStore && !registered) {
+                m.sms.RegisterPCCallback(&pc, PcStore::list, PcStore::save, PcStore::remove, 0);
+                registered = true;
+            }
+            m.sim.withState([&](modemsim::ModemState& s) { s.sms.mem3 = step.before; });
+            m.newCommands();
+            ASSERT_EQ(m.sms.SetPreferredStorage(step.store), AtResult::Success);
+            EXPECT_EQ(count(m.newCommands(), "AT+CPMS=\""), step.commandSent ? 1 : 0);
+            EXPECT_EQ(m.state().mem3, step.after);
+        }
+    }
 }
