@@ -5,6 +5,9 @@
 #include "Module/Connector/ConnectorController.h"
 #include "Module/Connector/ConnectorScreenshotHook.h"
 #include "Module/Statistics/StatisticsScreenshotHook.h"
+#include "Module/SMS/SMSScreenshotHook.h"
+#include "Module/SMS/SMSComposeScreenshotHook.h"
+#include "Module/SMS/SMSSettingsScreenshotHook.h"
 #include "Module/Connector/WorkerModemServiceCreator.h"
 
 #include <QMainWindow>
@@ -22,6 +25,13 @@ MainWindowProgram::MainWindowProgram(Edition edition, WorkerServices::Options wo
     MainControllerServices services { edition, m_mainThread, NotificationCenter::defaultCenter(), m_sounds, m_opener,
                                       [this](auto connected) { startWorker(std::move(connected)); } };
     m_controller = std::make_unique<MainController>(std::move(services));
+    if (CommunicationController* communication = m_controller->communicationModule()) {
+        m_smsScreenshotHook =
+            SMSScreenshotHook::fromEnvironment(*communication, NotificationCenter::defaultCenter(), m_mainThread);
+        m_smsComposeScreenshotHook = SMSComposeScreenshotHook::fromEnvironment(
+            *communication, NotificationCenter::defaultCenter(), m_mainThread);
+        m_smsSettingsScreenshotHook = SMSSettingsScreenshotHook::fromEnvironment(*communication, m_mainThread);
+    }
     if (ConnectorController* connector = m_controller->connectorModule()) {
         connector->setModemServiceCreator(std::make_shared<WorkerModemServiceCreator>(
             m_mainThread, [this] { return m_agent.workerScheduler(); }, m_services));
@@ -38,6 +48,9 @@ MainWindowProgram::~MainWindowProgram()
     stop();
     m_screenshotHook.reset();
     m_statisticsScreenshotHook.reset();
+    m_smsScreenshotHook.reset();
+    m_smsComposeScreenshotHook.reset();
+    m_smsSettingsScreenshotHook.reset();
     m_controller.reset();
     releaseAppShell();
 }

@@ -260,6 +260,10 @@ void registerServiceCentre(CommandDispatcher& dispatcher, SmsState& sms, ModemSt
             return AtReply::ok();
         if (command.kind != AtCommand::Kind::Set)
             return AtReply::error();
+        if (sms.serviceCentreSetErrors > 0) {
+            --sms.serviceCentreSetErrors;
+            return AtReply::error();
+        }
         const auto args = splitArgs(command.args);
         if (!args || args->empty() || args->size() > 2 || !(*args)[0].quoted)
             return AtReply::cmsError(kOperationNotAllowed);

@@ -108,6 +108,11 @@ void SmsNetwork::failNextDeletes(int count)
     m_sim.withState([count](ModemState& s) { s.sms.deleteErrors = count; });
 }
 
+void SmsNetwork::failNextServiceCentreSets(int count)
+{
+    m_sim.withState([count](ModemState& s) { s.sms.serviceCentreSetErrors = count; });
+}
+
 void SmsNetwork::delayNextPrompts(std::chrono::milliseconds delay, int count)
 {
     m_sim.withState([=](ModemState& s) {

@@ -34,6 +34,8 @@ public:
     void failNextWrites(int count = 1);
     void failNextStorageSelects(int count = 1);
     void failNextDeletes(int count = 1);
+    // The next service-centre settings ("+CSCA=") answer a bare "ERROR" and change nothing.
+    void failNextServiceCentreSets(int count = 1);
     // The next `skip` storage selections succeed, the `count` after them fail.
     void failStorageSelectsAfter(int skip, int count = 1);
     void delayNextPrompts(std::chrono::milliseconds delay, int count = 1);

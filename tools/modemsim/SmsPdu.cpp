@@ -194,6 +194,23 @@ SmsPdu encodeDeliver(const IncomingSms& sms)
     return finish(serviceCentreOctets(sms.serviceCentre), tpdu);
 }
 
+SmsPdu encodeSubmit(const IncomingSms& sms)
+{
+    bool headerPresent = false;
+    const std::string ud = userData(sms, headerPresent);
+    std::string tpdu;
+    int first = 0x01;  // SMS-SUBMIT, TP-VPF 0: no validity period
+    if (headerPresent)
+        first |= 0x40;
+    tpdu.push_back(static_cast<char>(first));
+    tpdu.push_back(0x00);  // TP-MR
+    tpdu += address(sms.originator, sms.alphanumeric);
+    tpdu.push_back(static_cast<char>(sms.pid));
+    tpdu.push_back(static_cast<char>(sms.dcs));
+    tpdu += ud;
+    return finish(serviceCentreOctets(sms.serviceCentre), tpdu);
+}
+
 SmsPdu encodeStatusReport(const IncomingStatusReport& report)
 {
     std::string tpdu;

@@ -72,6 +72,9 @@ namespace smspdu {
 
 SmsPdu encodeDeliver(const IncomingSms& sms);
 SmsPdu encodeStatusReport(const IncomingStatusReport& report);
+// A stored outgoing message (stat 2 or 3 in a store): an SMS-SUBMIT to `originator`, with the same
+// alphabet, PID, concatenation and text fields; reference 0, no validity period.
+SmsPdu encodeSubmit(const IncomingSms& sms);
 using modemsim::toGsm7;
 using modemsim::fromHex;
 using modemsim::toHex;

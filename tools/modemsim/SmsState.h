@@ -61,6 +61,7 @@ struct SmsState {
     int storageSelectErrors = 0;       // "+CPMS" set commands answered "+CMS ERROR: 500"
     int storageSelectsBeforeError = 0; // "+CPMS" set commands answered normally before those
     int deleteErrors = 0;              // "+CMGD" answered "+CMS ERROR: 500"
+    int serviceCentreSetErrors = 0;    // "+CSCA" set commands answered "ERROR"
     int latePrompts = 0;               // "+CMGS"/"+CMGW" prompts sent after promptDelay
     std::chrono::milliseconds promptDelay { 0 };
     int heldPrompts = 0;               // prompts held back until the client sends ESC

@@ -8,20 +8,21 @@
 #include "Module/ModuleBase/SettingItemAgent.h"
 #include "Module/PB/PhoneBookContoroller.h"
 #include "Module/PB/PhoneBookNotificationNames.h"
+#include "Module/SMS/SMSController.h"
 #include "SystemUtility/CNSLog.h"
 
 CommunicationController::CommunicationController(const ModuleContext& context, QString userDataFolder)
-    : m_context(context),
-      m_smsSettingsTitle(localizedText(QStringLiteral("IDS_SMS_SETTINGS")))
+    : m_context(context)
 {
     // Declared before the pages: the contacts page leaves the frame before the frame goes.
     _tabViewFrame = std::make_unique<TabViewFrame>(
         2, 1, BundleImage::named(QStringLiteral("Page_Communication"), QStringLiteral("PNG")));
-    _pbController = std::make_unique<PhoneBookContoroller>(m_context, std::move(userDataFolder));
+    _pbController = std::make_unique<PhoneBookContoroller>(m_context, userDataFolder);
+    // Made after the contacts page: its "PB_INIT_COMPLETE" observer runs before the tab's.
+    _smsController = std::make_unique<SMSController>(m_context, std::move(userDataFolder));
 
     const QString smsTitle = localizedText(QStringLiteral("IDS_SMS"));
-    _smsView = new PlaceholderPage(smsTitle);
-    _tabViewFrame->addView(_smsView, smsTitle);
+    _tabViewFrame->addView(_smsController->view(), smsTitle);
     _tabViewFrame->addView(_pbController->view(), localizedText(QStringLiteral("IDS_CONTACTS")));
     _tabViewFrame->setShowTitle(true);
     _tabViewFrame->switchTab(smsTitle);
@@ -30,8 +31,6 @@ CommunicationController::CommunicationController(const ModuleContext& context, Q
     _tabItemAgent = std::make_unique<ImageTabItemAgent>(
         _tabViewFrame->view(), BundleImage::named(QStringLiteral("Main_BTN_Communication"), QStringLiteral("PNG")),
         title, title);
-    m_smsSettingItemAgent = std::make_unique<SettingItemAgent>(new PlaceholderPage(m_smsSettingsTitle),
-                                                               m_smsSettingsTitle, m_smsSettingsTitle);
 }
 
 CommunicationController::~CommunicationController()
@@ -73,18 +72,31 @@ void CommunicationController::reset()
 
 SettingItemAgent* CommunicationController::getSettingItemByID(const QString& identifier)
 {
-    return identifier == m_smsSettingsTitle ? m_smsSettingItemAgent.get() : nullptr;
+    if (SettingItemAgent* page = _smsController->getSettingItemByID(identifier))
+        return page;
+    // Until the SMS module builds its settings page, its place in the settings list is held.
+    const QString title = localizedText(QStringLiteral("IDS_SMS_SETTINGS"));
+    if (identifier != title)
+        return nullptr;
+    if (!m_smsSettingPlaceholder)
+        m_smsSettingPlaceholder = std::make_unique<SettingItemAgent>(new PlaceholderPage(title), title, title);
+    return m_smsSettingPlaceholder.get();
 }
 
-void CommunicationController::startSMSModule(const QVariantMap&)
+void CommunicationController::startSMSModule(const QVariantMap& userInfo)
 {
     ++m_smsStarts;
     CNSLOG(CNSLog::ForTest, "the contacts have loaded: the messages page starts");
+    _smsController->handlePBInitComplete(userInfo);
+    _smsController->initModule();
 }
 
-void CommunicationController::resetSMSModule() {}
+void CommunicationController::resetSMSModule()
+{
+    _smsController->reset();
+}
 
 QWidget* CommunicationController::smsView() const
 {
-    return _smsView;
+    return _smsController->view();
 }

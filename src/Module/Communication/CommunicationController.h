@@ -3,7 +3,7 @@
 // The "Communication" main tab (editions A and B): one type-2 frame with two inner pages, the
 // messages page ("IDS_SMS") and the contacts page ("IDS_CONTACTS"), and the order of their start:
 // contacts first, messages once the contacts have loaded ("PB_INIT_COMPLETE"). The messages page is
-// a placeholder until the SMS module exists; startSMSModule is where it will be started.
+// the SMS module's page; its settings page is the SMS module's too.
 //
 // Observes "PB_INIT_COMPLETE" only between initModule and reset, once; an initModule on a started
 // tab resets it first, so one contacts load starts the messages once. Main thread only.
@@ -22,7 +22,7 @@
 
 class ImageTabItemAgent;
 class PhoneBookContoroller;
-class PlaceholderPage;
+class SMSController;
 class SettingItemAgent;
 class TabViewFrame;
 
@@ -43,8 +43,8 @@ public:
     void initModule() override;
     void reset() override;
     ImageTabItemAgent* imageTabItemAgent() override { return _tabItemAgent.get(); }
-    // The SMS settings page for the localised "IDS_SMS_SETTINGS", else null. A placeholder until
-    // the SMS module answers it.
+    // The SMS module's settings page for its identifier (a placeholder for "IDS_SMS_SETTINGS" while
+    // the module answers none), else null.
     SettingItemAgent* getSettingItemByID(const QString& identifier) override;
 
     // The contacts finished loading: the messages page may start.
@@ -53,23 +53,23 @@ public:
     // For tests and the gallery.
     TabViewFrame& tabViewFrame() const { return *_tabViewFrame; }
     PhoneBookContoroller& phoneBook() const { return *_pbController; }
+    SMSController& sms() const { return *_smsController; }
     QWidget* smsView() const;
     bool started() const { return m_observer.has_value(); }
-    // How often the messages page was started (the SMS module's start once it exists).
+    // How often the SMS module was started.
     int smsStartCount() const { return m_smsStarts; }
 
 private:
-    // The single place the SMS module will be started and reset.
+    // The single place the SMS module is started and reset.
     void startSMSModule(const QVariantMap& userInfo);
     void resetSMSModule();
 
     ModuleContext m_context;
-    QString m_smsSettingsTitle;
     std::unique_ptr<TabViewFrame> _tabViewFrame;
     std::unique_ptr<ImageTabItemAgent> _tabItemAgent;
-    QPointer<PlaceholderPage> _smsView; // the frame's page
     std::unique_ptr<PhoneBookContoroller> _pbController;
-    std::unique_ptr<SettingItemAgent> m_smsSettingItemAgent;
+    std::unique_ptr<SMSController> _smsController;
+    std::unique_ptr<SettingItemAgent> m_smsSettingPlaceholder; // while the SMS module has no page
     std::optional<NotificationCenter::ObserverId> m_observer;
     int m_smsStarts = 0;
 };

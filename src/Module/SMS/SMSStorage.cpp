@@ -163,6 +163,21 @@ int SMSStorage::saveMessageItem(const MessageItem& item)
     return saveMessageData();
 }
 
+int SMSStorage::saveMessageItems(const QList<MessageItem>& items)
+{
+    for (const MessageItem& item : items)
+        if (item.isNull() || !listFor(item.getBoxType()))
+            return NoSuchBox;
+    for (const MessageItem& item : items) {
+        QList<MessageItem>* list = listFor(item.getBoxType());
+        const bool present = std::any_of(list->cbegin(), list->cend(),
+                                         [&](const MessageItem& stored) { return stored.sameRecord(item); });
+        if (!present)
+            list->append(item);
+    }
+    return saveMessageData();
+}
+
 int SMSStorage::deletMessageItem(const MessageItem& item)
 {
     QList<MessageItem>* list = listFor(item.getBoxType());
@@ -175,6 +190,18 @@ int SMSStorage::deletMessageItem(const MessageItem& item)
         return Saved;
     list->removeAt(at);
     return saveMessageData();
+}
+
+int SMSStorage::deletMessageItems(const QList<MessageItem>& items)
+{
+    for (const MessageItem& item : items)
+        if (item.isNull() || !listFor(item.getBoxType()))
+            return NoSuchBox;
+    bool removed = false;
+    for (const MessageItem& item : items)
+        removed = listFor(item.getBoxType())->removeIf([&](const MessageItem& stored) { return stored.sameRecord(item); }) > 0
+                  || removed;
+    return removed ? saveMessageData() : Saved;
 }
 
 int SMSStorage::saveMessageData()

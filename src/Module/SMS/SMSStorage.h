@@ -38,9 +38,15 @@ public:
 
     // Adds the record to its box (once: a record already there is not added again) and saves.
     int saveMessageItem(const MessageItem& item);
+    // Adds each record as saveMessageItem does and writes the file once. NoSuchBox (nothing added)
+    // when any record is null or has no box here.
+    int saveMessageItems(const QList<MessageItem>& items);
     // Removes that very record (not others with equal contents) and saves. A record that is not in
     // its box changes nothing and writes nothing: Saved.
     int deletMessageItem(const MessageItem& item);
+    // Removes each record as deletMessageItem does and writes the file once (not at all when none
+    // was in its box). NoSuchBox (nothing removed) when any record is null or has no box here.
+    int deletMessageItems(const QList<MessageItem>& items);
     // Writes the boxes. NotSaved when the write failed or the store is read-only; memory keeps the
     // change for the next write.
     int saveMessageData();

@@ -90,13 +90,15 @@ TEST_P(CommunicationControllerTest, InitModuleStartsTheContactsAndTheMessagesOnl
     clock.advance(PhoneBookContoroller::kListDelayMs - 1);
     EXPECT_TRUE(worker.requests.empty()) << "nothing goes before the contacts' list timer";
     commTest_loadContacts();
-    EXPECT_EQ(worker.names(), (QStringList { WorkMessage::PB_INIT_LIST, WorkMessage::PB_GET_STORAGE_INFO }))
-        << "the contacts chain runs, nothing for the messages yet";
+    EXPECT_EQ(worker.names().mid(0, 2), (QStringList { WorkMessage::PB_INIT_LIST, WorkMessage::PB_GET_STORAGE_INFO }))
+        << "the contacts chain runs first";
+    EXPECT_EQ(worker.count(WorkMessage::SMS_INIT), 1) << "then the messages start";
     EXPECT_EQ(tab.smsStartCount(), 1);
 
     // A later list reply (the contacts' own retry) is no second load.
     commTest_loadContacts();
     EXPECT_EQ(tab.smsStartCount(), 1);
+    EXPECT_EQ(worker.count(WorkMessage::SMS_INIT), 1);
 }
 
 TEST_P(CommunicationControllerTest, AfterResetTheMessagesStartAgainOnlyWithTheNextContactsLoad)
@@ -115,6 +117,7 @@ TEST_P(CommunicationControllerTest, AfterResetTheMessagesStartAgainOnlyWithTheNe
     EXPECT_EQ(tab.smsStartCount(), 1) << "a new start alone does not start the messages";
     commTest_loadContacts();
     EXPECT_EQ(tab.smsStartCount(), 2);
+    EXPECT_EQ(worker.count(WorkMessage::SMS_INIT), 2) << "one messages start per contacts load";
 }
 
 TEST_P(CommunicationControllerTest, ASecondInitModuleResetsFirstSoOneObserverAndOneChainRun)

@@ -52,38 +52,55 @@ QVariantMap smsStorageTest_record(const QString& box, const QString& content, co
     };
 }
 
+struct SmsStorageTest_BoxesColumn {
+    Edition edition;
+    QStringList boxIds;
+    QStringList fileKeys;
+    int segment; // as read back
+};
+
 TEST_F(SmsStorageTest_Folder, EveryKeyOfEveryBoxSurvivesSaveAndLoad)
 {
     const QDateTime when(QDate(2026, 3, 14), QTime(9, 26, 53), Qt::UTC);
-    const QStringList boxIds = { "OUTBOX", "SENDBOX", "DRAFTDBOX", "ACHIVEBOX" };
-    {
-        SMSStorage store(Edition::A, folder());
-        store.init();
-        for (const QString& box : boxIds) {
-            auto dict = std::make_shared<QVariantMap>(smsStorageTest_record(box, "text of " + box, when));
-            ASSERT_EQ(store.saveMessageItem(MessageItem::initWithDictionary(Edition::A, dict)), SMSStorage::Saved);
+    const SmsStorageTest_BoxesColumn columns[] = {
+        { Edition::A, { "OUTBOX", "SENDBOX", "DRAFTDBOX", "ACHIVEBOX" }, { "ACHIEVEBOX", "DRAFT", "OUTBOX", "SENDBOX" }, 2 },
+        { Edition::C, { "OUTBOX", "SENDBOX", "DRAFTDBOX" }, { "DRAFT", "OUTBOX", "SENDBOX" }, 1 },
+    };
+    for (const auto& column : columns) {
+        SCOPED_TRACE(editionLabel(column.edition));
+        QFile::remove(local());
+        {
+            SMSStorage store(column.edition, folder());
+            store.init();
+            for (const QString& box : column.boxIds) {
+                auto dict = std::make_shared<QVariantMap>(smsStorageTest_record(box, "text of " + box, when));
+                ASSERT_EQ(store.saveMessageItem(MessageItem::initWithDictionary(column.edition, dict)),
+                          SMSStorage::Saved);
+            }
         }
-    }
-    const QVariantMap file = readPlist();
-    EXPECT_EQ(QStringList(file.keys()), QStringList({ "ACHIEVEBOX", "DRAFT", "OUTBOX", "SENDBOX" }));
+        const QVariantMap file = readPlist();
+        EXPECT_EQ(QStringList(file.keys()), column.fileKeys);
 
-    SMSStorage again(Edition::A, folder());
-    again.init();
-    for (const QString& box : boxIds) {
-        SCOPED_TRACE(qPrintable(box));
-        const QList<MessageItem>* list = again.getMessageListByBoxType(box);
-        ASSERT_TRUE(list);
-        ASSERT_EQ(list->size(), 1);
-        const MessageItem& item = list->first();
-        EXPECT_EQ(*item.getMessageDictionary(), smsStorageTest_record(box, "text of " + box, when));
-        EXPECT_EQ(item.getDateTime(), when);
-        EXPECT_EQ(item.getNumbers(), QStringList({ "+4930123", "0170555" }));
-        EXPECT_EQ(item.getSegment(), 2);
-        EXPECT_EQ(again.getMessageDictListByBoxType(box)->size(), 1);
+        SMSStorage again(column.edition, folder());
+        again.init();
+        for (const QString& box : column.boxIds) {
+            SCOPED_TRACE(qPrintable(box));
+            const QList<MessageItem>* list = again.getMessageListByBoxType(box);
+            ASSERT_TRUE(list);
+            ASSERT_EQ(list->size(), 1);
+            const MessageItem& item = list->first();
+            EXPECT_EQ(*item.getMessageDictionary(), smsStorageTest_record(box, "text of " + box, when));
+            EXPECT_EQ(item.getDateTime(), when);
+            EXPECT_EQ(item.getNumbers(), QStringList({ "+4930123", "0170555" }));
+            EXPECT_EQ(item.getSegment(), column.segment);
+            EXPECT_EQ(again.getMessageDictListByBoxType(box)->size(), 1);
+        }
+        EXPECT_EQ(&again.getDarftList(), again.getMessageListByBoxType("DRAFTDBOX"));
+        EXPECT_FALSE(again.takeLoadProblem());
     }
-    EXPECT_EQ(&again.getDarftList(), again.getMessageListByBoxType("DRAFTDBOX"));
-    EXPECT_EQ(&again.getAchieveBoxList(), again.getMessageListByBoxType("ACHIVEBOX"));
-    EXPECT_FALSE(again.takeLoadProblem());
+    SMSStorage archive(Edition::A, folder());
+    archive.init();
+    EXPECT_EQ(&archive.getAchieveBoxList(), archive.getMessageListByBoxType("ACHIVEBOX"));
 }
 
 TEST_F(SmsStorageTest_Folder, AMissingBoxLoadsEmptyAndIsWrittenBack)
@@ -102,21 +119,36 @@ TEST_F(SmsStorageTest_Folder, AMissingBoxLoadsEmptyAndIsWrittenBack)
     EXPECT_EQ(file.value("OUTBOX").toList().size(), 1);
 }
 
+struct SmsStorageTest_NoBoxColumn {
+    Edition edition;
+    QStringList boxes;
+};
+
 TEST_F(SmsStorageTest_Folder, InboxAndUnknownBoxesAnswerThreeAndLeaveTheFileAlone)
 {
-    SMSStorage store(Edition::A, folder());
-    store.init();
-    ASSERT_EQ(store.saveMessageItem(MessageItem::createMessageItemByNumbers(Edition::A, { "1" }, "first")), 0);
-    const QByteArray before = readAll(local());
-    for (const QString& box : { QString("INBOX"), QString("DRAFT"), QString() }) {
-        MessageItem item = MessageItem::createMessageItemByNumbers(Edition::A, { "2" }, "x");
-        item.setBoxType(box);
-        EXPECT_EQ(store.saveMessageItem(item), SMSStorage::NoSuchBox);
-        EXPECT_EQ(store.deletMessageItem(item), SMSStorage::NoSuchBox);
-        EXPECT_EQ(store.getMessageListByBoxType(box), nullptr);
-        EXPECT_FALSE(store.getMessageDictListByBoxType(box));
+    const SmsStorageTest_NoBoxColumn columns[] = {
+        { Edition::A, { "INBOX", "DRAFT", "" } },
+        { Edition::C, { "INBOX", "DRAFT", "", "ACHIVEBOX" } }, // no archive
+    };
+    for (const auto& column : columns) {
+        SCOPED_TRACE(editionLabel(column.edition));
+        QFile::remove(local());
+        SMSStorage store(column.edition, folder());
+        store.init();
+        ASSERT_EQ(store.saveMessageItem(MessageItem::createMessageItemByNumbers(column.edition, { "1" }, "first")), 0);
+        const QByteArray before = readAll(local());
+        for (const QString& box : column.boxes) {
+            SCOPED_TRACE(qPrintable(box));
+            MessageItem item = MessageItem::createMessageItemByNumbers(column.edition, { "2" }, "x");
+            item.setBoxType(box);
+            EXPECT_EQ(store.saveMessageItem(item), SMSStorage::NoSuchBox);
+            EXPECT_EQ(store.deletMessageItem(item), SMSStorage::NoSuchBox);
+            EXPECT_EQ(store.saveMessageItems({ item }), SMSStorage::NoSuchBox);
+            EXPECT_EQ(store.getMessageListByBoxType(box), nullptr);
+            EXPECT_FALSE(store.getMessageDictListByBoxType(box));
+        }
+        EXPECT_EQ(readAll(local()), before);
     }
-    EXPECT_EQ(readAll(local()), before);
 }
 
 TEST_F(SmsStorageTest_Folder, IdenticalRecordsAreDeletedOneAtATime)
@@ -249,23 +281,29 @@ TEST_F(SmsStorageTest_Folder, AFileThatCannotBeOpenedMakesTheStoreReadOnly)
     EXPECT_TRUE(asideFiles().isEmpty());
 }
 
+// The file is replaced whole or not at all: a folder that takes no new file keeps the old one,
+// although the file itself could still be written over.
 TEST_F(SmsStorageTest_Folder, AReadOnlyFolderKeepsTheOldFileAndTheChangeInMemory)
 {
-    SMSStorage store(Edition::A, folder());
-    store.init();
-    ASSERT_EQ(store.saveMessageItem(MessageItem::createMessageItemByNumbers(Edition::A, { "1" }, "old")), 0);
-    const QByteArray before = readAll(local());
-    ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0500), 0);
-    {
-        FilePermissionsEnforced enforced;
-        EXPECT_EQ(store.saveMessageItem(MessageItem::createMessageItemByNumbers(Edition::A, { "2" }, "new")),
-                  SMSStorage::NotSaved);
+    for (Edition edition : { Edition::A, Edition::C }) {
+        SCOPED_TRACE(editionLabel(edition));
+        QFile::remove(local());
+        SMSStorage store(edition, folder());
+        store.init();
+        ASSERT_EQ(store.saveMessageItem(MessageItem::createMessageItemByNumbers(edition, { "1" }, "old")), 0);
+        const QByteArray before = readAll(local());
+        ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0500), 0);
+        {
+            FilePermissionsEnforced enforced;
+            EXPECT_EQ(store.saveMessageItem(MessageItem::createMessageItemByNumbers(edition, { "2" }, "new")),
+                      SMSStorage::NotSaved);
+        }
+        ::chmod(QFile::encodeName(folder()).constData(), 0700);
+        EXPECT_EQ(readAll(local()), before);
+        EXPECT_EQ(store.getOutBoxList().size(), 2);
+        ASSERT_EQ(store.saveMessageData(), SMSStorage::Saved);
+        EXPECT_EQ(readPlist().value("OUTBOX").toList().size(), 2) << "the next write carries the change";
     }
-    ::chmod(QFile::encodeName(folder()).constData(), 0700);
-    EXPECT_EQ(readAll(local()), before);
-    EXPECT_EQ(store.getOutBoxList().size(), 2);
-    ASSERT_EQ(store.saveMessageData(), SMSStorage::Saved);
-    EXPECT_EQ(readPlist().value("OUTBOX").toList().size(), 2) << "the next write carries the change";
 }
 
 TEST_F(SmsStorageTest_Folder, EditionCWritesBackTheArchiveAndPartCountsItDoesNotUse)

@@ -1,0 +1,986 @@
+#include "Module/SMS/SMSController.h"
+
+#include "Core/WorkMessageNames.h"
+#include "Core/WorkNotification.h"
+#include "GUIUtility/BundleImage.h"
+#include "GUIUtility/CNSProgressBar.h"
+#include "GUIUtility/CNSSwitchButtons.h"
+#include "GUIUtility/CNSTableView.h"
+#include "GUIUtility/CommonFunction.h"
+#include "GUIUtility/ImageTabItemAgent.h"
+#include "GUIUtility/ImageView.h"
+#include "GUIUtility/PageTabView.h"
+#include "GUIUtility/PopupWindow.h"
+#include "GUIUtility/SelectList.h"
+#include "MainController/APPShell.h"
+#include "Module/ModuleBase/LocalizedText.h"
+#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Module/PB/PhoneBookNotificationNames.h"
+#include "Module/PB/PhoneBookService.h"
+#include "Module/SMS/SMSBoxes.h"
+#include "Module/SMS/SMSListModel.h"
+#include "Module/SMS/SMSNewMessageSheet.h"
+#include "Module/SMS/SMSStorage.h"
+#include "Platform/PreferredLanguages.h"
+#include "SystemUtility/AppConfig.h"
+#include "SystemUtility/CNSLog.h"
+#include "SystemUtility/ConvertUtilty.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFont>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+namespace WM = WorkMessage;
+namespace MN = ModuleNotification;
+
+// Page frames in bottom-left numbers of the 644 x 300 page.
+constexpr int kSmsPageWidth = 644;
+constexpr int kSmsPageHeight = 300;
+const QRectF kSmsPageBoxButtons[5] = {
+    { 165, 270, 92, 26 }, { 261, 270, 92, 26 }, { 357, 270, 92, 26 }, { 453, 270, 92, 26 }, { 549, 270, 92, 26 }
+};
+const QRectF kSmsPageOperatorBar(165, 240, 479, 27);
+const QPointF kSmsPageOperatorBarImage(165, 240);
+const QRectF kSmsPageTable(165, 128, 479, 112);
+const QRectF kSmsPageViewer(165, 40, 479, 84);
+const QRectF kSmsPageToolButtons[5] = {
+    { 165, 6, 90, 28 }, { 261, 6, 90, 28 }, { 357, 6, 90, 28 }, { 453, 6, 90, 28 }, { 549, 6, 90, 28 }
+};
+const QRectF kSmsPageStoreImages[2] = { { 10, 82, 16, 16 }, { 10, 58, 16, 16 } };
+const QRectF kSmsPageStoreLabels[2] = { { 32, 80, 128, 20 }, { 32, 56, 128, 20 } };
+
+// A status report's message type (the worker's "nType").
+constexpr int kSmsCoreStatusReportType = 2;
+// Packet types: a later part of a concatenated message, a replacement message.
+constexpr int kSmsCoreLaterPart = 2;
+constexpr int kSmsCoreReplacement = 3;
+
+QPushButton* smsCoreButton(QWidget* parent, const QRectF& frame, const char* name)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    CommonFunction::setBottomLeftFrame(button, frame);
+    return button;
+}
+
+QLabel* smsCoreLabel(QWidget* parent, const QRectF& frame, const char* name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    CommonFunction::setBottomLeftFrame(label, frame);
+    return label;
+}
+
+QAction* smsCoreMenuItem(QMenu* menu, const char* name)
+{
+    QAction* action = menu->addAction(QString());
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+bool smsCoreFull(int used, int total)
+{
+    return used >= 1 && used == total;
+}
+
+QString smsCoreText(const char* key)
+{
+    return localizedText(QString::fromLatin1(key));
+}
+
+} // namespace
+
+SMSController::SMSController(const ModuleContext& context, QString userDataFolder)
+    : m_context(context),
+      m_userDataFolder(std::move(userDataFolder)),
+      m_initRetry(context.scheduler, QStringLiteral("SMS init")),
+      m_listRetry(context.scheduler, QStringLiteral("SMS list")),
+      m_storageRetry(context.scheduler, QStringLiteral("SMS storage state")),
+      m_scRetry(context.scheduler, QStringLiteral("SMS service centre"))
+{
+    buildPage();
+    m_model = new SMSListModel([this]() -> const QList<MessageItem>& { return currentViewList(); },
+                               [this](const MessageItem& item) { return getNumbersStringByMessageItem(item); },
+                               [this](const MessageItem& item) { return dateText(item.getDateTime()); }, _tableView);
+    _tableView->setModel(m_model);
+
+    m_context.center.addObserver(
+        PhoneBookNotification::PHONEBOOK_UPDATE, [this](const QString&, const QVariantMap&, const void*) {
+            // Names follow the contacts; the selection stays.
+            if (m_model->rowCount() > 0)
+                emit m_model->dataChanged(m_model->index(0, SMSListModel::ColumnFrom),
+                                          m_model->index(m_model->rowCount() - 1, SMSListModel::ColumnFrom));
+        },
+        this);
+    m_context.center.addObserver(
+        PhoneBookNotification::PB_INIT_COMPLETE,
+        [this](const QString&, const QVariantMap& info, const void*) { handlePBInitComplete(info); }, this);
+
+    registerReply(WM::SMS_INIT, &SMSController::handleSmsInit);
+    registerReply(WM::SMS_GET_LIST, &SMSController::handleSmsGetList);
+    registerReply(WM::SMS_GET_STORAGE_STATE, &SMSController::handleSmsGetStorageState);
+    registerReply(WM::SMS_GET_SC, &SMSController::handleSmsGetSC);
+    registerReply(WM::RPT_RECEIVE_SMS, &SMSController::handleReceiveSMS);
+
+    awakeFromNib();
+}
+
+SMSController::~SMSController()
+{
+    dropChannel();
+    m_context.center.removeObserversOf(this);
+    if (_winNewSMS)
+        delete _winNewSMS.data();
+    delete _view.data();
+}
+
+// ---- Page set-up ----------------------------------------------------------------------------------
+
+void SMSController::buildPage()
+{
+    _view = new QWidget;
+    _view->setObjectName(QStringLiteral("_view"));
+    _view->resize(kSmsPageWidth, kSmsPageHeight);
+    _view->installEventFilter(this);
+
+    const char* boxNames[5] = { "_btnInbox", "_btnOutbox", "_btnSendItems", "_btnDraftbox", "_btnAchivebox" };
+    QPushButton** boxes[5] = { &_btnInbox, &_btnOutbox, &_btnSendItems, &_btnDraftbox, &_btnAchivebox };
+    for (int i = 0; i < 5; ++i) {
+        *boxes[i] = smsCoreButton(_view, kSmsPageBoxButtons[i], boxNames[i]);
+        _CArrayBtnTab.append(*boxes[i]);
+    }
+
+    _frameOperatorBar = new QWidget(_view);
+    _frameOperatorBar->setObjectName(QStringLiteral("_frameOperatorBar"));
+    CommonFunction::setBottomLeftFrame(_frameOperatorBar, kSmsPageOperatorBar);
+
+    _tableView = new CNSTableView(_view);
+    _tableView->setObjectName(QStringLiteral("_tableView"));
+    _tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    _tableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    _tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    _tableView->setWordWrap(false);
+    _tableView->verticalHeader()->hide();
+    _tableView->verticalHeader()->setDefaultSectionSize(22);
+    _tableView->horizontalHeader()->setSectionsMovable(false);
+    _tableView->horizontalHeader()->setHighlightSections(false);
+    _tableView->horizontalHeader()->setStretchLastSection(true);
+    _tableView->setSortingEnabled(false);
+    CommonFunction::setBottomLeftFrame(_tableView, kSmsPageTable);
+
+    _textViewSmsViewer = new QPlainTextEdit(_view);
+    _textViewSmsViewer->setObjectName(QStringLiteral("_textViewSmsViewer"));
+    _textViewSmsViewer->setReadOnly(true);
+    CommonFunction::setBottomLeftFrame(_textViewSmsViewer, kSmsPageViewer);
+
+    const char* toolNames[5] = { "_btnNew", "_btnReply", "_btnForward", "_btnDelete", "_btnResend" };
+    QPushButton** tools[5] = { &_btnNew, &_btnReply, &_btnForward, &_btnDelete, &_btnResend };
+    for (int i = 0; i < 5; ++i)
+        *tools[i] = smsCoreButton(_view, kSmsPageToolButtons[i], toolNames[i]);
+
+    _imageSIMStore = new ImageView(_view);
+    _imageSIMStore->setObjectName(QStringLiteral("_imageSIMStore"));
+    CommonFunction::setBottomLeftFrame(_imageSIMStore, kSmsPageStoreImages[0]);
+    _lblSIMMemory = smsCoreLabel(_view, kSmsPageStoreLabels[0], "_lblSIMMemory");
+    _imageMEStore = new ImageView(_view);
+    _imageMEStore->setObjectName(QStringLiteral("_imageMEStore"));
+    CommonFunction::setBottomLeftFrame(_imageMEStore, kSmsPageStoreImages[1]);
+    _lblMEMemory = smsCoreLabel(_view, kSmsPageStoreLabels[1], "_lblMEMemory");
+
+    _popupMenu = new QMenu(_view);
+    _popupMenu->setObjectName(QStringLiteral("_popupMenu"));
+    _menuNew = smsCoreMenuItem(_popupMenu, "_menuNew");
+    _menuReply = smsCoreMenuItem(_popupMenu, "_menuReply");
+    _menuForward = smsCoreMenuItem(_popupMenu, "_menuForward");
+    _menuResend = smsCoreMenuItem(_popupMenu, "_menuResend");
+    _menuItemDelete = smsCoreMenuItem(_popupMenu, "_menuItemDelete");
+    _menuExport = smsCoreMenuItem(_popupMenu, "_menuExport");
+    _menuAchieve = smsCoreMenuItem(_popupMenu, "_menuAchieve");
+    _menuSaveContact = smsCoreMenuItem(_popupMenu, "_menuSaveContact");
+    _tableView->setMenu(_popupMenu);
+}
+
+void SMSController::awakeFromNib()
+{
+    _switchButtons = new CNSSwitchButtons(this);
+    for (int i = 0; i < _CArrayBtnTab.size(); ++i) {
+        _switchButtons->addButton(_CArrayBtnTab.at(i), i);
+        connect(_CArrayBtnTab.at(i), &QPushButton::clicked, this,
+                [this, button = _CArrayBtnTab.at(i)] { actionTabSelect(button); });
+    }
+    _switchButtons->setActionStateChangeSelector([this] { actionButtonStateChanged(); });
+
+    _imageSIMRead = BundleImage::named(QStringLiteral("PAGE_SMS_SIM.ico"));
+    _imageSIMUnread = BundleImage::named(QStringLiteral("Page_SMS_SIM_Unread.ico"));
+    _imageMERead = BundleImage::named(QStringLiteral("Page_SMS_ME.ico"));
+    _imageMEUnread = BundleImage::named(QStringLiteral("Page_SMS_Me_Unread.ico"));
+    _imageMACRead = BundleImage::named(QStringLiteral("PAGE_SMS_PC.ico"));
+    _imageMACUnRead = BundleImage::named(QStringLiteral("PAGE_SMS_PC_Unread.ico"));
+    m_model->setIcons({ _imageSIMRead, _imageSIMUnread, _imageMERead, _imageMEUnread, _imageMACRead, _imageMACUnRead });
+    _imageSIMStore->setImage(_imageSIMRead);
+    _imageMEStore->setImage(_imageMERead);
+
+    _tableView->setColumnWidth(SMSListModel::ColumnIcon, 28);
+    _tableView->setColumnWidth(SMSListModel::ColumnFrom, 130);
+    _tableView->setColumnWidth(SMSListModel::ColumnSubject, 180);
+    connect(_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { tableViewSelectionDidChange(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { tableViewSelectionDidChange(); });
+    _tableView->setInitMenuTarget(this, [this] { return initRightClickMenu(); });
+
+    const QPixmap bar = BundleImage::named(QStringLiteral("Profile_Adv_Edit_Title.PNG"));
+    if (!bar.isNull())
+        CommonFunction::addImage(bar, _view, kSmsPageOperatorBarImage, CommonFunction::Order::Below, _frameOperatorBar);
+
+    localLizedUIComponent();
+    actionTabSelect(_btnInbox);
+    enableSMSUI(false);
+    updateMemoryIndication();
+
+    initCompose();
+    initSettings();
+    setSettingEnable(false);
+}
+
+void SMSController::localLizedUIComponent()
+{
+    _btnInbox->setText(smsCoreText("IDS_INBOX"));
+    _btnOutbox->setText(smsCoreText("IDS_OUTBOX"));
+    _btnSendItems->setText(smsCoreText("IDS_SENT_ITEMS"));
+    _btnDraftbox->setText(smsCoreText("IDS_DRAFTS"));
+    _btnAchivebox->setText(smsCoreText("IDS_ARCHIVED"));
+
+    const std::pair<QPushButton*, const char*> tools[] = { { _btnNew, "IDS_NEW_SMS" },
+                                                           { _btnReply, "IDS_REPLY" },
+                                                           { _btnForward, "IDS_FORWARD" },
+                                                           { _btnDelete, "IDS_DELETE" },
+                                                           { _btnResend, "IDS_RESEND" } };
+    for (const auto& [button, key] : tools) {
+        button->setText(smsCoreText(key));
+        button->setToolTip(smsCoreText(key).toHtmlEscaped());
+    }
+    _menuNew->setText(smsCoreText("IDS_NEW_SMS"));
+    _menuReply->setText(smsCoreText("IDS_REPLY"));
+    _menuForward->setText(smsCoreText("IDS_FORWARD"));
+    _menuResend->setText(smsCoreText("IDS_RESEND"));
+    _menuItemDelete->setText(smsCoreText("IDS_DELETE"));
+    _menuExport->setText(smsCoreText("Export"));
+    _menuAchieve->setText(smsCoreText("IDS_ARCHIVE"));
+    _menuSaveContact->setText(smsCoreText("IDS_SAVE_CONTACT"));
+    m_model->setHeaders({ QString(), smsCoreText("IDS_CONTACT_FROM"), smsCoreText("IDS_SUBJECT"),
+                          smsCoreText("IDS_DATE_TIME") });
+    _imageSIMStore->setToolTip(smsCoreText("IDS_SMS_MEMORY_TIPS_SIM").toHtmlEscaped());
+    _imageMEStore->setToolTip(smsCoreText("IDS_SMS_MEMORY_TIPS_ME").toHtmlEscaped());
+
+    // Long archive titles in these languages need the smaller font (edition B: Italian only).
+    const QString language = preferredLanguages().value(0).section(u'-', 0, 0).section(u'_', 0, 0);
+    const QStringList small = edition() == Edition::B
+        ? QStringList { QStringLiteral("it") }
+        : QStringList { QStringLiteral("it"), QStringLiteral("nl"), QStringLiteral("el") };
+    if (small.contains(language)) {
+        QFont font = _btnAchivebox->font();
+        font.setPointSize(11);
+        _btnAchivebox->setFont(font);
+    }
+}
+
+ImageTabItemAgent* SMSController::imageTabItemAgent()
+{
+    if (!_imageTabItemAgent)
+        _imageTabItemAgent = std::make_unique<ImageTabItemAgent>(
+            _view, BundleImage::named(QStringLiteral("Main_BTN_SMS.PNG")), moduleIdentifier(), smsCoreText("IDS_SMS"));
+    return _imageTabItemAgent.get();
+}
+
+void SMSController::handlePBInitComplete(const QVariantMap& userInfo)
+{
+    const QVariant service = userInfo.value(PhoneBookNotification::PB_SERVICE);
+    if (userInfo.isEmpty() || !service.canConvert<std::shared_ptr<PhoneBookService>>()) {
+        CNSLOG(CNSLog::Error, "userinfo is NULL");
+        return;
+    }
+    _phoneBookService = service.value<std::shared_ptr<PhoneBookService>>();
+    if (m_model->rowCount() > 0)
+        emit m_model->dataChanged(m_model->index(0, SMSListModel::ColumnFrom),
+                                  m_model->index(m_model->rowCount() - 1, SMSListModel::ColumnFrom));
+}
+
+// ---- Lifecycle --------------------------------------------------------------------------------------
+
+void SMSController::initModule()
+{
+    // A second start without a reset would run two chains; the lookup service stays.
+    if (started()) {
+        const std::shared_ptr<PhoneBookService> service = _phoneBookService;
+        reset();
+        _phoneBookService = service;
+    }
+    CNSLOG(CNSLog::ForTest, "initModule");
+    initLocalSMSByIMSI(QString());
+
+    _cnsProgressBar = std::make_unique<CNSProgressBar>(edition(), QStringLiteral("Sending..."), mainWindow());
+    _workNotification = std::make_unique<WorkNotification>(this, className(), m_context.workRequester(),
+                                                           &m_context.center);
+    applyReplyRegistrations();
+
+    const std::shared_ptr<AppConfig> config = APPShell::getAppConfig();
+    const bool reports = config && config->getSMSDeliveryReportEnable();
+    send(WM::SMS_SET_STATUS_REPORT, reports ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    startSettings();
+    send(WM::SMS_INIT);
+    showLoadProblemWhenVisible();
+}
+
+void SMSController::initLocalSMSByIMSI(const QString& imsi)
+{
+    _smsStorage = std::make_unique<SMSStorage>(edition(), m_userDataFolder);
+    _smsStorage->initByIMSI(imsi);
+    m_pendingLoadProblem = _smsStorage->takeLoadProblem();
+    const SMSBoxes boxes = SMSBoxes::rebuild(_smsStorage.get(), {});
+    _arrayViewInbox.clear();
+    _arrayViewOutbox = boxes.outbox;
+    _arrayViewSendbox = boxes.sent;
+    _arrayViewDraftbox = boxes.drafts;
+    _arrayViewAchievebox = boxes.archive;
+    _arraySelectItem.clear();
+    m_model->reload();
+}
+
+void SMSController::reset()
+{
+    resetCompose();
+    stopRetries();
+    _arrayViewInbox.clear();
+    _arrayViewOutbox.clear();
+    _arrayViewSendbox.clear();
+    _arrayViewDraftbox.clear();
+    _arrayViewAchievebox.clear();
+    _arraySelectItem.clear();
+    resetSettings();
+    if (_winNewSMS && _winNewSMS->isVisible())
+        _winNewSMS->closeSheet();
+    if (_cnsProgressBar && !_cnsProgressBar->isStoped())
+        _cnsProgressBar->stop();
+    m_model->reload();
+
+    _blInitComplete = false;
+    _blDeleteUnreadSMS = false;
+    if (_smsStorageState)
+        *_smsStorageState = BLSmsStorageState {};
+    _switchButtons->setState(1, BoxInbox);
+    actionTabSelect(_btnInbox);
+    enableSMSUI(false);
+    setSettingEnable(false);
+    updateMemoryIndication();
+
+    dropChannel();
+    _cnsProgressBar.reset();
+    _smsStorage.reset();
+    m_pendingLoadProblem.reset();
+    _phoneBookService.reset();
+}
+
+void SMSController::registerReply(const QString& name, void (SMSController::*handler)(const QVariantMap&))
+{
+    m_replyRegistrations.emplace_back(name, handler);
+    if (_workNotification)
+        _workNotification->regeditNotifyMember(name, this, handler);
+}
+
+void SMSController::applyReplyRegistrations()
+{
+    for (const auto& [name, handler] : m_replyRegistrations)
+        _workNotification->regeditNotifyMember(name, this, handler);
+}
+
+void SMSController::stopRetries()
+{
+    m_initRetry.reset();
+    m_listRetry.reset();
+    m_storageRetry.reset();
+    m_scRetry.reset();
+}
+
+bool SMSController::pendingRetry() const
+{
+    return m_initRetry.pending() || m_listRetry.pending() || m_storageRetry.pending() || m_scRetry.pending();
+}
+
+void SMSController::dropChannel()
+{
+    stopRetries();
+    if (!_workNotification)
+        return;
+    for (const auto& registration : m_replyRegistrations)
+        _workNotification->unregeditNotifySelector(registration.first);
+    _workNotification.reset();
+}
+
+int SMSController::send(const QString& name, const QVariant& value)
+{
+    return _workNotification ? _workNotification->sendValue(name, value) : 32;
+}
+
+int SMSController::sendRequest(const QString& name, const QVariantMap& userInfo)
+{
+    return _workNotification ? _workNotification->sendASyncWorkMessage(name, userInfo) : 32;
+}
+
+QWidget* SMSController::mainWindow() const
+{
+    return APPShell::getMainWindow();
+}
+
+void SMSController::alert(const QString& key)
+{
+    if (APPShell* shell = g_APPShell())
+        shell->messageOK(localizedText(key), mainWindow());
+}
+
+void SMSController::reportSaveResult(int result)
+{
+    if (result != 0)
+        alert(QStringLiteral("IDS_SMS_SAVE_KO"));
+}
+
+void SMSController::showLoadProblemWhenVisible()
+{
+    if (!m_pendingLoadProblem || !_view || !_view->isVisible())
+        return;
+    const bool readOnly = _smsStorage && _smsStorage->isReadOnly();
+    CNSLOG(CNSLog::Error, "the saved messages could not be read: %s", qPrintable(*m_pendingLoadProblem));
+    m_pendingLoadProblem.reset();
+    alert(readOnly ? QStringLiteral("IDS_SMS_LOAD_READONLY") : QStringLiteral("IDS_SMS_LOAD_KO"));
+}
+
+bool SMSController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _view && event->type() == QEvent::Show && m_pendingLoadProblem) {
+        // After the show has finished: the alert is a sheet of the window the page is in.
+        m_context.scheduler.postAfter(0, [self = QPointer<SMSController>(this)] {
+            if (self)
+                self->showLoadProblemWhenVisible();
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SMSController::setSettingEnable(bool flag)
+{
+    m_settingEnabled = flag;
+    if (_viewSetting)
+        _viewSetting->setEnabled(flag);
+    settingsEnableChanged(flag);
+}
+
+// ---- Start chain ----------------------------------------------------------------------------------
+
+void SMSController::chainFailed(BoundedRetry& retry, const QString& name)
+{
+    retry.failed([this, name] { send(name); },
+                 [this, name] {
+                     CNSLOG(CNSLog::Error, "%s: gave up", qPrintable(name));
+                     m_context.center.post(MN::MODULE_INIT_FAILED, { { MN::MODULE, className() } }, this);
+                 });
+}
+
+void SMSController::handleSmsInit(const QVariantMap& reply)
+{
+    const int error = WorkNotification::GetErrorCode(reply);
+    if (error != 0) {
+        CNSLOG(CNSLog::Error, "SMS init failed: %d", error);
+        chainFailed(m_initRetry, WM::SMS_INIT);
+        return;
+    }
+    m_initRetry.succeeded();
+    m_listRetry.reset();
+    send(WM::SMS_GET_LIST);
+}
+
+void SMSController::handleSmsGetList(const QVariantMap& reply)
+{
+    const int error = WorkNotification::GetErrorCode(reply);
+    if (error != 0) {
+        CNSLOG(CNSLog::Error, "SMS list failed: %d", error);
+        chainFailed(m_listRetry, WM::SMS_GET_LIST);
+        return;
+    }
+    m_listRetry.succeeded();
+    int dropped = 0;
+    const QList<MessageItem> modem =
+        SMSBoxes::fromListReply(edition(), WorkNotification::GetValueObject(reply).toList(), &dropped);
+    CNSLOG(CNSLog::ForTest, "SMS list: %d listed, %d dropped", static_cast<int>(modem.size()), dropped);
+    rebuildBoxes(modem);
+    enableSMSUI(true);
+    _switchButtons->setState(1, BoxInbox);
+    actionTabSelect(_btnInbox);
+    checkUnreadSMSCount();
+    m_storageRetry.reset();
+    send(WM::SMS_GET_STORAGE_STATE);
+}
+
+void SMSController::rebuildBoxes(const QList<MessageItem>& modemRecords)
+{
+    const SMSBoxes boxes = SMSBoxes::rebuild(_smsStorage.get(), modemRecords);
+    _arrayViewInbox = boxes.inbox;
+    _arrayViewOutbox = boxes.outbox;
+    _arrayViewSendbox = boxes.sent;
+    _arrayViewDraftbox = boxes.drafts;
+    _arrayViewAchievebox = boxes.archive;
+    _arraySelectItem.clear();
+    m_model->reload();
+}
+
+void SMSController::handleSmsGetStorageState(const QVariantMap& reply)
+{
+    const int error = WorkNotification::GetErrorCode(reply);
+    const QVariant value = WorkNotification::GetValueObject(reply);
+    if (error != 0 || value.metaType() != QMetaType::fromType<BLSmsStorageState>()) {
+        CNSLOG(CNSLog::Error, "SMS storage state failed: %d", error);
+        chainFailed(m_storageRetry, WM::SMS_GET_STORAGE_STATE);
+        return;
+    }
+    m_storageRetry.succeeded();
+    const auto state = value.value<BLSmsStorageState>();
+    const auto post = [this](const QString& name, const QString& store) {
+        m_context.center.post(name, { { MN::KEY_STORAGE, store } }, this);
+    };
+    if (_smsStorageState) {
+        if (smsCoreFull(_smsStorageState->nSimUsed, _smsStorageState->nSimTotal)
+            && !smsCoreFull(state.nSimUsed, state.nSimTotal))
+            post(MN::SMS_STORE_UNFULL, SmsKeys::kStorageSim);
+        if (smsCoreFull(_smsStorageState->nMeUsed, _smsStorageState->nMeTotal)
+            && !smsCoreFull(state.nMeUsed, state.nMeTotal))
+            post(MN::SMS_STORE_UNFULL, SmsKeys::kStorageMe);
+    }
+    if (smsCoreFull(state.nSimUsed, state.nSimTotal))
+        post(MN::SMS_STORE_FULL, SmsKeys::kStorageSim);
+    if (smsCoreFull(state.nMeUsed, state.nMeTotal))
+        post(MN::SMS_STORE_FULL, SmsKeys::kStorageMe);
+    _smsStorageState = state;
+    updateMemoryIndication();
+    if (!_blInitComplete) {
+        m_scRetry.reset();
+        send(WM::SMS_GET_SC);
+    }
+}
+
+void SMSController::handleSmsGetSC(const QVariantMap& reply)
+{
+    const int error = WorkNotification::GetErrorCode(reply);
+    if (error != 0) {
+        CNSLOG(CNSLog::Error, "SMS service centre failed: %d", error);
+        chainFailed(m_scRetry, WM::SMS_GET_SC);
+        return;
+    }
+    m_scRetry.succeeded();
+    _strSMSCenter = WorkNotification::GetValueObject(reply).toString();
+    if (edition() != Edition::B)
+        CNSLOG(CNSLog::Normal, "Tarvik SMSCenter is  = %s", qPrintable(_strSMSCenter));
+    _blInitComplete = true;
+    setSettingEnable(true);
+}
+
+// ---- Incoming messages ----------------------------------------------------------------------------
+
+void SMSController::handleReceiveSMS(const QVariantMap& reply)
+{
+    CNSLOG(CNSLog::ForTest, "receive a message!!!!");
+    const QVariant value = WorkNotification::GetValueObject(reply);
+    if (value.metaType() != QMetaType::fromType<BLSmsListItem>())
+        return;
+    const auto item = value.value<BLSmsListItem>();
+    const std::optional<MessageItem> converted = SMSBoxes::fromListItem(edition(), item);
+    if (converted) {
+        const MessageItem& record = *converted;
+        if (item.nClass == 0) {
+            showNewMessageSheet(record);
+            return;
+        }
+        if (item.nType == kSmsCoreStatusReportType) {
+            showDeliveryReport(item, record);
+            return;
+        }
+        QList<MessageItem>* list = getViewArrayListByBoxType(getBoxTypeFromStringType(record.getBoxType()));
+        if (list) {
+            if (item.nPacketType == kSmsCoreLaterPart || item.nPacketType == kSmsCoreReplacement) {
+                const auto it = std::find_if(list->begin(), list->end(), [&](const MessageItem& shown) {
+                    return shown.getMessageRef() == record.getMessageRef();
+                });
+                if (it != list->end())
+                    *it = record;
+            } else {
+                list->prepend(record);
+            }
+        }
+        if (item.nPacketType != kSmsCoreReplacement) {
+            if (_smsStorageState) {
+                const bool sim = record.getStore() == SmsKeys::kStorageSim;
+                int& used = sim ? _smsStorageState->nSimUsed : _smsStorageState->nMeUsed;
+                const int total = sim ? _smsStorageState->nSimTotal : _smsStorageState->nMeTotal;
+                ++used;
+                updateMemoryIndication();
+                if (used == total)
+                    m_context.center.post(MN::SMS_STORE_FULL, { { MN::KEY_STORAGE, record.getStore() } }, this);
+            }
+            checkUnreadSMSCount();
+        }
+    }
+    _tableView->clearSelection();
+    m_model->reload();
+}
+
+void SMSController::showNewMessageSheet(const MessageItem& item)
+{
+    if (!_winNewSMS) {
+        _winNewSMS = new SMSNewMessageSheet(mainWindow());
+        _winNewSMS->setTexts(smsCoreText("IDS_CONTACT_FROM"), smsCoreText("IDS_DATE_TIME"), smsCoreText("IDS_CANCEL"));
+        _winNewSMS->setRejectHandler([this] { actionNewSMSCancel(); });
+        connect(_winNewSMS->_btnNewSmsCancel, &QPushButton::clicked, this, [this] { actionNewSMSCancel(); });
+    }
+    _winNewSMS->showMessage(getPBNamesByNumbers(item.getNumbers(), false), dateText(item.getDateTime()),
+                            item.getContent());
+}
+
+void SMSController::actionNewSMSCancel()
+{
+    if (_winNewSMS)
+        _winNewSMS->closeSheet();
+}
+
+void SMSController::showDeliveryReport(const BLSmsListItem& item, const MessageItem& record)
+{
+    QString text = item.strContent;
+    if (text.isEmpty())
+        text = smsCoreText(item.nStatusReportStatus == 0 ? "IDS_SMS_DELIVERED_OK" : "IDS_SMS_DELIVERED_KO");
+    const QString message = QStringLiteral("%1\n%2\n%3")
+                                .arg(getPBNamesByNumbers(record.getNumbers(), false), text,
+                                     dateText(record.getDateTime()));
+    PopupWindow* popup = PopupWindow::NewInstance(edition(), m_context.scheduler);
+    m_reportPopup = popup;
+    popup->showByTitle(smsCoreText("IDS_DELIVERY_REPORT"), message, PopupWindow::kDefaultTimeOut);
+}
+
+SMSNewMessageSheet* SMSController::newMessageSheet() const
+{
+    return _winNewSMS;
+}
+
+PopupWindow* SMSController::reportPopup() const
+{
+    return m_reportPopup;
+}
+
+QString SMSController::dateText(const QDateTime& date) const
+{
+    return date.isValid() ? ConvertUtilty::DateStringWithoutZone(date, edition()) : QString();
+}
+
+// ---- Boxes and table ------------------------------------------------------------------------------
+
+int SMSController::getBoxTypeFromStringType(const QString& boxType)
+{
+    if (boxType == SmsKeys::kBoxInbox)
+        return BoxInbox;
+    if (boxType == SmsKeys::kBoxOutbox)
+        return BoxOutbox;
+    if (boxType == SmsKeys::kBoxSent)
+        return BoxSent;
+    if (boxType == SmsKeys::kBoxDraft)
+        return BoxDraft;
+    return BoxNone;
+}
+
+QList<MessageItem>* SMSController::getViewArrayListByBoxType(int box)
+{
+    return const_cast<QList<MessageItem>*>(std::as_const(*this).getViewArrayListByBoxType(box));
+}
+
+const QList<MessageItem>* SMSController::getViewArrayListByBoxType(int box) const
+{
+    switch (box) {
+    case BoxInbox:
+        return &_arrayViewInbox;
+    case BoxOutbox:
+        return &_arrayViewOutbox;
+    case BoxSent:
+        return &_arrayViewSendbox;
+    case BoxDraft:
+        return &_arrayViewDraftbox;
+    case BoxArchive:
+        return &_arrayViewAchievebox;
+    default:
+        return nullptr;
+    }
+}
+
+const QList<MessageItem>& SMSController::currentViewList() const
+{
+    static const QList<MessageItem> kNone;
+    const QList<MessageItem>* list = getViewArrayListByBoxType(_nCurrentBoxSelected);
+    return list ? *list : kNone;
+}
+
+void SMSController::selectBoxTab(int box)
+{
+    if (box < 0 || box > BoxArchive) {
+        CNSLOG(CNSLog::Error, "Error tab state %d", box);
+        return;
+    }
+    _nCurrentBoxSelected = box;
+    const bool sender = box == BoxInbox || box == BoxArchive;
+    m_model->setHeader(SMSListModel::ColumnFrom, smsCoreText(sender ? "IDS_CONTACT_FROM" : "IDS_RECEIVER"));
+    _btnResend->setVisible(box == BoxOutbox);
+    _btnResend->setEnabled(false);
+    m_model->setUnreadColoured(box == BoxInbox);
+    _tableView->clearSelection();
+    m_model->reload();
+}
+
+void SMSController::actionTabSelect(QAbstractButton* sender)
+{
+    const int box = _CArrayBtnTab.indexOf(static_cast<QPushButton*>(sender));
+    if (box != BoxOutbox) {
+        _btnResend->setVisible(false);
+        _btnResend->setEnabled(false);
+    }
+    selectBoxTab(box);
+}
+
+void SMSController::actionButtonStateChanged()
+{
+    const int id = _switchButtons->currentSelectButtonID();
+    if (id < 0 || id >= _CArrayBtnTab.size()) {
+        CNSLOG(CNSLog::Error, "Error id");
+        return;
+    }
+    selectBoxTab(id);
+}
+
+void SMSController::actionBoxSelectChanged()
+{
+    if (_selectList)
+        selectBoxTab(_selectList->selectionIndex());
+}
+
+void SMSController::reloadCurrentBox()
+{
+    _tableView->clearSelection();
+    m_model->reload();
+    updateMemoryIndication();
+}
+
+QList<int> SMSController::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : _tableView->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+const QList<MessageItem>& SMSController::fillSelectItemArray()
+{
+    _arraySelectItem.clear();
+    const QList<MessageItem>& list = currentViewList();
+    for (int row : selectedRows()) {
+        if (row >= 0 && row < list.size())
+            _arraySelectItem.append(list.at(row));
+    }
+    return _arraySelectItem;
+}
+
+void SMSController::tableViewSelectionDidChange()
+{
+    const QList<int> rows = selectedRows();
+    setCurrentToolBtnState(static_cast<int>(rows.size()));
+    const QList<MessageItem>& list = currentViewList();
+    if (rows.size() == 1 && rows.first() < list.size()) {
+        MessageItem item = list.at(rows.first());
+        _textViewSmsViewer->setPlainText(getMessageDetail(item));
+        if (item.getReadTag() == SmsKeys::kTagUnread) {
+            item.setReadTag(SmsKeys::kTagRead);
+            const QString store = item.getStore();
+            if (store == SmsKeys::kStorageSim || store == SmsKeys::kStorageMe) {
+                // Edition B leaves the modem's read flag as it is.
+                if (edition() == Edition::A)
+                    sendRequest(WM::SMS_SET_UNREAD_STATUS, { { WM::UNREAD_REF, item.getMessageRef() },
+                                                              { WM::UNREAD_TAG, QStringLiteral("FALSE") } });
+            } else if (_smsStorage) {
+                // A computer record's reference names no modem message: marked here only.
+                reportSaveResult(_smsStorage->saveMessageData());
+            }
+            checkUnreadSMSCount();
+            m_model->refreshRow(rows.first());
+        }
+    } else {
+        _textViewSmsViewer->clear();
+    }
+    composeSelectionChanged();
+}
+
+void SMSController::setCurrentToolBtnState(int selectedCount)
+{
+    if (selectedCount <= 0) {
+        _btnReply->setEnabled(false);
+        _btnForward->setEnabled(false);
+        _btnDelete->setEnabled(false);
+        _btnResend->setEnabled(false);
+        return;
+    }
+    switch (_nCurrentBoxSelected) {
+    case BoxInbox:
+    case BoxArchive:
+        _btnReply->setEnabled(true);
+        _btnForward->setEnabled(true);
+        _btnDelete->setEnabled(true);
+        _btnResend->setEnabled(false);
+        _btnResend->setVisible(false);
+        break;
+    case BoxOutbox:
+        _btnReply->setEnabled(false);
+        _btnForward->setEnabled(true);
+        _btnDelete->setEnabled(true);
+        _btnResend->setEnabled(true);
+        _btnResend->setVisible(true);
+        break;
+    case BoxSent:
+        _btnReply->setEnabled(false);
+        _btnForward->setEnabled(true);
+        _btnDelete->setEnabled(true);
+        _btnResend->setEnabled(false);
+        break;
+    case BoxDraft:
+        _btnReply->setEnabled(false);
+        _btnForward->setEnabled(true);
+        _btnDelete->setEnabled(true);
+        _btnResend->setEnabled(false);
+        _btnResend->setVisible(false);
+        break;
+    default:
+        break;
+    }
+    if (selectedCount >= 2) {
+        _btnForward->setEnabled(false);
+        _btnReply->setEnabled(false);
+    }
+}
+
+void SMSController::enableSMSUI(bool flag)
+{
+    if (!flag) {
+        _tableView->clearSelection();
+        setCurrentToolBtnState(0);
+    }
+    _btnNew->setEnabled(flag);
+}
+
+int SMSController::initRightClickMenu()
+{
+    const bool progressRunning = _cnsProgressBar && !_cnsProgressBar->isStoped();
+    if (progressRunning || !_btnNew->isEnabled() || isEditorOpen())
+        return 1;
+    const int count = static_cast<int>(selectedRows().size());
+    const int box = _nCurrentBoxSelected;
+    _menuNew->setEnabled(true);
+    _menuAchieve->setVisible(box != BoxArchive);
+    if (count == 0) {
+        for (QAction* item : { _menuReply, _menuForward, _menuResend, _menuItemDelete, _menuExport, _menuSaveContact })
+            item->setEnabled(false);
+        _menuAchieve->setVisible(false);
+        return 0;
+    }
+    _menuReply->setEnabled(box == BoxInbox || box == BoxArchive);
+    _menuForward->setEnabled(true);
+    _menuResend->setEnabled(box == BoxOutbox);
+    _menuItemDelete->setEnabled(true);
+    _menuExport->setEnabled(true);
+    _menuAchieve->setEnabled(box == BoxInbox);
+    if (count >= 2) {
+        _menuReply->setEnabled(false);
+        _menuForward->setEnabled(false);
+        _menuResend->setEnabled(false);
+    }
+    _menuSaveContact->setEnabled(count == 1);
+    return 0;
+}
+
+QString SMSController::getMessageDetail(const MessageItem& item) const
+{
+    QStringList names;
+    for (const QString& number : item.getNumbers()) {
+        const QString name = findPhoneBookNameByNumber(number, false);
+        names.append(name.isEmpty() ? number : QStringLiteral("%1(%2)").arg(name, number));
+    }
+    const QString label = smsCoreText(item.getBoxType() == SmsKeys::kBoxInbox ? "IDS_CONTACT_FROM" : "IDS_RECEIVER");
+    return QStringLiteral("%1:%2\r\n%3:%4\r\n%5%6")
+        .arg(label, names.join(u';'), smsCoreText("IDS_DATE_TIME"), dateText(item.getDateTime()),
+             QStringLiteral("-----------------------------\r\n"), item.getContent());
+}
+
+// ---- Counters -------------------------------------------------------------------------------------
+
+void SMSController::updateMemoryIndication()
+{
+    const BLSmsStorageState state = _smsStorageState.value_or(BLSmsStorageState {});
+    _lblMEMemory->setText(QStringLiteral("%1/%2").arg(state.nMeUsed).arg(state.nMeTotal));
+    _lblSIMMemory->setText(QStringLiteral("%1/%2").arg(state.nSimUsed).arg(state.nSimTotal));
+}
+
+int SMSController::checkUnreadSMSCount()
+{
+    const int unread = static_cast<int>(std::count_if(_arrayViewInbox.cbegin(), _arrayViewInbox.cend(), [](const MessageItem& item) {
+        return item.getReadTag() == SmsKeys::kTagUnread;
+    }));
+    m_context.center.post(MN::SMS_UNREAD_COUNT_CHANGED, { { WM::VALUE_OBJECT, unread } }, this);
+    return unread;
+}
+
+// ---- Lookups --------------------------------------------------------------------------------------
+
+QString SMSController::findPhoneBookNameByNumber(const QString& number, bool isQueryAllItem) const
+{
+    if (!_phoneBookService)
+        return QString();
+    // Edition B asks without the ambiguity check: a shared number gives the first contact's name.
+    if (edition() == Edition::B)
+        return _phoneBookService->fuzzyQueryNameByNumber(number, false);
+    return _phoneBookService->fuzzyQueryNameByNumber(number, false, isQueryAllItem);
+}
+
+QString SMSController::findDisplayNameByNumber(const QString& number, bool isQueryAllItem) const
+{
+    const QString name = findPhoneBookNameByNumber(number, isQueryAllItem);
+    return name.isEmpty() ? number : name;
+}
+
+QString SMSController::getPBNamesByNumbers(const QStringList& numbers, bool isQueryAllItem) const
+{
+    QStringList names;
+    names.reserve(numbers.size());
+    for (const QString& number : numbers)
+        names.append(findDisplayNameByNumber(number, isQueryAllItem));
+    return names.join(u';');
+}
+
+QString SMSController::getNumbersStringByMessageItem(const MessageItem& item) const
+{
+    return getPBNamesByNumbers(item.getNumbers(), false);
+}
+
+std::optional<MessageItem> SMSController::BLSmsListItemToMessageItem(Edition edition, const BLSmsListItem& item)
+{
+    return SMSBoxes::fromListItem(edition, item);
+}
