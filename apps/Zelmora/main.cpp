@@ -1,6 +1,6 @@
-#include "MainController/ApplicationRunner.h"
+#include "editions/c/ZelmoraProgram.h"
 
 int main(int argc, char** argv)
 {
-    return runApplication(Edition::C, argc, argv);
+    return zelmora::runApplication(argc, argv);
 }

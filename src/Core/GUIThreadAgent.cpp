@@ -71,5 +71,5 @@ void GUIThreadAgent::deliver(const QString& name, const std::optional<QVariantMa
     // 25 is a cancelled command in edition C: nobody is told.
     if (WorkNotification::GetErrorCode(dictionary) == WorkResult::CancelledEditionC)
         return;
-    m_center->post(name, dictionary, this);
+    m_center->post(name, dictionary, m_postingObject ? m_postingObject : this);
 }

@@ -35,6 +35,9 @@ public:
     void stopWorkThread();
 
     void setServerSetupCompleteTargetCallBack(SetupComplete callback);
+    // The object replies are posted with (edition C's controller posts them as its own); the agent
+    // itself until set.
+    void setPostingObject(const void* object) { m_postingObject = object; }
     // The worker has connected (main thread): keeps its end, builds the delegate's
     // WorkNotification and calls the set-up callback.
     void setServer(DeviceWorkRequestInterface* worker);
@@ -53,6 +56,7 @@ private:
     const void* m_delegate;
     QString m_delegateClassName;
     NotificationCenter* m_center;
+    const void* m_postingObject = nullptr;
     DeviceWorkRequestInterface* m_worker = nullptr;
     std::unique_ptr<WorkNotification> m_workNotification;
     SetupComplete m_setupComplete;

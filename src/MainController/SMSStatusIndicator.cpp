@@ -1,7 +1,7 @@
 #include "MainController/SMSStatusIndicator.h"
 
-SMSStatusIndicator::SMSStatusIndicator(Scheduler& scheduler, std::function<void(int reason)> show)
-    : m_scheduler(scheduler), m_show(std::move(show))
+SMSStatusIndicator::SMSStatusIndicator(Scheduler& scheduler, std::function<void(int reason)> show, int rotationMs)
+    : m_scheduler(scheduler), m_show(std::move(show)), m_rotationMs(rotationMs)
 {
 }
 
@@ -36,13 +36,13 @@ void SMSStatusIndicator::setIndicator(int reason)
     if (reason != None)
         m_current = reason;
     if (!m_timer)
-        m_timer = m_scheduler.postAfter(kRotationMs, [this] { tick(); });
+        m_timer = m_scheduler.postAfter(m_rotationMs, [this] { tick(); });
 }
 
 void SMSStatusIndicator::tick()
 {
     // Repeating: the next tick is armed before this one shows anything.
-    m_timer = m_scheduler.postAfter(kRotationMs, [this] { tick(); });
+    m_timer = m_scheduler.postAfter(m_rotationMs, [this] { tick(); });
     if (m_current < 0 || m_current > 2 || !anyFlag())
         return;
     while (!flag(m_current))

@@ -1,8 +1,8 @@
 #pragma once
 
 // The SMS indicator of the status strip: three reasons to show it (new unread messages, SIM store
-// full, modem store full). With one reason its icon shows; with several the icons take turns every
-// 2 seconds on the main thread's scheduler. Main thread only.
+// full, modem store full). With one reason its icon shows; with several the icons take turns on the
+// main thread's scheduler (every 2 seconds in editions A and B, every second in C). Main thread only.
 
 #include "Platform/Scheduler.h"
 
@@ -19,7 +19,7 @@ public:
     static constexpr int kRotationMs = 2000;
 
     // `show` shows the icon of a reason, or hides the indicator for None.
-    SMSStatusIndicator(Scheduler& scheduler, std::function<void(int reason)> show);
+    SMSStatusIndicator(Scheduler& scheduler, std::function<void(int reason)> show, int rotationMs = kRotationMs);
     ~SMSStatusIndicator();
     SMSStatusIndicator(const SMSStatusIndicator&) = delete;
     SMSStatusIndicator& operator=(const SMSStatusIndicator&) = delete;
@@ -46,6 +46,7 @@ private:
 
     Scheduler& m_scheduler;
     std::function<void(int)> m_show;
+    int m_rotationMs;
     std::array<bool, 3> m_flags { false, false, false };
     int m_current = None;
     std::optional<Scheduler::TaskId> m_timer;

@@ -42,4 +42,28 @@ TEST(ImageTabItemAgent, ShorthandsLeaveOutAlternateImageAndAction)
     EXPECT_TRUE(action.customAction());
 }
 
+// Edition C builds every tab with this form; the alternate image may be left out.
+TEST(ImageTabItemAgent, TheFiveFieldFormStoresAllFiveAndTheDefaultNone)
+{
+    ensureTestApplication();
+    QWidget host;
+    auto* view = new QWidget(&host);
+    QPixmap image(96, 34);
+    ImageTabItemAgent agent(view, image, QPixmap(), QStringLiteral("SMS"), QStringLiteral("<b>Messages</b>"));
+    EXPECT_EQ(agent.tabView(), view);
+    EXPECT_EQ(agent.tabImage().size(), QSize(96, 34));
+    EXPECT_TRUE(agent.tabAlternateImage().isNull());
+    EXPECT_EQ(agent.identifierString(), QStringLiteral("SMS"));
+    EXPECT_EQ(agent.toolTip(), QStringLiteral("<b>Messages</b>"));
+    EXPECT_EQ(agent.customTarget(), nullptr);
+    EXPECT_FALSE(agent.customAction());
+
+    const ImageTabItemAgent none;
+    EXPECT_EQ(none.tabView(), nullptr);
+    EXPECT_TRUE(none.tabImage().isNull());
+    EXPECT_TRUE(none.tabAlternateImage().isNull());
+    EXPECT_TRUE(none.identifierString().isNull());
+    EXPECT_TRUE(none.toolTip().isNull());
+}
+
 } // namespace

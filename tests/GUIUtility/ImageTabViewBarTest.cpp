@@ -270,6 +270,8 @@ TEST(ImageTabViewBar, EditionCStacksAColumnOfWholeImages)
             bar.setMaxButtonCount(c.maxButtonCount);
         bar.setLeftMargin(5); // no part in a column
         bar.setLayOut(2);     // nor the layout
+        bar.showTitle(true);  // nor titles
+        bar.setButtonType(3); // nor a forced button type
         const char* names[] = { "Connect", "Messages", "Contacts" };
         for (int i = 0; i < 3; ++i) {
             const QString base = QStringLiteral("TabC_Test_%1").arg(QString::fromLatin1(names[i]));
@@ -282,8 +284,12 @@ TEST(ImageTabViewBar, EditionCStacksAColumnOfWholeImages)
                 << "order " << c.order << " tab " << i;
             EXPECT_EQ(bar.tabArray()[i]->cnsButtonType(), 0);
             EXPECT_FALSE(bar.tabArray()[i]->alternateImage().isNull());
+            EXPECT_TRUE(bar.tabArray()[i]->text().isEmpty());
         }
         EXPECT_EQ(w.pages->count(), 2) << "pages only for tabs with a view";
+        bar.setShowIndentifier(true);
+        EXPECT_FALSE(bar.showsIndentifier());
+        EXPECT_TRUE(bar.tabArray()[0]->text().isEmpty()) << "no identifier titles in a column";
     }
 }
 
@@ -325,6 +331,16 @@ TEST(ImageTabViewBar, EditionCPostsTheChangedTabAfterAClick)
     EXPECT_TRUE(bar.tabArray()[1]->isChecked());
     EXPECT_FALSE(bar.tabArray()[0]->isChecked());
     EXPECT_EQ(w.pages->currentIdentifier(), QStringLiteral("SMS"));
+
+    // A tab added from an agent takes neither its target nor its action.
+    ImageTabItemAgent agent(nullptr, BundleImage::named("TabC_Test_Contacts.png"), QPixmap(), QStringLiteral("link"),
+                            QString(), &target, [&] { order << "agent action"; });
+    ASSERT_TRUE(bar.addTabByAgent(agent));
+    ImageTabItem* link = bar.findTabItemById(QStringLiteral("link"));
+    EXPECT_FALSE(link->hasCustomAction());
+    click(link);
+    EXPECT_FALSE(order.contains("agent action"));
+    EXPECT_EQ(bar.currentSelection(), QStringLiteral("SMS"));
 }
 
 TEST(ImageTabViewBar, EditionCSetViewReplacesTheTabsPage)

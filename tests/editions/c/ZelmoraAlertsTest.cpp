@@ -3,6 +3,7 @@
 #include "support/TestApplication.h"
 #include "support/TestStringTable.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -123,6 +124,23 @@ TEST_F(ZelmoraAlertsTest, TheEndActionGetsTheReturnCodeAndTheContext)
         [&](int code, const QVariant&) { order.push_back(20 + code); }, QVariant(), &window);
     QTest::keyClick(box, Qt::Key_Escape);
     EXPECT_EQ(order, (std::vector<int> { 10 + APPShell::AlertAlternateReturn, 20 + APPShell::AlertAlternateReturn }));
+}
+
+TEST_F(ZelmoraAlertsTest, NameAndVersionAreReadOnce)
+{
+    const QString name = zelmora::getAppName();
+    const QString version = zelmora::getVersion();
+    const QString appName = QCoreApplication::applicationName();
+    const QString appVersion = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationName(name + QStringLiteral(" renamed"));
+    QCoreApplication::setApplicationVersion(version + QStringLiteral(".9"));
+    EXPECT_EQ(zelmora::getAppName(), name);
+    EXPECT_EQ(zelmora::getVersion(), version);
+    QMessageBox* box = zelmora::messageOK(QStringLiteral("Hi"), &window);
+    EXPECT_EQ(box->windowTitle(), name);
+    box->close();
+    QCoreApplication::setApplicationName(appName);
+    QCoreApplication::setApplicationVersion(appVersion);
 }
 
 TEST_F(ZelmoraAlertsTest, AlertsStackOnAnOpenSheet)

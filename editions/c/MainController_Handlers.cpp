@@ -1,0 +1,309 @@
+// The worker's replies and the modules' notifications of the edition C main controller.
+#include "editions/c/MainController.h"
+
+#include "Core/BusinessMessageParam.h"
+#include "Core/WorkMessageNames.h"
+#include "Core/WorkNotification.h"
+#include "MainController/APPShell.h"
+#include "MainController/SMSStatusIndicator.h"
+#include "Module/ModuleBase/BoundedRetry.h"
+#include "Module/ModuleBase/LocalizedText.h"
+#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Platform/SoundPlayer.h"
+#include "SystemUtility/CNSLog.h"
+#include "editions/c/ConnectContoroller.h"
+#include "editions/c/MainWindowView.h"
+#include "editions/c/NetworkController.h"
+#include "editions/c/PINController.h"
+#include "editions/c/SMSController.h"
+
+#include <QAction>
+#include <QtDebug>
+
+namespace zelmora {
+
+namespace {
+
+namespace WM = WorkMessage;
+namespace MN = ModuleNotification;
+
+QString zelmoraHandlers_text(const char* key)
+{
+    return localizedText(QString::fromLatin1(key));
+}
+
+// The status text of a network report: display mask bit 0 asks for the operator, bit 1 for the
+// service provider's name.
+QString zelmoraHandlers_operatorText(const QString& operatorName, const QString& spn, int mask)
+{
+    const bool wantsOperator = mask & 1;
+    const bool wantsSpn = mask & 2;
+    if (wantsOperator && wantsSpn)
+        return QStringLiteral("%1 (%2)").arg(operatorName, spn);
+    if (wantsSpn && !spn.isEmpty())
+        return spn;
+    return operatorName;
+}
+
+} // namespace
+
+// ---- Start-up chain -------------------------------------------------------------------------------
+
+void MainController::handleDeviceFindOK()
+{
+    _deviceStatus = DeviceInitialising;
+    updateStatusInfo(QStringLiteral(""));
+}
+
+void MainController::initWorkThreadFinished(const QVariantMap& reply)
+{
+    CNSLOG(CNSLog::Normal, "initWorkThreadFinished");
+    if (WorkNotification::GetErrorCode(reply) != WorkResult::Success) {
+        // Waiting for a modem has no end: it may be plugged in at any time.
+        startResetTimer(_blReset ? kRetryAfterResetMs : kRetryMs);
+        return;
+    }
+    _pinController->initModule();
+    _pinController->checkPin();
+    _deviceStatus = DeviceReady;
+    _blReset = false;
+}
+
+void MainController::handlePinStatusUpdateNotification(const QVariantMap& userInfo)
+{
+    if (userInfo.isEmpty() || !userInfo.contains(MN::PIN_STATUS)) {
+        CNSLOG(CNSLog::Error, "userinfo is NULL");
+        return;
+    }
+    switch (userInfo.value(MN::PIN_STATUS).toInt()) {
+    case PINController::PinStatusReady:
+        CNSLOG(CNSLog::Normal, "PIN READY!!");
+        _simStatus = SimReady;
+        setUIEnable(true);
+        m_view->_menuUnlockSIM->setEnabled(false);
+        // A new start of the chain: the equipment record gets its full count of tries.
+        m_equipmentRetry->reset();
+        sendEquipmentRequest();
+        break;
+    case PINController::PinStatusNoSim:
+        _simStatus = SimAbsent;
+        updateStatusInfo(zelmoraHandlers_text("IDS_MAINDLG_STATUS_NO_SIM"));
+        break;
+    case PINController::PinStatusCodeCancelled:
+        _simStatus = SimPinNotEntered;
+        updateStatusInfo(zelmoraHandlers_text("IDS_MAINDLG_STATUS_INVALID_SIM"));
+        m_view->_menuRequestPINEnable->setEnabled(false);
+        m_view->_menuRequestPINDisable->setEnabled(false);
+        break;
+    case PINController::PinStatusPukCancelled:
+    case PINController::PinStatusModemLocked:
+        // Runs inside the PIN module's own post: the resets only drop state, they delete nothing.
+        if (_simStatus != SimUnknown) {
+            _networkController->reset();
+            _connectContoroller->reset();
+            APPShell_Internal::reset();
+            _smsContoroller->reset();
+            reset();
+            m_view->_menuRequestPINEnable->setEnabled(false);
+            m_view->_menuRequestPINDisable->setEnabled(false);
+        }
+        _simStatus = SimUnknown;
+        _deviceStatus = DeviceReady;
+        updateStatusInfo(zelmoraHandlers_text("IDS_MAINDLG_STATUS_INVALID_SIM"));
+        m_view->_menuUnlockSIM->setEnabled(true);
+        break;
+    case PINController::PinStatusEntryPending:
+        m_view->_menuUnlockSIM->setEnabled(true);
+        break;
+    default:
+        break;
+    }
+    APPShell_Internal::setSimState(_simStatus);
+}
+
+void MainController::sendEquipmentRequest()
+{
+    send(WM::SYSTEM_GET_EQUIPMENT_INFO);
+}
+
+void MainController::handleGetEquipmentInfo(const QVariantMap& reply)
+{
+    CNSLOG(CNSLog::Normal, "handleGetEquipmentInfo");
+    if (_simStatus != SimReady) {
+        // Asked before a reset: the chain it belonged to is gone.
+        CNSLOG(CNSLog::Warnning, "equipment reply ignored: the SIM is not ready (%d)", _simStatus);
+        return;
+    }
+    const QVariant value = WorkNotification::GetValueObject(reply);
+    const bool complete = [&] {
+        if (WorkNotification::GetErrorCode(reply) != WorkResult::Success || !value.canConvert<BLEquipmentInfo>())
+            return false;
+        const auto info = value.value<BLEquipmentInfo>();
+        return !info.strImsi.isEmpty() && !info.strManufacturer.isEmpty() && !info.strModel.isEmpty()
+            && !info.strRevision.isEmpty() && !info.strSerialNumber.isEmpty();
+    }();
+    if (!complete) {
+        // An unreadable SIM answers without an IMSI: ask again, a second apart and not forever.
+        m_equipmentRetry->failed([this] { sendEquipmentRequest(); }, [this] { showInitFailed(); });
+        return;
+    }
+    m_equipmentRetry->succeeded();
+    const auto info = value.value<BLEquipmentInfo>();
+    APPShell_Internal::setDeviceInfo(
+        DeviceInfo { true, info.strManufacturer, info.strModel, info.strRevision, info.strSerialNumber, info.strImsi });
+    _networkController->initModule();
+}
+
+void MainController::handleNetworkUpdateNotification(const QVariantMap& userInfo)
+{
+    CNSLOG(CNSLog::Normal, "Network update");
+    if (userInfo.isEmpty()) {
+        CNSLOG(CNSLog::Error, "userinfo is NULL");
+        return;
+    }
+    APPShell_Internal::setSPN(userInfo.value(MN::SPNNAME).toString());
+    if (userInfo.contains(MN::OPERATOR) || userInfo.contains(MN::SPNNAME)) {
+        const QString operatorName = userInfo.value(MN::OPERATOR).toString();
+        const QString spn = userInfo.value(MN::SPNNAME).toString();
+        if (operatorName.isEmpty() && spn.isEmpty()) {
+            updateStatusInfo(QStringLiteral(""));
+        } else {
+            const QString text =
+                zelmoraHandlers_operatorText(operatorName, spn, userInfo.value(MN::DISPLAYMASK).toInt());
+            if (!text.isEmpty())
+                updateStatusInfo(text);
+        }
+    }
+    if (userInfo.contains(MN::BEARER) && userInfo.value(MN::BEARER).toInt() == -1)
+        m_view->_labelBearer->clear();
+
+    if (_blFristNetworkInfo && userInfo.contains(MN::SELMODE)) {
+        _blFristNetworkInfo = false;
+        setMenuUIStateNetworkSelect(userInfo.value(MN::SELMODE).toInt());
+        _connectContoroller->initModule();
+    }
+}
+
+void MainController::handleConnectorReadyNotification()
+{
+    CNSLOG(CNSLog::Normal, "CONNECTOR READY!!");
+    _smsContoroller->initModule();
+}
+
+void MainController::handlePBInitComplete()
+{
+    _smsContoroller->initModule();
+}
+
+void MainController::handleSMSGetSc(const QVariantMap& reply)
+{
+    if (WorkNotification::GetErrorCode(reply) != WorkResult::Success)
+        return;
+    const bool first = !_bSMSCenterInitOK;
+    m_view->_menuSmsSetting->setEnabled(true);
+    _bSMSCenterInitOK = true;
+    if (first)
+        qInfo().noquote() << "modules initialised";
+}
+
+// ---- Device loss and power ------------------------------------------------------------------------
+
+void MainController::handleUsbUnplugged()
+{
+    CNSLOG(CNSLog::Normal, "handleUsbUnplugged");
+    resetModules();
+    _deviceStatus = DeviceAbsent;
+    updateStatusInfo(zelmoraHandlers_text("IDS_MAINDLG_STATUS_NO_DEVICE"));
+    startResetTimer(kRetryAfterResetMs); // armed only while awake
+}
+
+void MainController::handleWillSleep()
+{
+    _isSleepStatus = true;
+    handleUsbUnplugged();
+}
+
+void MainController::handleWillAWAKE()
+{
+    if (!_isSleepStatus)
+        return;
+    _isSleepStatus = false;
+    startResetTimer(kRetryAfterWakeMs);
+}
+
+// ---- SMS indicator --------------------------------------------------------------------------------
+
+void MainController::handleNotifySmsIncoming(const QVariantMap& reply)
+{
+    if (m_smsSoundEnabled && m_smsSoundEnabled())
+        m_sounds.play(QStringLiteral("NewSms"));
+    const QVariant value = WorkNotification::GetValueObject(reply);
+    if (!value.canConvert<BLSmsListItem>())
+        return;
+    if (value.value<BLSmsListItem>().nClass != 0) {
+        m_smsIndicator->setFlag(SMSNew, true);
+        setSMSStatusIndicator(SMSNew);
+    }
+}
+
+void MainController::handleSMSFull(const QVariantMap& userInfo)
+{
+    const QString store = userInfo.value(MN::KEY_STORAGE).toString();
+    int reason = -1;
+    if (store == QLatin1String("SIM"))
+        reason = SMSSimFull;
+    else if (store == QLatin1String("ME"))
+        reason = SMSModemFull;
+    if (reason < 0) {
+        CNSLOG(CNSLog::Error, "error mem store!!");
+        return;
+    }
+    m_smsIndicator->setFlag(reason, true);
+    m_smsIndicator->setCurrent(reason);
+    setSMSStatusIndicator(reason);
+}
+
+void MainController::handleSMSUnFull(const QVariantMap& userInfo)
+{
+    const QString store = userInfo.value(MN::KEY_STORAGE).toString();
+    if (store == QLatin1String("SIM"))
+        m_smsIndicator->setFlag(SMSSimFull, false);
+    else if (store == QLatin1String("ME"))
+        m_smsIndicator->setFlag(SMSModemFull, false);
+    else
+        CNSLOG(CNSLog::Error, "error mem store!!");
+    setSMSStatusIndicator(-1);
+}
+
+void MainController::handleSMSReadALL()
+{
+    m_smsIndicator->setFlag(SMSNew, false);
+    setSMSStatusIndicator(-1);
+}
+
+// ---- Menus and sheets (the window's handlers) -----------------------------------------------------
+
+void MainController::handleNetworkSetBand(const QVariantMap&) {}
+
+void MainController::handleNetworkSetMode(const QVariantMap&) {}
+
+void MainController::handleNetworkSelectModeSet(const QVariantMap& reply)
+{
+    const QVariant request = WorkNotification::GetUserInfo(reply);
+    if (request.canConvert<BLNetworkSet>())
+        setMenuUIStateNetworkSelect(request.value<BLNetworkSet>().nMode);
+}
+
+void MainController::handleNotifyGetDiagInfo(const QVariantMap&) {}
+
+void MainController::handlePinEnableUpdate(const QVariantMap&) {}
+
+void MainController::handleConnectStateChange(const QVariantMap&) {}
+
+void MainController::handleNetworkGetBandAndMode(const QVariantMap& userInfo)
+{
+    if (userInfo.isEmpty())
+        CNSLOG(CNSLog::Error, "userinfo is NULL");
+}
+
+} // namespace zelmora
