@@ -4,6 +4,8 @@ BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
+# The program `make run` starts: Quorvail, Brennic or Zelmora.
+PROGRAM    ?= Quorvail
 
 .PHONY: all deps configure build test run test-sanitize fuzz bench clean
 
@@ -24,7 +26,7 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 run: build
-	./scripts/run.sh $(BUILD)
+	PROGRAM=$(PROGRAM) ./scripts/run.sh $(BUILD)
 
 test-sanitize: deps
 	cmake -S . -B $(BUILD_ASAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCM_SANITIZE=ON

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Starts the simulated modem in its device folder, as a USB modem in storage mode, and the Quorvail
-# program against it. The program's own files go under run/ as well.
+# Starts the simulated modem in its device folder, as a USB modem in storage mode, and a program
+# against it: PROGRAM (Quorvail, Brennic or Zelmora; default Quorvail). The program's own files go
+# under run/ as well.
 set -euo pipefail
 build=${1:-build}
+program=${PROGRAM:-Quorvail}
 here=$(cd "$(dirname "$0")/.." && pwd)
 rundir="$here/run"
 devices="$rundir/device"
@@ -23,4 +25,4 @@ for _ in $(seq 1 100); do
 done
 [ -n "$(ls -A "$ready" 2>/dev/null)" ] || { echo "modemsim did not start" >&2; exit 1; }
 
-"$build/bin/Quorvail" --device-dir "$devices" "${@:2}"
+"$build/bin/$program" --device-dir "$devices" "${@:2}"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Shows the Quorvail main window on modemsim (as `make run` does) on a virtual X screen and saves
-# the screen to <build>/artefacts/<shot>.png once the program's output has the ready line.
+# Shows the main window of PROGRAM (Quorvail by default) on modemsim (as `make run` does) on a
+# virtual X screen and saves the screen to <build>/artefacts/<shot>.png once the program's output
+# has the ready line.
 #   screenshot.sh [build] [shot] [scenario] [ready line] [seconds to settle]
 # Defaults: main-window, modemsim's default scenario, "modules initialised", 1 second.
 # CM_SCREENSHOT_PAGE (passed on to the program) picks a page: "connected", "profiles",
 # "statistics" or "statistics-period". READY_SECONDS: how long to wait for the ready line (30).
+# PROGRAM: the program to show (Quorvail). MODEMSIM_STORAGE_MODE=0 starts the modem in modem mode.
 # Exit 77 (skipped) when Xvfb or ImageMagick's `import` is not installed.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -14,6 +16,8 @@ scenario=${3:-$here/tools/modemsim/scenarios/default.json}
 ready_line=${4:-modules initialised}
 settle=${5:-1}
 program=${PROGRAM:-Quorvail}
+storage_mode=()
+[ "${MODEMSIM_STORAGE_MODE:-1}" = 0 ] || storage_mode=(--storage-mode)
 
 for tool in Xvfb import; do
   command -v "$tool" >/dev/null || { echo "screenshot: $tool is not installed, skipped" >&2; exit 77; }
@@ -51,7 +55,7 @@ done
 [ -s "$rundir/display" ] || { echo "screenshot: Xvfb did not start" >&2; cat "$rundir/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$rundir/display")"
 
-"$build/bin/modemsim" --device-dir "$devices" --storage-mode \
+"$build/bin/modemsim" --device-dir "$devices" "${storage_mode[@]}" \
   --scenario "$scenario" >"$rundir/modemsim.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 1 100); do
