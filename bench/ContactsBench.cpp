@@ -39,6 +39,7 @@
 #include <unistd.h>
 
 #include "RatioReporter.h"
+#include "ShownPageHost.h"
 
 namespace {
 
@@ -132,23 +133,14 @@ void contactsBenchBareScan(benchmark::State& state, const ContactsBenchData* dat
 
 // A shown page in a window over a data folder holding the computer store of `data`, its replies
 // posted as the worker's agent would.
-struct ContactsBenchPage {
+struct ContactsBenchPage : ShownPageHost {
     explicit ContactsBenchPage(const ContactsBenchData& data)
         : items(contactsBenchItems(data))
     {
-        initAppShell(&window, AppConfig::Services { shellDir.path(), nullptr, std::make_shared<MemoryCredentialStore>() });
-        window.setAttribute(Qt::WA_DontShowOnScreen);
-        window.resize(700, 420);
-        window.show();
         page = std::make_unique<PhoneBookContoroller>(context, dataDir.path());
-        page->view()->setParent(&window);
-        page->view()->show();
+        showInWindow(page->view());
     }
-    ~ContactsBenchPage()
-    {
-        page.reset();
-        releaseAppShell();
-    }
+    ~ContactsBenchPage() { page.reset(); }
 
     static QVariantList contactsBenchItems(const ContactsBenchData& data)
     {
@@ -171,13 +163,6 @@ struct ContactsBenchPage {
         benchmark::DoNotOptimize(window.grab());
     }
 
-    QTemporaryDir shellDir;
-    QTemporaryDir dataDir;
-    QWidget window;
-    ManualScheduler clock;
-    NotificationCenter center;
-    RecordingWorkRequester worker;
-    ModuleContext context { Edition::A, clock, center, [this] { return &worker; } };
     std::unique_ptr<PhoneBookContoroller> page;
     QVariantList items;
 };

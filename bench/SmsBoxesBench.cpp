@@ -44,6 +44,7 @@
 #include <unistd.h>
 
 #include "RatioReporter.h"
+#include "ShownPageHost.h"
 
 namespace {
 
@@ -112,27 +113,18 @@ QString smsBenchFile(const QString& folder)
 }
 
 // A shown page in a window over a data folder holding the boxes file, with the contacts' lookup.
-struct SmsBenchPage {
+struct SmsBenchPage : ShownPageHost {
     explicit SmsBenchPage(const SmsBenchData& data) : data(data)
     {
-        initAppShell(&window, AppConfig::Services { shellDir.path(), nullptr, std::make_shared<MemoryCredentialStore>() });
-        window.setAttribute(Qt::WA_DontShowOnScreen);
-        window.resize(700, 420);
-        window.show();
         smsBenchWriteFile(dataDir.path());
         page = std::make_unique<SMSController>(context, dataDir.path());
-        page->view()->setParent(&window);
-        page->view()->show();
+        showInWindow(page->view());
         auto service = std::make_shared<PhoneBookService>(Edition::A);
         service->setSimList(data.contacts);
         center.post(PhoneBookNotification::PB_INIT_COMPLETE,
                     { { PhoneBookNotification::PB_SERVICE, QVariant::fromValue(service) } });
     }
-    ~SmsBenchPage()
-    {
-        page.reset();
-        releaseAppShell();
-    }
+    ~SmsBenchPage() { page.reset(); }
     void start()
     {
         page->initModule();
@@ -145,13 +137,6 @@ struct SmsBenchPage {
     }
 
     const SmsBenchData& data;
-    QTemporaryDir shellDir;
-    QTemporaryDir dataDir;
-    QWidget window;
-    ManualScheduler clock;
-    NotificationCenter center;
-    RecordingWorkRequester worker;
-    ModuleContext context { Edition::A, clock, center, [this] { return &worker; } };
     std::unique_ptr<SMSController> page;
 };
 

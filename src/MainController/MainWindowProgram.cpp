@@ -6,8 +6,6 @@
 #include "Module/Connector/ConnectorScreenshotHook.h"
 #include "Module/Statistics/StatisticsScreenshotHook.h"
 #include "Module/SMS/SMSScreenshotHook.h"
-#include "Module/SMS/SMSComposeScreenshotHook.h"
-#include "Module/SMS/SMSSettingsScreenshotHook.h"
 #include "Module/Connector/WorkerModemServiceCreator.h"
 
 #include <QMainWindow>
@@ -28,9 +26,6 @@ MainWindowProgram::MainWindowProgram(Edition edition, WorkerServices::Options wo
     if (CommunicationController* communication = m_controller->communicationModule()) {
         m_smsScreenshotHook =
             SMSScreenshotHook::fromEnvironment(*communication, NotificationCenter::defaultCenter(), m_mainThread);
-        m_smsComposeScreenshotHook = SMSComposeScreenshotHook::fromEnvironment(
-            *communication, NotificationCenter::defaultCenter(), m_mainThread);
-        m_smsSettingsScreenshotHook = SMSSettingsScreenshotHook::fromEnvironment(*communication, m_mainThread);
     }
     if (ConnectorController* connector = m_controller->connectorModule()) {
         connector->setModemServiceCreator(std::make_shared<WorkerModemServiceCreator>(
@@ -49,8 +44,6 @@ MainWindowProgram::~MainWindowProgram()
     m_screenshotHook.reset();
     m_statisticsScreenshotHook.reset();
     m_smsScreenshotHook.reset();
-    m_smsComposeScreenshotHook.reset();
-    m_smsSettingsScreenshotHook.reset();
     m_controller.reset();
     releaseAppShell();
 }

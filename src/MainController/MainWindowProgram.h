@@ -16,8 +16,6 @@ class ComOperation;
 class ConnectorScreenshotHook;
 class StatisticsScreenshotHook;
 class SMSScreenshotHook;
-class SMSComposeScreenshotHook;
-class SMSSettingsScreenshotHook;
 class MainController;
 
 // What the program of editions A and B runs on the main thread: the shell, the main window's
@@ -56,8 +54,6 @@ private:
     std::unique_ptr<MainController> m_controller;
     std::unique_ptr<ConnectorScreenshotHook> m_screenshotHook; // screenshot runs only
     std::unique_ptr<StatisticsScreenshotHook> m_statisticsScreenshotHook; // screenshot runs only
-    std::unique_ptr<SMSScreenshotHook> m_smsScreenshotHook; // screenshot runs only
-    std::unique_ptr<SMSComposeScreenshotHook> m_smsComposeScreenshotHook; // screenshot runs only
-    std::unique_ptr<SMSSettingsScreenshotHook> m_smsSettingsScreenshotHook; // screenshot runs only
+    std::unique_ptr<SMSScreenshotHook> m_smsScreenshotHook; // screenshot runs only (every SMS page)
     bool m_stopped = false;
 };

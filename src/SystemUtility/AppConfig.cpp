@@ -3,8 +3,8 @@
 #include "Platform/Bundle.h"
 #include "Platform/CredentialStore.h"
 #include "Platform/PropertyList.h"
-#include "Platform/StandardFolders.h"
 #include "SystemUtility/CNSLog.h"
+#include "SystemUtility/StoreTables.h"
 
 #include <QDir>
 #include <QSet>
@@ -57,9 +57,7 @@ AppConfig::AppConfig(Services services)
               [this](const QString& id) { return profileIDInSIMLists(id); })
     , m_userDataPath(services.userDataPath.isEmpty() ? getUserDataPath() : services.userDataPath)
 {
-    QString error;
-    if (!StandardFolders::ensureFolder(m_userDataPath, &error))
-        CNSLOG(CNSLog::Error, "user data folder: %s", qPrintable(error));
+    StoreTables::ensureStoreFolder(m_userDataPath);
     const QDir folder(m_userDataPath);
     m_settings = SettingsFile(folder.filePath(kSystemConfigFile));
     m_imsiListFile.setPath(folder.filePath(kUserIMSIAPNListFile));
@@ -73,9 +71,7 @@ AppConfig::~AppConfig() = default;
 
 QString AppConfig::getUserDataPath()
 {
-    const QString path = StandardFolders::userDataFolder();
-    StandardFolders::ensureFolder(path);
-    return path;
+    return StoreTables::userDataFolder();
 }
 
 // ---- reading ----
@@ -83,11 +79,7 @@ QString AppConfig::getUserDataPath()
 void AppConfig::initFixApnList()
 {
     // Editions A and B read the same table form.
-    const QString table = OperatorTable::readTable(*m_bundle, QStringLiteral("PredefinedProfile"));
-    const auto parsed = OperatorTable::parseProfiles(table, Edition::A);
-    for (int line : parsed.badLines)
-        CNSLOG(CNSLog::Error, "FixAPN list incorrect!! in %d lien", line);
-    m_arrApnListFixed = parsed.entries;
+    m_arrApnListFixed = StoreTables::fixedProfiles(*m_bundle, Edition::A);
 }
 
 void AppConfig::initUserApnList()
@@ -97,10 +89,7 @@ void AppConfig::initUserApnList()
 
 void AppConfig::initPLMNList()
 {
-    const auto parsed = OperatorTable::parsePlmn(OperatorTable::readTable(*m_bundle, QStringLiteral("PLMN")));
-    for (int line : parsed.badLines)
-        CNSLOG(CNSLog::Normal, "PLMN list incorrect!! in %d lien", line);
-    m_arrPLMNList = parsed.entries;
+    m_arrPLMNList = StoreTables::plmnList(*m_bundle);
 }
 
 void AppConfig::initSystemConfig()
@@ -394,8 +383,7 @@ QVariant AppConfig::getConfigObjectByKey(const QString& key) const
 
 QString AppConfig::getOperatorNameByNumeric(const QString& mccmnc) const
 {
-    for (const auto& entry : m_arrPLMNList)
-        if (entry.valid && entry.mccmnc == mccmnc)
-            return entry.name;
-    return QStringLiteral("");
+    // Unknown: an empty text, never a null one.
+    const QString name = StoreTables::operatorName(m_arrPLMNList, mccmnc);
+    return name.isNull() ? QStringLiteral("") : name;
 }

@@ -29,6 +29,7 @@
 #include "support/FakeDesktopOpener.h"
 #include "support/FakeSoundPlayer.h"
 #include "support/TestApplication.h"
+#include "support/TwoLoopClock.h"
 #include "support/WorkerFixture.h"
 
 #include "modemsim/DataPort.h"
@@ -107,51 +108,20 @@ protected:
         drain();
     }
 
-    // Runs both loops until the worker has nothing new to do: every request is answered and every
-    // answer handled.
-    void drain()
-    {
-        for (int round = 0; round < 1000; ++round) {
-            workerLoop.runPending();
-            const auto handedOver = workerLoop.posted();
-            mainLoop.runPending();
-            if (workerLoop.posted() == handedOver)
-                return;
-        }
-        ADD_FAILURE() << "the loops never settled";
-    }
-
-    // Moves both virtual clocks by `ms`, in steps, each step only after the loops settled.
-    void elapse(int ms)
-    {
-        constexpr int kStep = 50;
-        for (int done = 0; done < ms; done += kStep) {
-            const int step = std::min(kStep, ms - done);
-            workerLoop.advance(step);
-            drain();
-            mainLoop.advance(step);
-            drain();
-        }
-    }
-
+    void drain() { clock.drain(); }
+    void elapse(int ms) { clock.elapse(ms); }
     // Lets virtual time run, a second at a time, until `done` holds (at most `limitMs`).
     bool elapseUntil(const std::function<bool()>& done, int limitMs)
     {
-        for (int waited = 0; !done(); waited += 1000) {
-            if (waited >= limitMs) {
-                QStringList codes;
-                for (const auto& r : mainWindow)
-                    if (r.name == WM::INIT_WORK_THREAD)
-                        codes << QString::number(WorkNotification::GetErrorCode(r.info));
-                ADD_FAILURE() << "still waiting after " << limitMs << " virtual ms: device state "
-                              << controller->deviceStatus() << ", SIM state " << controller->simStatus()
-                              << ", status \"" << controller->statusText().toStdString() << "\", start-up answers "
-                              << codes.join(' ').toStdString();
-                return false;
-            }
-            elapse(1000);
-        }
-        return true;
+        return clock.elapseUntil(done, limitMs, [this] {
+            QStringList codes;
+            for (const auto& r : mainWindow)
+                if (r.name == WM::INIT_WORK_THREAD)
+                    codes << QString::number(WorkNotification::GetErrorCode(r.info));
+            return "device state " + std::to_string(controller->deviceStatus()) + ", SIM state "
+                + std::to_string(controller->simStatus()) + ", status \"" + controller->statusText().toStdString()
+                + "\", start-up answers " + codes.join(' ').toStdString();
+        });
     }
 
     // From launch to the end of the start-up chain: the storage-mode switch, the retry 2 s later,
@@ -191,6 +161,7 @@ protected:
     QTemporaryDir shellDir;
     FakeSoundPlayer sounds;
     FakeDesktopOpener opener;
+    TwoLoopClock clock { workerLoop, mainLoop };
     std::unique_ptr<MainController> controller;
 };
 

@@ -61,25 +61,24 @@ protected:
     {
         auto bundle = std::make_shared<Bundle>(dir.filePath("resources"));
         SharedStoreHandle handle;
-        if (GetParam() == Edition::C) {
-            auto store = std::make_shared<zelmora::AppConfig>(
-                zelmora::AppConfig::Services { dataPath(), bundle, credentials, {}, {} });
-            handle.settings = store;
-            handle.profiles = [store]() -> QList<APNInfo>& { return store->getUserApnList(); };
-            handle.add = [store](const APNInfo& p) { return store->addUserAPNItem(p); };
-            handle.save = [store](int i, const APNInfo& p) { return store->saveUserAPNItem(i, p); };
-            handle.remove = [store](int i) { return store->deleteSingleUserApnItem(i); };
-            handle.writeList = [store] { return store->writeUserApnListToFile(); };
-        } else {
-            auto store = std::make_shared<AppConfig>(AppConfig::Services { dataPath(), bundle, credentials });
-            handle.settings = store;
-            handle.profiles = [store]() -> QList<APNInfo>& { return store->getUserApnList(); };
-            handle.add = [store](const APNInfo& p) { return store->addUserAPNItem(p); };
-            handle.save = [store](int i, const APNInfo& p) { return store->saveUserAPNItem(i, p); };
-            handle.remove = [store](int i) { return store->deleteSingleUserApnItem(i); };
-            handle.writeList = [store] { return store->writeUserApnListToFile(); };
-        }
+        if (GetParam() == Edition::C)
+            bind(handle, std::make_shared<zelmora::AppConfig>(
+                             zelmora::AppConfig::Services { dataPath(), bundle, credentials, {}, {} }));
+        else
+            bind(handle, std::make_shared<AppConfig>(AppConfig::Services { dataPath(), bundle, credentials }));
         return handle;
+    }
+
+    // Either edition's store behind the same handle.
+    template <class Store>
+    static void bind(SharedStoreHandle& handle, const std::shared_ptr<Store>& store)
+    {
+        handle.settings = store;
+        handle.profiles = [store]() -> QList<APNInfo>& { return store->getUserApnList(); };
+        handle.add = [store](const APNInfo& p) { return store->addUserAPNItem(p); };
+        handle.save = [store](int i, const APNInfo& p) { return store->saveUserAPNItem(i, p); };
+        handle.remove = [store](int i) { return store->deleteSingleUserApnItem(i); };
+        handle.writeList = [store] { return store->writeUserApnListToFile(); };
     }
 
     static APNInfo profile(const QString& account, const QString& password)

@@ -18,6 +18,7 @@
 #include "Module/SMS/SMSListModel.h"
 #include "GUIUtility/CNSTableView.h"
 #include "Platform/CredentialStore.h"
+#include "support/DeleteAlerts.h"
 #include "support/ConfigFixture.h"
 #include "support/TestApplication.h"
 #include "support/WorkerFixture.h"
@@ -40,6 +41,19 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+// A message time in modemsim: 2010-03-<day> <hour>:05:03 UTC.
+inline modemsim::SmsTimestamp smsOnModemAt(int day, int hour)
+{
+    modemsim::SmsTimestamp t;
+    t.year = 10;
+    t.month = 3;
+    t.day = day;
+    t.hour = hour;
+    t.minute = 5;
+    t.second = 3;
+    return t;
+}
 
 class SmsOnModemFixture : protected WorkerFixture {
 protected:
@@ -85,11 +99,7 @@ protected:
     void tearDownSms()
     {
         sms.reset();
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(widget))
-                delete box;
-        for (QMessageBox* box : window.findChildren<QMessageBox*>())
-            delete box;
+        alerts::deleteOpenAlerts(window);
         releaseAppShell();
         stop();
     }

@@ -11,6 +11,7 @@
 #include "MainController/APPShell.h"
 #include "Module/ModuleBase/LocalizedText.h"
 #include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Module/Netwrok/NetworkPoll.h"
 #include "Module/ModuleBase/SettingItemAgent.h"
 #include "Module/Netwrok/NetworkInfoReport.h"
 #include "Module/Netwrok/NetworkModePreference.h"
@@ -231,25 +232,18 @@ void NetworkController::send(const QString& name, const QVariant& value)
 
 void NetworkController::startQueryTimer()
 {
-    stopQueryTimer();
-    _timerQueryNetworkInfo = m_context.scheduler.postAfter(kQueryIntervalMs, [this] {
-        _timerQueryNetworkInfo.reset();
-        send(WM::NETWORK_GET_INFO);
-    });
+    NetworkPoll::arm(m_context.scheduler, _timerQueryNetworkInfo, kQueryIntervalMs,
+                     [this] { send(WM::NETWORK_GET_INFO); });
 }
 
 void NetworkController::stopQueryTimer()
 {
-    if (_timerQueryNetworkInfo)
-        m_context.scheduler.cancel(*_timerQueryNetworkInfo);
-    _timerQueryNetworkInfo.reset();
+    NetworkPoll::cancel(m_context.scheduler, _timerQueryNetworkInfo);
 }
 
 void NetworkController::handleNotifyNetworkInit(const QVariantMap& reply)
 {
-    const int error = WorkNotification::GetErrorCode(reply);
-    if (error != WorkResult::Success) {
-        CNSLOG(CNSLog::Error, "network initialisation failed: %d", error);
+    if (!NetworkPoll::initSucceeded(reply)) {
         m_initRetry.failed([this] { send(WM::NETWORK_INIT); },
                            [this] {
                                m_context.center.post(ModuleNotification::MODULE_INIT_FAILED,
@@ -275,17 +269,14 @@ void NetworkController::handleNotifyNetworkGetBand(const QVariantMap& reply)
 
 void NetworkController::handleNotifyNetworkGetMode(const QVariantMap& reply)
 {
-    const int error = WorkNotification::GetErrorCode(reply);
-    bool isNumber = false;
-    const int code = WorkNotification::GetValueObject(reply).toInt(&isNumber);
-    if (error != WorkResult::Success || !isNumber) {
+    const std::optional<int> code = NetworkPoll::modeCode(reply);
+    if (!code) {
         // Past the bound the page stays disabled until the next start.
-        CNSLOG(CNSLog::Error, "network mode read failed: %d", error);
         m_modeRetry.failed([this] { send(WM::NETWORK_GET_MODE); }, {});
         return;
     }
     m_modeRetry.succeeded();
-    _nNetworkModePref = NetworkModePreference::rowForCode(code);
+    _nNetworkModePref = NetworkModePreference::rowForCode(*code);
     setUIStateNetworkMode(_nNetworkModePref);
     m_modeRead = true;
     updatePageEnabled();
@@ -296,13 +287,10 @@ void NetworkController::handleNotifyNetworkGetInfo(const QVariantMap& reply)
 {
     // One request at a time: the next one goes 5 seconds after this answer, whatever it says.
     startQueryTimer();
-    const int error = WorkNotification::GetErrorCode(reply);
-    const QVariant value = WorkNotification::GetValueObject(reply);
-    if (error != WorkResult::Success || value.metaType() != QMetaType::fromType<BLNetworkInfo>()) {
-        CNSLOG(CNSLog::Error, "network information read failed: %d", error);
+    const std::optional<BLNetworkInfo> read = NetworkPoll::info(reply);
+    if (!read)
         return;
-    }
-    const auto info = value.value<BLNetworkInfo>();
+    const BLNetworkInfo& info = *read;
     if (info.nMode != _nNetworkSelection) {
         _nNetworkSelection = info.nMode;
         setUIStateNetworkSelect(info.nMode);
@@ -318,8 +306,7 @@ void NetworkController::handleNotifyNetworkGetInfo(const QVariantMap& reply)
                                                          operatorNameByNumeric);
     _LastOperatorName = name;
     const QVariantMap userInfo = NetworkInfoReport::userInfo(info, name);
-    CNSLOG(CNSLog::ForTest, "RSSI: %d  numRoamState: %d  numBearer: %d strOperatorName:%s", info.nRssi,
-           info.nRoamState, info.nBearer, qUtf8Printable(name));
+    NetworkPoll::logInfo(info, name);
     _LastNetworkInfo = info;
     m_context.center.post(ModuleNotification::NETWORK_INFO_UPDATE, userInfo);
 }

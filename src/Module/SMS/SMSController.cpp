@@ -6,6 +6,7 @@
 #include "GUIUtility/CNSProgressBar.h"
 #include "GUIUtility/CNSSwitchButtons.h"
 #include "GUIUtility/CNSTableView.h"
+#include "GUIUtility/RecordListTable.h"
 #include "GUIUtility/CommonFunction.h"
 #include "GUIUtility/ImageTabItemAgent.h"
 #include "GUIUtility/ImageView.h"
@@ -168,16 +169,7 @@ void SMSController::buildPage()
 
     _tableView = new CNSTableView(_view);
     _tableView->setObjectName(QStringLiteral("_tableView"));
-    _tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    _tableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    _tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    _tableView->setWordWrap(false);
-    _tableView->verticalHeader()->hide();
-    _tableView->verticalHeader()->setDefaultSectionSize(22);
-    _tableView->horizontalHeader()->setSectionsMovable(false);
-    _tableView->horizontalHeader()->setHighlightSections(false);
-    _tableView->horizontalHeader()->setStretchLastSection(true);
-    _tableView->setSortingEnabled(false);
+    RecordListTable::setUp(_tableView);
     CommonFunction::setBottomLeftFrame(_tableView, kSmsPageTable);
 
     _textViewSmsViewer = new QPlainTextEdit(_view);
@@ -348,14 +340,8 @@ void SMSController::initLocalSMSByIMSI(const QString& imsi)
     _smsStorage = std::make_unique<SMSStorage>(edition(), m_userDataFolder);
     _smsStorage->initByIMSI(imsi);
     m_pendingLoadProblem = _smsStorage->takeLoadProblem();
-    const SMSBoxes boxes = SMSBoxes::rebuild(_smsStorage.get(), {});
-    _arrayViewInbox.clear();
-    _arrayViewOutbox = boxes.outbox;
-    _arrayViewSendbox = boxes.sent;
-    _arrayViewDraftbox = boxes.drafts;
-    _arrayViewAchievebox = boxes.archive;
-    _arraySelectItem.clear();
-    m_model->reload();
+    // The store's boxes until the modem's list comes (the inbox holds modem records only).
+    rebuildBoxes({});
 }
 
 void SMSController::reset()
@@ -496,28 +482,36 @@ void SMSController::chainFailed(BoundedRetry& retry, const QString& name)
                  });
 }
 
-void SMSController::handleSmsInit(const QVariantMap& reply)
+bool SMSController::chainStepSucceeded(const QVariantMap& reply, BoundedRetry& retry, const QString& name,
+                                       const char* what, bool valueFits)
 {
     const int error = WorkNotification::GetErrorCode(reply);
-    if (error != 0) {
-        CNSLOG(CNSLog::Error, "SMS init failed: %d", error);
-        chainFailed(m_initRetry, WM::SMS_INIT);
-        return;
+    if (error != 0 || !valueFits) {
+        CNSLOG(CNSLog::Error, "%s failed: %d", what, error);
+        chainFailed(retry, name);
+        return false;
     }
-    m_initRetry.succeeded();
-    m_listRetry.reset();
-    send(WM::SMS_GET_LIST);
+    retry.succeeded();
+    return true;
+}
+
+void SMSController::chainSend(BoundedRetry& retry, const QString& name)
+{
+    retry.reset();
+    send(name);
+}
+
+void SMSController::handleSmsInit(const QVariantMap& reply)
+{
+    if (!chainStepSucceeded(reply, m_initRetry, WM::SMS_INIT, "SMS init"))
+        return;
+    chainSend(m_listRetry, WM::SMS_GET_LIST);
 }
 
 void SMSController::handleSmsGetList(const QVariantMap& reply)
 {
-    const int error = WorkNotification::GetErrorCode(reply);
-    if (error != 0) {
-        CNSLOG(CNSLog::Error, "SMS list failed: %d", error);
-        chainFailed(m_listRetry, WM::SMS_GET_LIST);
+    if (!chainStepSucceeded(reply, m_listRetry, WM::SMS_GET_LIST, "SMS list"))
         return;
-    }
-    m_listRetry.succeeded();
     int dropped = 0;
     const QList<MessageItem> modem =
         SMSBoxes::fromListReply(edition(), WorkNotification::GetValueObject(reply).toList(), &dropped);
@@ -527,8 +521,7 @@ void SMSController::handleSmsGetList(const QVariantMap& reply)
     _switchButtons->setState(1, BoxInbox);
     actionTabSelect(_btnInbox);
     checkUnreadSMSCount();
-    m_storageRetry.reset();
-    send(WM::SMS_GET_STORAGE_STATE);
+    chainSend(m_storageRetry, WM::SMS_GET_STORAGE_STATE);
 }
 
 void SMSController::rebuildBoxes(const QList<MessageItem>& modemRecords)
@@ -545,14 +538,10 @@ void SMSController::rebuildBoxes(const QList<MessageItem>& modemRecords)
 
 void SMSController::handleSmsGetStorageState(const QVariantMap& reply)
 {
-    const int error = WorkNotification::GetErrorCode(reply);
     const QVariant value = WorkNotification::GetValueObject(reply);
-    if (error != 0 || value.metaType() != QMetaType::fromType<BLSmsStorageState>()) {
-        CNSLOG(CNSLog::Error, "SMS storage state failed: %d", error);
-        chainFailed(m_storageRetry, WM::SMS_GET_STORAGE_STATE);
+    if (!chainStepSucceeded(reply, m_storageRetry, WM::SMS_GET_STORAGE_STATE, "SMS storage state",
+                            value.metaType() == QMetaType::fromType<BLSmsStorageState>()))
         return;
-    }
-    m_storageRetry.succeeded();
     const auto state = value.value<BLSmsStorageState>();
     const auto post = [this](const QString& name, const QString& store) {
         m_context.center.post(name, { { MN::KEY_STORAGE, store } }, this);
@@ -571,21 +560,14 @@ void SMSController::handleSmsGetStorageState(const QVariantMap& reply)
         post(MN::SMS_STORE_FULL, SmsKeys::kStorageMe);
     _smsStorageState = state;
     updateMemoryIndication();
-    if (!_blInitComplete) {
-        m_scRetry.reset();
-        send(WM::SMS_GET_SC);
-    }
+    if (!_blInitComplete)
+        chainSend(m_scRetry, WM::SMS_GET_SC);
 }
 
 void SMSController::handleSmsGetSC(const QVariantMap& reply)
 {
-    const int error = WorkNotification::GetErrorCode(reply);
-    if (error != 0) {
-        CNSLOG(CNSLog::Error, "SMS service centre failed: %d", error);
-        chainFailed(m_scRetry, WM::SMS_GET_SC);
+    if (!chainStepSucceeded(reply, m_scRetry, WM::SMS_GET_SC, "SMS service centre"))
         return;
-    }
-    m_scRetry.succeeded();
     _strSMSCenter = WorkNotification::GetValueObject(reply).toString();
     if (edition() != Edition::B)
         CNSLOG(CNSLog::Normal, "Tarvik SMSCenter is  = %s", qPrintable(_strSMSCenter));

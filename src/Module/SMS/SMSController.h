@@ -275,6 +275,12 @@ private:
     void handleSmsGetSC(const QVariantMap& reply);
     void handleReceiveSMS(const QVariantMap& reply);
     void chainFailed(BoundedRetry& retry, const QString& name);
+    // A step's reply: true when it is good (and `valueFits`) and its retry starts over; otherwise
+    // logs "<what> failed", arms the retry of `name` and answers false.
+    bool chainStepSucceeded(const QVariantMap& reply, BoundedRetry& retry, const QString& name, const char* what,
+                            bool valueFits = true);
+    // The next step afresh: a pending retry of it is dropped.
+    void chainSend(BoundedRetry& retry, const QString& name);
     void rebuildBoxes(const QList<MessageItem>& modemRecords);
 
     // Incoming.

@@ -13,6 +13,7 @@
 #include "Platform/CredentialStore.h"
 #include "Platform/ManualScheduler.h"
 #include "Platform/NotificationCenter.h"
+#include "support/DeleteAlerts.h"
 #include "support/Editions.h"
 #include "support/FilePermissionsEnforced.h"
 #include "support/OpenAlerts.h"
@@ -87,11 +88,7 @@ protected:
     ~PhoneBookContorollerTest() override
     {
         page.reset();
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(widget))
-                delete box;
-        for (QMessageBox* box : mainWindow.findChildren<QMessageBox*>())
-            delete box;
+        alerts::deleteOpenAlerts(mainWindow);
         releaseAppShell();
     }
 

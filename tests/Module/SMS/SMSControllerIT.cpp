@@ -16,18 +16,6 @@ namespace {
 
 namespace SmsItWM = WorkMessage;
 
-modemsim::SmsTimestamp smsItAt(int day, int hour)
-{
-    modemsim::SmsTimestamp t;
-    t.year = 10;
-    t.month = 3;
-    t.day = day;
-    t.hour = hour;
-    t.minute = 5;
-    t.second = 3;
-    return t;
-}
-
 QDateTime smsItUtc(int day, int hour)
 {
     return QDateTime(QDate(2010, 3, day), QTime(hour, 5, 3), Qt::UTC);
@@ -50,9 +38,9 @@ protected:
 
 TEST_P(SMSControllerIT, TheChainFillsTheBoxesFromSimAndModemAndARestartListsOnce)
 {
-    fileMessage("SM", modemsim::RecRead, incoming("+4930111", u"read on the SIM", smsItAt(7, 9)));
-    fileMessage("SM", modemsim::RecUnread, incoming("+4930222", u"unread on the SIM", smsItAt(7, 11)));
-    fileMessage("ME", modemsim::RecUnread, incoming("+4930333", u"unread in the modem", smsItAt(7, 10)));
+    fileMessage("SM", modemsim::RecRead, incoming("+4930111", u"read on the SIM", smsOnModemAt(7, 9)));
+    fileMessage("SM", modemsim::RecUnread, incoming("+4930222", u"unread on the SIM", smsOnModemAt(7, 11)));
+    fileMessage("ME", modemsim::RecUnread, incoming("+4930333", u"unread in the modem", smsOnModemAt(7, 10)));
     smsNet.file("ME", modemsim::StoUnsent, modemsim::smspdu::encodeSubmit(incoming("+4930444", u"not sent yet")));
     smsNet.file("ME", modemsim::StoSent, modemsim::smspdu::encodeSubmit(incoming("+4930555", u"sent earlier")));
     setContacts({ { QStringLiteral("Ann"), QStringLiteral("+4930222") } });
@@ -128,14 +116,14 @@ TEST_P(SMSControllerIT, AFailingListIsRetriedEachVirtualSecondAndGivenUpAfterTen
 TEST_P(SMSControllerIT, ArrivalsAreListedCountedAndShown)
 {
     sim.withState([](modemsim::ModemState& s) { s.sms.stores["SM"].capacity = 6; });
-    fileMessage("SM", modemsim::RecRead, incoming("+4930111", u"already there", smsItAt(1, 8)));
+    fileMessage("SM", modemsim::RecRead, incoming("+4930111", u"already there", smsOnModemAt(1, 8)));
     config->setSMSDeliveryReportEnable(true);
     ASSERT_TRUE(startSms());
     EXPECT_EQ(sms->view()->findChild<QLabel*>(QStringLiteral("_lblSIMMemory"))->text(), "1/6");
     unreadCounts.clear();
 
     // A plain message.
-    ASSERT_GT(smsNet.deliver(incoming("+4930222", u"plain", smsItAt(8, 9))), 0);
+    ASSERT_GT(smsNet.deliver(incoming("+4930222", u"plain", smsOnModemAt(8, 9))), 0);
     ASSERT_TRUE(waitForArrivals(1));
     EXPECT_EQ(inboxTexts(), (QStringList { "plain", "already there" }));
     EXPECT_EQ(unreadCounts, QList<int> { 1 });
@@ -143,7 +131,7 @@ TEST_P(SMSControllerIT, ArrivalsAreListedCountedAndShown)
 
     // Two parts of one message: one row, its text merged.
     auto part = [](const std::u16string& text, int sequence) {
-        auto message = incoming("+4930333", text, smsItAt(8, 10));
+        auto message = incoming("+4930333", text, smsOnModemAt(8, 10));
         message.concat = modemsim::SmsConcat { 42, 2, sequence };
         return message;
     };
@@ -154,13 +142,13 @@ TEST_P(SMSControllerIT, ArrivalsAreListedCountedAndShown)
     EXPECT_EQ(inboxTexts(), (QStringList { "Hello world", "plain", "already there" }));
 
     // A replacement (TP-PID 0x41) from the same sender takes the old row's place.
-    auto replacing = incoming("+4930444", u"version 1", smsItAt(8, 11));
+    auto replacing = incoming("+4930444", u"version 1", smsOnModemAt(8, 11));
     replacing.pid = 0x41;
     ASSERT_GT(smsNet.deliver(replacing), 0);
     ASSERT_TRUE(waitForArrivals(1));
     const int slotsBefore = smsNet.store("SM").used();
     replacing.text = u"version 2";
-    replacing.scts = smsItAt(8, 12);
+    replacing.scts = smsOnModemAt(8, 12);
     ASSERT_GT(smsNet.deliver(replacing), 0);
     ASSERT_TRUE(waitForArrivals(1));
     EXPECT_EQ(inboxTexts(), (QStringList { "version 2", "Hello world", "plain", "already there" }));
@@ -169,7 +157,7 @@ TEST_P(SMSControllerIT, ArrivalsAreListedCountedAndShown)
 
     // The store fills up: counted and posted.
     const int unreadPosts = static_cast<int>(unreadCounts.size());
-    ASSERT_GT(smsNet.deliver(incoming("+4930555", u"fills the SIM", smsItAt(8, 12))), 0);
+    ASSERT_GT(smsNet.deliver(incoming("+4930555", u"fills the SIM", smsOnModemAt(8, 12))), 0);
     ASSERT_TRUE(waitForArrivals(1));
     EXPECT_EQ(sms->view()->findChild<QLabel*>(QStringLiteral("_lblSIMMemory"))->text(), "6/6");
     EXPECT_EQ(fulls, QStringList { "SIM" });
@@ -183,7 +171,7 @@ TEST_P(SMSControllerIT, ArrivalsAreListedCountedAndShown)
 
     // Class 0, twice: shown in the one sheet, neither listed nor counted.
     const int rows = static_cast<int>(inboxTexts().size());
-    auto flash = incoming("+4930666", u"flash one", smsItAt(8, 13));
+    auto flash = incoming("+4930666", u"flash one", smsOnModemAt(8, 13));
     flash.dcs = 0x10;
     ASSERT_GT(smsNet.deliver(flash), 0);
     ASSERT_TRUE(waitForArrivals(1));
@@ -209,8 +197,8 @@ TEST_P(SMSControllerIT, ArrivalsAreListedCountedAndShown)
         modemsim::IncomingStatusReport sr;
         sr.recipient = "+4930777";
         sr.status = report.status;
-        sr.scts = smsItAt(8, 14);
-        sr.discharge = smsItAt(8, 14);
+        sr.scts = smsOnModemAt(8, 14);
+        sr.discharge = smsOnModemAt(8, 14);
         ASSERT_GT(smsNet.statusReport(sr), 0);
         ASSERT_TRUE(waitForArrivals(1));
         ASSERT_NE(sms->reportPopup(), nullptr);
@@ -225,7 +213,7 @@ TEST_P(SMSControllerIT, ArrivalsAreListedCountedAndShown)
 
 TEST_P(SMSControllerIT, ReadingMarksModemMessagesInEditionAOnlyAndArchiveCopiesNever)
 {
-    fileMessage("SM", modemsim::RecUnread, incoming("+4930111", u"unread", smsItAt(7, 9)));
+    fileMessage("SM", modemsim::RecUnread, incoming("+4930111", u"unread", smsOnModemAt(7, 9)));
     {
         SMSStorage store(GetParam(), dataDir.path());
         store.init();

@@ -17,6 +17,7 @@
 #include "Platform/ManualScheduler.h"
 #include "Platform/NotificationCenter.h"
 #include "SystemUtility/ConvertUtilty.h"
+#include "support/DeleteAlerts.h"
 #include "support/Editions.h"
 #include "support/FileContents.h"
 #include "support/FilePermissionsEnforced.h"
@@ -101,11 +102,7 @@ protected:
     ~SMSControllerTest() override
     {
         page.reset();
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(widget))
-                delete box;
-        for (QMessageBox* box : mainWindow.findChildren<QMessageBox*>())
-            delete box;
+        alerts::deleteOpenAlerts(mainWindow);
         releaseAppShell();
     }
 

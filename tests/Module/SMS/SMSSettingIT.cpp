@@ -10,6 +10,7 @@
 #include "Platform/PropertyList.h"
 #include "support/FilePermissionsEnforced.h"
 #include "support/OpenAlerts.h"
+#include "support/SmsServiceCentreInput.h"
 #include "support/SmsOnModemFixture.h"
 #include "support/TextInputDriver.h"
 
@@ -29,18 +30,6 @@
 namespace {
 
 namespace SmsSetItWM = WorkMessage;
-
-modemsim::SmsTimestamp smsSetItAt(int day, int hour)
-{
-    modemsim::SmsTimestamp t;
-    t.year = 10;
-    t.month = 3;
-    t.day = day;
-    t.hour = hour;
-    t.minute = 5;
-    t.second = 3;
-    return t;
-}
 
 QByteArray smsSetItRead(const QString& path)
 {
@@ -71,14 +60,7 @@ protected:
 
     const SMSSettingPage& page() const { return sms->settingPage(); }
     QString text(const char* key) const { return localizedText(QString::fromLatin1(key)); }
-    void typeCentre(const QString& number)
-    {
-        page()._txtServiceCenter->selectAll();
-        if (number.isEmpty())
-            QTest::keyClick(page()._txtServiceCenter, Qt::Key_Backspace);
-        else
-            TextInput::type(page()._txtServiceCenter, number);
-    }
+    void typeCentre(const QString& number) { typeSmsServiceCentre(page(), number); }
     QVariantMap storedConfig() const { return PropertyList::readFile(config->systemConfigFilePath()).value.toMap(); }
     std::string modemCentre()
     {
@@ -230,8 +212,8 @@ TEST_P(SMSSettingIT, ValidityAndStatusReportReachTheNextSubmittedMessage)
 
 TEST_P(SMSSettingIT, ArchiveExportAndSaveContactWorkOnTheSelectedMessages)
 {
-    fileMessage("SM", modemsim::RecRead, incoming("+4930111", u"first", smsSetItAt(7, 9)));
-    auto wide = incoming("+4930222", u"second\nline \u00fc \U0001F600", smsSetItAt(7, 11));
+    fileMessage("SM", modemsim::RecRead, incoming("+4930111", u"first", smsOnModemAt(7, 9)));
+    auto wide = incoming("+4930222", u"second\nline \u00fc \U0001F600", smsOnModemAt(7, 11));
     wide.dcs = 0x08; // UCS-2
     fileMessage("SM", modemsim::RecUnread, wide);
     ASSERT_TRUE(startSms());

@@ -17,6 +17,7 @@
 #include "Platform/PropertyList.h"
 #include "SystemUtility/AppConfig.h"
 #include "support/OpenAlerts.h"
+#include "support/SmsServiceCentreInput.h"
 #include "support/RecordingWorkRequester.h"
 #include "support/TestApplication.h"
 #include "support/TextInputDriver.h"
@@ -80,14 +81,7 @@ protected:
         worker.clear();
     }
     const SMSSettingPage& page() const { return sms->settingPage(); }
-    void typeCentre(const QString& number)
-    {
-        page()._txtServiceCenter->selectAll();
-        if (number.isEmpty())
-            QTest::keyClick(page()._txtServiceCenter, Qt::Key_Backspace);
-        else
-            TextInput::type(page()._txtServiceCenter, number);
-    }
+    void typeCentre(const QString& number) { typeSmsServiceCentre(page(), number); }
     void pickRow(CNSMatrix* group, int row) { group->cells().at(row)->click(); }
     // The configuration file as written.
     QVariantMap storedConfig() const
