@@ -13,6 +13,7 @@
 #include "Module/ModuleBase/LocalizedText.h"
 #include "Module/ModuleBase/ModuleNotificationNames.h"
 #include "Platform/Bundle.h"
+#include "Platform/DesktopOpener.h"
 #include "Platform/SoundPlayer.h"
 #include "SystemUtility/CNSLog.h"
 #include "editions/c/ConnectContoroller.h"
@@ -23,8 +24,12 @@
 #include "editions/c/ZelmoraAlerts.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
 
 #include <utility>
 
@@ -48,7 +53,9 @@ MainController::MainController(MainControllerServices services, QObject* parent)
       m_sounds(services.sounds),
       m_startWorker(std::move(services.startWorker)),
       m_smsSoundEnabled(std::move(services.smsIncomingSoundEnabled)),
-      m_operatorName(std::move(services.operatorNameByNumeric))
+      m_operatorName(std::move(services.operatorNameByNumeric)),
+      m_opener(services.opener),
+      m_setting(std::move(services.setting))
 {
     m_context = std::make_unique<ModuleContext>(
         ModuleContext { Edition::C, m_scheduler, m_center, [this] { return workRequester(); } });
@@ -61,6 +68,7 @@ MainController::MainController(MainControllerServices services, QObject* parent)
 
 MainController::~MainController()
 {
+    m_view->window()->removeEventFilter(this);
     m_center.removeObserversOf(this);
     if (_timerReset)
         m_scheduler.cancel(*_timerReset);
@@ -71,8 +79,6 @@ MainController::~MainController()
     _smsContoroller.reset();
     _networkController.reset();
     _pinController.reset();
-    m_linkTab.reset();
-    m_sdTab.reset();
 }
 
 QMainWindow* MainController::mainWindow() const
@@ -128,6 +134,7 @@ void MainController::awakeFromNib()
 
     m_view->_labelBearer->clear();
     m_view->_labelStatus->setText(zelmoraMain_text("IDS_MAINDLG_STATUS_NO_DEVICE"));
+    m_view->window()->installEventFilter(this);
     connectMenus();
     loadModule();
     setUIEnable(false);
@@ -142,21 +149,21 @@ void MainController::loadModule()
     ImageTabViewBar* bar = m_view->_imageTabViewBar;
     bar->setMainContainer(m_view->_tabview);
     bar->setTabInterval(0);
-    const QString link = zelmoraMain_text("IDS_MAINDLG_DROVANSE");
-    m_linkTab = std::make_unique<ImageTabItemAgent>(
-        nullptr, BundleImage::named(QStringLiteral("Main_BTN_Drovanse_01.PNG")),
-        BundleImage::named(QStringLiteral("Main_BTN_Drovanse_03.PNG")), link, link, this,
-        [] { CNSLOG(CNSLog::Normal, "actionOpenLink"); });
-    const QString files = zelmoraMain_text("IDS_MAINDLG_FILEMANAGER");
-    m_sdTab = std::make_unique<ImageTabItemAgent>(
-        nullptr, BundleImage::named(QStringLiteral("Main_BTN_FileManager_01.PNG")),
-        BundleImage::named(QStringLiteral("Main_BTN_FileManager_03.PNG")), files, files, this,
-        [] { CNSLOG(CNSLog::Normal, "actionOpenSD"); });
-    for (ImageTabItemAgent* agent : { _smsContoroller->imageTabItemAgent(), m_linkTab.get(), m_sdTab.get(),
-                                      _connectContoroller->imageTabItemAgent() }) {
+    // The link tabs have no page: the bar runs their action (edition C's bar drops an agent's).
+    const auto addTab = [bar](ImageTabItemAgent* agent) {
         if (agent)
             bar->addTabByAgent(*agent);
-    }
+    };
+    const auto addLinkTab = [this, bar](const char* image, const char* key, void (MainController::*action)()) {
+        const QString text = zelmoraMain_text(key);
+        bar->addTabByView(nullptr, BundleImage::named(QStringLiteral("%1_01.PNG").arg(QLatin1String(image))),
+                          BundleImage::named(QStringLiteral("%1_03.PNG").arg(QLatin1String(image))), text, text, this,
+                          [this, action] { (this->*action)(); });
+    };
+    addTab(_smsContoroller->imageTabItemAgent());
+    addLinkTab("Main_BTN_Drovanse", "IDS_MAINDLG_DROVANSE", &MainController::actionOpenLink);
+    addLinkTab("Main_BTN_FileManager", "IDS_MAINDLG_FILEMANAGER", &MainController::actionOpenSD);
+    addTab(_connectContoroller->imageTabItemAgent());
     bar->selectTab(ConnectContoroller::moduleIdentifier());
 }
 
@@ -166,21 +173,16 @@ void MainController::connectMenus()
     const auto on = [this](QAction* action, std::function<void()> run) {
         connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
     };
-    on(v._menuSelectAuto, [this] {
-        BLNetworkSet set;
-        set.nMask = 1;
-        set.nMode = 0;
-        send(WM::NETWORK_SET, QVariant::fromValue(set));
-    });
+    on(v._menuSelectAuto, [this] { actionNetworkSelectAuto(); });
     on(v._menuSelectManual, [this] { _networkController->showNetworkSerachWindow(); });
-    on(v._menuNetworkModeAuto, [this] { send(WM::NETWORK_SET_MODE, 0); });
-    on(v._menuNetworkMode3GOnly, [this] { send(WM::NETWORK_SET_MODE, 1); });
-    on(v._menuNetworkMode2GOnly, [this] { send(WM::NETWORK_SET_MODE, 3); });
-    on(v._menuNetworkBandAuto, [this] { send(WM::NETWORK_SET_BAND, 0); });
-    on(v._menuNetworkBandEUOnly, [this] { send(WM::NETWORK_SET_BAND, 1); });
-    on(v._menuNetworkBandUSOnly, [this] { send(WM::NETWORK_SET_BAND, 2); });
-    on(v._menuNetworkBand2GOnly, [this] { send(WM::NETWORK_SET_BAND, 3); });
-    on(v._menuNetworkBand3GOnly, [this] { send(WM::NETWORK_SET_BAND, 4); });
+    on(v._menuNetworkModeAuto, [this] { actionNetworkModeAuto(); });
+    on(v._menuNetworkMode3GOnly, [this] { actionNetworkMode3GOnly(); });
+    on(v._menuNetworkMode2GOnly, [this] { actionNetworkMode2GOnly(); });
+    on(v._menuNetworkBandAuto, [this] { actionNetworkBandAuto(); });
+    on(v._menuNetworkBandEUOnly, [this] { actionNetworkBandEUOnly(); });
+    on(v._menuNetworkBandUSOnly, [this] { actionNetworkBandUSOnly(); });
+    on(v._menuNetworkBand2GOnly, [this] { actionNetworkBand2GOnly(); });
+    on(v._menuNetworkBand3GOnly, [this] { actionNetworkBand3GOnly(); });
     on(v._menuSmsSetting, [this] { _smsContoroller->showSMSSetting(); });
     on(v._menuConnectionProfile, [this] { _connectContoroller->showApnSettingWindow(); });
     on(v._menuRequestPINEnable, [this] { _pinController->enablePin(true); });
@@ -189,6 +191,69 @@ void MainController::connectMenus()
     on(v._menuUnlockSIM, [this] { _pinController->checkPin(); });
     on(v._menuMainHide, [this] { m_view->window()->showMinimized(); });
     on(v._menuMainQuit, [this] { emit quitRequested(); });
+}
+
+// ---- Menu actions and link tabs -------------------------------------------------------------------
+
+void MainController::actionNetworkSelectAuto()
+{
+    setMenuUIStateNetworkSelect(m_markedSelection);
+    BLNetworkSet set;
+    set.nMask = 1;
+    set.nMode = 0;
+    send(WM::NETWORK_SET, QVariant::fromValue(set));
+}
+
+void MainController::sendNetworkMode(int mode)
+{
+    setMenuUIStateNetworkMode(m_markedMode);
+    send(WM::NETWORK_SET_MODE, mode);
+}
+
+void MainController::sendNetworkBand(int band)
+{
+    setMenuUIStateNetworkBand(m_markedBand);
+    send(WM::NETWORK_SET_BAND, band);
+}
+
+void MainController::actionNetworkModeAuto() { sendNetworkMode(0); }
+void MainController::actionNetworkMode3GOnly() { sendNetworkMode(1); }
+void MainController::actionNetworkMode2GOnly() { sendNetworkMode(3); }
+void MainController::actionNetworkBandAuto() { sendNetworkBand(0); }
+void MainController::actionNetworkBandEUOnly() { sendNetworkBand(1); }
+void MainController::actionNetworkBandUSOnly() { sendNetworkBand(2); }
+void MainController::actionNetworkBand2GOnly() { sendNetworkBand(3); }
+void MainController::actionNetworkBand3GOnly() { sendNetworkBand(4); }
+
+void MainController::actionOpenLink()
+{
+    openOperatorPage(LINK_CONSUMPTION_URL, kDefaultConsumptionUrl);
+}
+
+void MainController::actionOpenSD()
+{
+    openOperatorPage(LINK_CUSTOMER_AREA_URL, kDefaultCustomerAreaUrl);
+}
+
+void MainController::openOperatorPage(const QString& key, const QString& fallback)
+{
+    QString address = m_setting ? m_setting(key).toString().trimmed() : QString();
+    if (address.isEmpty())
+        address = fallback;
+    // A settings file is the user's to edit: only a web page goes to the desktop.
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        CNSLOG(CNSLog::Error, "%s is not a web address, not opened: %s", qPrintable(key), qPrintable(address));
+        return;
+    }
+    if (!m_opener) {
+        CNSLOG(CNSLog::Warnning, "no desktop to open %s", qPrintable(address));
+        return;
+    }
+    if (!m_opener->openUrl(url.toString(QUrl::FullyEncoded)))
+        CNSLOG(CNSLog::Error, "the desktop did not open %s", qPrintable(address));
 }
 
 void MainController::send(const QString& name, const QVariant& value)
@@ -266,6 +331,57 @@ void MainController::applicationDidFinishLaunching()
 }
 
 void MainController::applicationWillTerminate() {}
+
+bool MainController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view->window() && event->type() == QEvent::Close && !m_quitting) {
+        event->ignore();
+        windowShouldClose();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool MainController::windowShouldClose()
+{
+    if (m_quitQuestion)
+        return false;
+    const QString name = getAppName();
+    auto* box = new QMessageBox(m_view->window());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowTitle(name);
+    box->setText(QStringLiteral("Voulez vous fermer ") + name + QLatin1Char('?'));
+    QPushButton* ok = box->addButton(zelmoraMain_text("IDS_COMMON_OK"), QMessageBox::AcceptRole);
+    box->addButton(zelmoraMain_text("IDS_COMMON_CANCEL"), QMessageBox::RejectRole);
+    box->setDefaultButton(ok);
+    box->setWindowModality(Qt::WindowModal);
+    connect(box, &QMessageBox::finished, this, [this, box, ok] {
+        if (box->clickedButton() != ok || m_quitting)
+            return;
+        // Once confirmed, the close events of the way out pass.
+        m_quitting = true;
+        emit quitRequested();
+    });
+    m_quitQuestion = box;
+    box->open();
+    return false;
+}
+
+QMessageBox* MainController::quitQuestion() const
+{
+    return m_quitQuestion.data();
+}
+
+bool MainController::applicationShouldHandleReopen(bool hasVisibleWindows)
+{
+    CNSLOG(CNSLog::Normal, "main win open !!!! %d", hasVisibleWindows ? 1 : 0);
+    QMainWindow* window = m_view->window();
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
 
 // ---- Reset and re-initialisation ------------------------------------------------------------------
 
@@ -393,8 +509,27 @@ void MainController::setMenuUIEnableNetworkSelect(bool enable)
 
 void MainController::setMenuUIStateNetworkSelect(int selection)
 {
+    m_markedSelection = selection;
     m_view->_menuSelectAuto->setChecked(selection == 0);
     m_view->_menuSelectManual->setChecked(selection == 1);
+}
+
+void MainController::setMenuUIStateNetworkBand(int band)
+{
+    m_markedBand = band;
+    m_view->_menuNetworkBandAuto->setChecked(band == 0);
+    m_view->_menuNetworkBandEUOnly->setChecked(band == 1);
+    m_view->_menuNetworkBandUSOnly->setChecked(band == 2);
+    m_view->_menuNetworkBand2GOnly->setChecked(band == 3);
+    m_view->_menuNetworkBand3GOnly->setChecked(band == 4);
+}
+
+void MainController::setMenuUIStateNetworkMode(int mode)
+{
+    m_markedMode = mode;
+    m_view->_menuNetworkModeAuto->setChecked(mode == 0);
+    m_view->_menuNetworkMode3GOnly->setChecked(mode == 1);
+    m_view->_menuNetworkMode2GOnly->setChecked(mode == 3);
 }
 
 // ---- SMS indicator --------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
@@ -26,10 +27,11 @@
 #include <optional>
 
 class BoundedRetry;
+class DesktopOpener;
 class DeviceWorkRequestInterface;
-class ImageTabItemAgent;
 class QAction;
 class QMainWindow;
+class QMessageBox;
 class SMSStatusIndicator;
 class SoundPlayer;
 class WorkNotification;
@@ -53,6 +55,10 @@ struct MainControllerServices {
     std::function<bool()> smsIncomingSoundEnabled;
     // The configuration store's operator name for a numeric id (may be empty).
     NetworkInfoReport::NameByNumeric operatorNameByNumeric;
+    // Where the link tabs open (null: they only log).
+    DesktopOpener* opener = nullptr;
+    // The configuration store's settings value of a key (null, or no text: the default applies).
+    std::function<QVariant(const QString& key)> setting = {};
 };
 
 class MainController : public QObject {
@@ -83,6 +89,13 @@ public:
     static inline const QString PB_INIT_COMPLETE = QStringLiteral("PB_INIT_COMPLETE");
     static inline const QString SMS_READALL = QStringLiteral("SMS_READALL");
     static inline const QString BAND_AND_MODE = QStringLiteral("BAND_AND_MODE");
+
+    // The operator's pages behind the link tabs: settings keys, and the addresses used while the
+    // settings hold none.
+    static inline const QString LINK_CONSUMPTION_URL = QStringLiteral("LINK_CONSUMPTION_URL");
+    static inline const QString LINK_CUSTOMER_AREA_URL = QStringLiteral("LINK_CUSTOMER_AREA_URL");
+    static inline const QString kDefaultConsumptionUrl = QStringLiteral("https://consumption.zelmora.example/");
+    static inline const QString kDefaultCustomerAreaUrl = QStringLiteral("https://customer.zelmora.example/");
 
     // `init` (the worker is started) and `awakeFromNib` (modules, window, texts, menus off).
     explicit MainController(MainControllerServices services, QObject* parent = nullptr);
@@ -141,6 +154,31 @@ public:
     void setMenuUIEnablePINEnable(bool enable);
     void setMenuUIEnableNetworkSelect(bool enable);
     void setMenuUIStateNetworkSelect(int selection);
+    void setMenuUIStateNetworkBand(int band);
+    void setMenuUIStateNetworkMode(int mode);
+
+    // Menu actions. Qt toggles a checkable item on its trigger: each action puts the marks back
+    // as they stand, since only the worker's answer moves them.
+    void actionNetworkSelectAuto();
+    void actionNetworkModeAuto();
+    void actionNetworkMode3GOnly();
+    void actionNetworkMode2GOnly();
+    void actionNetworkBandAuto();
+    void actionNetworkBandEUOnly();
+    void actionNetworkBandUSOnly();
+    void actionNetworkBand2GOnly();
+    void actionNetworkBand3GOnly();
+    // The link tabs: the operator's consumption page and customer area in the desktop's browser.
+    void actionOpenLink();
+    void actionOpenSD();
+
+    // Closing the main window asks whether to quit (the window itself never closes this way);
+    // OK quits through quitRequested. Answers false: the window stays.
+    bool windowShouldClose();
+    // The application was asked to show itself again: the main window comes to the front.
+    bool applicationShouldHandleReopen(bool hasVisibleWindows);
+    // The open quit question, for tests (null when none).
+    QMessageBox* quitQuestion() const;
 
     // The give-up action the modules get: their start-up request was retried to the bound.
     void showInitFailed();
@@ -168,8 +206,12 @@ public:
     ConnectContoroller& connectModule() const { return *_connectContoroller; }
 
 signals:
-    // The user asked to quit from the menu.
+    // The user asked to quit from the menu or confirmed the close question.
     void quitRequested();
+
+protected:
+    // The main window's close button.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createWorkThread();
@@ -180,6 +222,10 @@ private:
     void sendEquipmentRequest();
     void resetModules();
     void showIconForSMS(int reason);
+    void sendNetworkMode(int mode);
+    void sendNetworkBand(int band);
+    // The settings' address of key, else the fallback; opened only when it is a web address.
+    void openOperatorPage(const QString& key, const QString& fallback);
     DeviceWorkRequestInterface* workRequester() const;
 
     Scheduler& m_scheduler;
@@ -188,6 +234,8 @@ private:
     std::function<void(const void*, std::function<void(WorkNotification&)>)> m_startWorker;
     std::function<bool()> m_smsSoundEnabled;
     NetworkInfoReport::NameByNumeric m_operatorName;
+    DesktopOpener* m_opener;
+    std::function<QVariant(const QString&)> m_setting;
     std::unique_ptr<ModuleContext> m_context;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
@@ -201,10 +249,16 @@ private:
     bool _isSleepStatus = false;
     bool _blFristNetworkInfo = true;
     bool _bSMSCenterInitOK = false;
+    // The check marks as the worker last confirmed them (-1: none known).
+    int m_markedBand = -1;
+    int m_markedMode = -1;
+    int m_markedSelection = -1;
     std::optional<Scheduler::TaskId> _timerReset;
     std::unique_ptr<BoundedRetry> m_equipmentRetry;
     std::unique_ptr<SMSStatusIndicator> m_smsIndicator; // flags, position and the rotation timer
     int m_shownSMSIcon = -1;
+    QPointer<QMessageBox> m_quitQuestion;
+    bool m_quitting = false;
 
     QPixmap _imgMsgIncomming;
     QPixmap _imgSIMMsgFull;
@@ -215,8 +269,6 @@ private:
     std::unique_ptr<NetworkController> _networkController;
     std::unique_ptr<SMSController> _smsContoroller;
     std::unique_ptr<ConnectContoroller> _connectContoroller;
-    std::unique_ptr<ImageTabItemAgent> m_linkTab; // the operator's consumption page
-    std::unique_ptr<ImageTabItemAgent> m_sdTab;   // the operator's customer area
 };
 
 } // namespace zelmora

@@ -20,6 +20,8 @@
 #include <QAction>
 #include <QtDebug>
 
+#include <optional>
+
 namespace zelmora {
 
 namespace {
@@ -283,12 +285,40 @@ void MainController::handleSMSReadALL()
 
 // ---- Menus and sheets (the window's handlers) -----------------------------------------------------
 
-void MainController::handleNetworkSetBand(const QVariantMap&) {}
+namespace {
 
-void MainController::handleNetworkSetMode(const QVariantMap&) {}
+// The number a successful reply asked for; nullopt for an error or a reply without its request.
+std::optional<int> zelmoraHandlers_confirmedNumber(const QVariantMap& reply)
+{
+    if (WorkNotification::GetErrorCode(reply) != WorkResult::Success)
+        return std::nullopt;
+    const QVariant request = WorkNotification::GetUserInfo(reply);
+    bool ok = false;
+    const int number = request.toInt(&ok);
+    if (!request.isValid() || !ok)
+        return std::nullopt;
+    return number;
+}
+
+} // namespace
+
+void MainController::handleNetworkSetBand(const QVariantMap& reply)
+{
+    if (const auto band = zelmoraHandlers_confirmedNumber(reply))
+        setMenuUIStateNetworkBand(*band);
+}
+
+void MainController::handleNetworkSetMode(const QVariantMap& reply)
+{
+    if (const auto mode = zelmoraHandlers_confirmedNumber(reply))
+        setMenuUIStateNetworkMode(*mode);
+}
 
 void MainController::handleNetworkSelectModeSet(const QVariantMap& reply)
 {
+    // The modem keeps its mode when the change fails: the mark stays with it.
+    if (WorkNotification::GetErrorCode(reply) != WorkResult::Success)
+        return;
     const QVariant request = WorkNotification::GetUserInfo(reply);
     if (request.canConvert<BLNetworkSet>())
         setMenuUIStateNetworkSelect(request.value<BLNetworkSet>().nMode);
@@ -302,8 +332,14 @@ void MainController::handleConnectStateChange(const QVariantMap&) {}
 
 void MainController::handleNetworkGetBandAndMode(const QVariantMap& userInfo)
 {
-    if (userInfo.isEmpty())
+    if (userInfo.isEmpty()) {
         CNSLOG(CNSLog::Error, "userinfo is NULL");
+        return;
+    }
+    if (userInfo.contains(NetworkController::NETWORKBAND))
+        setMenuUIStateNetworkBand(userInfo.value(NetworkController::NETWORKBAND).toInt());
+    if (userInfo.contains(NetworkController::NETWORKMODE))
+        setMenuUIStateNetworkMode(userInfo.value(NetworkController::NETWORKMODE).toInt());
 }
 
 } // namespace zelmora

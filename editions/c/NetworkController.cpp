@@ -2,6 +2,7 @@
 
 #include "Core/WorkMessageNames.h"
 #include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Module/Netwrok/NetworkPoll.h"
 #include "Platform/NotificationCenter.h"
 #include "SystemUtility/CNSLog.h"
 
@@ -58,25 +59,18 @@ void NetworkController::giveUp()
 
 void NetworkController::startQueryTimer()
 {
-    stopQueryTimer();
-    m_queryTimer = m_context.scheduler.postAfter(kQueryIntervalMs, [this] {
-        m_queryTimer.reset();
-        m_channel.send(WM::NETWORK_GET_INFO);
-    });
+    NetworkPoll::arm(m_context.scheduler, m_queryTimer, kQueryIntervalMs,
+                     [this] { m_channel.send(WM::NETWORK_GET_INFO); });
 }
 
 void NetworkController::stopQueryTimer()
 {
-    if (m_queryTimer)
-        m_context.scheduler.cancel(*m_queryTimer);
-    m_queryTimer.reset();
+    NetworkPoll::cancel(m_context.scheduler, m_queryTimer);
 }
 
 void NetworkController::handleNotifyNetworkInit(const QVariantMap& reply)
 {
-    const int error = WorkNotification::GetErrorCode(reply);
-    if (error != WorkResult::Success) {
-        CNSLOG(CNSLog::Error, "network initialisation failed: %d", error);
+    if (!NetworkPoll::initSucceeded(reply)) {
         m_initRetry.failed([this] { m_channel.send(WM::NETWORK_INIT); }, [this] { giveUp(); });
         return;
     }
@@ -99,36 +93,29 @@ void NetworkController::handleNotifyNetworkGetBand(const QVariantMap& reply)
 
 void NetworkController::handleNotifyNetworkGetMode(const QVariantMap& reply)
 {
-    const int error = WorkNotification::GetErrorCode(reply);
-    bool isNumber = false;
-    const int mode = WorkNotification::GetValueObject(reply).toInt(&isNumber);
-    if (error != WorkResult::Success || !isNumber) {
-        CNSLOG(CNSLog::Error, "network mode read failed: %d", error);
+    const std::optional<int> mode = NetworkPoll::modeCode(reply);
+    if (!mode) {
         m_modeRetry.failed([this] { m_channel.send(WM::NETWORK_GET_MODE); }, [this] { giveUp(); });
         return;
     }
     m_modeRetry.succeeded();
-    m_context.center.post(BAND_AND_MODE, { { NETWORKBAND, _nBand }, { NETWORKMODE, mode } });
+    m_context.center.post(BAND_AND_MODE, { { NETWORKBAND, _nBand }, { NETWORKMODE, *mode } });
 }
 
 void NetworkController::handleNotifyNetworkGetInfo(const QVariantMap& reply)
 {
     // One request at a time: the next one goes 5 seconds after this answer, whatever it says.
     startQueryTimer();
-    const int error = WorkNotification::GetErrorCode(reply);
-    const QVariant value = WorkNotification::GetValueObject(reply);
-    if (error != WorkResult::Success || value.metaType() != QMetaType::fromType<BLNetworkInfo>()) {
-        CNSLOG(CNSLog::Error, "network information read failed: %d", error);
+    const std::optional<BLNetworkInfo> read = NetworkPoll::info(reply);
+    if (!read)
         return;
-    }
-    const auto info = value.value<BLNetworkInfo>();
+    const BLNetworkInfo& info = *read;
     const QString name = NetworkInfoReport::operatorName(_LastNetworkInfo, _LastOperatorName, info, m_nameByNumeric);
     _LastOperatorName = name;
     _LastNetworkInfo = info;
     QVariantMap userInfo = NetworkInfoReport::userInfo(info, name);
     userInfo.remove(ModuleNotification::GPRSSTATE); // this edition's record has no packet-domain state
-    CNSLOG(CNSLog::ForTest, "RSSI: %d  numRoamState: %d  numBearer: %d strOperatorName:%s", info.nRssi,
-           info.nRoamState, info.nBearer, qUtf8Printable(name));
+    NetworkPoll::logInfo(info, name);
     m_context.center.post(ModuleNotification::NETWORK_INFO_UPDATE, userInfo);
 }
 

@@ -1,91 +1,578 @@
 #include "editions/c/PINController.h"
 
-#include "Core/BusinessMessageParam.h"
 #include "Core/WorkMessageNames.h"
+#include "Core/WorkNotification.h"
+#include "MainController/APPShell.h"
+#include "Module/ModuleBase/LocalizedText.h"
 #include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Module/PIN/PinCodeTable.h"
 #include "Platform/NotificationCenter.h"
 #include "SystemUtility/CNSLog.h"
+#include "SystemUtility/ConvertUtilty.h"
+#include "editions/c/ZelmoraAlerts.h"
+
+#include <QMessageBox>
+
+#include <memory>
 
 namespace zelmora {
+
+namespace {
+
+namespace zpinWM = WorkMessage;
+
+void zpinSpin(QProgressBar* spinner, bool on)
+{
+    if (spinner)
+        spinner->setVisible(on);
+}
+
+bool zpinShown(const QWidget* window)
+{
+    return window && window->isVisible();
+}
+
+// Opens the sheet on `window` (re-parenting it there first) unless it is already showing.
+void zpinOpenSheetOn(SheetDialog* sheet, QWidget* window)
+{
+    if (sheet->isVisible())
+        return;
+    if (sheet->parentWidget() != window)
+        sheet->setParent(window, sheet->windowFlags());
+    sheet->openAsSheet();
+}
+
+} // namespace
+
+PINController::CheckAction PINController::checkActionFor(int lockState)
+{
+    switch (lockState) {
+    case 0: return CheckAction::NoSim;
+    case 1: return CheckAction::Ready;
+    case 2: return CheckAction::EnterPin;
+    case 3: return CheckAction::EnterPuk;
+    case 7:
+    case 8: return CheckAction::Nothing;
+    case 17: return CheckAction::ModemLocked;
+    default: break;
+    }
+    if ((lockState >= 5 && lockState <= 6) || (lockState >= 9 && lockState <= 16))
+        return CheckAction::EnterKey;
+    return CheckAction::CheckAgain; // 4, above 17, below 0
+}
+
+QString PINController::loadTitle(int lockState)
+{
+    switch (lockState) {
+    case 3: return QStringLiteral("IDS_PINDLG_PROMPT_PUK");
+    case 4:
+    case 5: return QStringLiteral("IDS_PINDLG_PROMPT_SML_SIM");
+    case 6:
+    case 10:
+    case 12:
+    case 14:
+    case 16: return QStringLiteral("IDS_PINDLG_PROMPT_RCK");
+    case 9: return QStringLiteral("IDS_PINDLG_PROMPT_SML_NETWORK");
+    case 11: return QStringLiteral("IDS_PINDLG_PROMPT_SML_NETWORKSUB");
+    case 13: return QStringLiteral("IDS_PINDLG_PROMPT_SML_SP");
+    case 15: return QStringLiteral("IDS_PINDLG_PROMPT_SML_CORP");
+    default: return QStringLiteral("IDS_PINDLG_PROMPT_PIN");
+    }
+}
 
 PINController::PINController(const ModuleContext& context, std::function<void()> retryExhausted)
     : m_context(context),
       m_retryExhausted(std::move(retryExhausted)),
       m_channel(context, this, className()),
-      m_checkRetry(context.scheduler, WorkMessage::PIN_CHECK_STATE)
+      m_checkRetry(context.scheduler, zpinWM::PIN_CHECK_STATE),
+      m_getStateRetry(context.scheduler, zpinWM::PIN_GET_STATE)
 {
+    awakeFromNib();
 }
+
+PINController::~PINController()
+{
+    m_checkRetry.reset();
+    m_getStateRetry.reset();
+    m_channel.close();
+    for (const QPointer<QMessageBox>& box : m_alerts)
+        delete box.data();
+    delete _winPinVerify.window.data();
+    delete _winPinModifyOrPuk.window.data();
+}
+
+void PINController::awakeFromNib()
+{
+    _winPinVerify = PINWindow::buildVerifySheet(m_context.edition);
+    _winPinModifyOrPuk = PINWindow::buildModifyOrPukSheet(m_context.edition);
+    const QString ok = localizedText(QStringLiteral("IDS_COMMON_OK"));
+    const QString cancel = localizedText(QStringLiteral("IDS_COMMON_CANCEL"));
+    const QString security = localizedText(QStringLiteral("IDS_PINDLG_SECURITY"));
+    _winPinVerify.window->setWindowTitle(security);
+    _winPinModifyOrPuk.window->setWindowTitle(security);
+
+    const PINWindow::VerifySheet& verify = _winPinVerify;
+    verify.code->setTextLimitMax(8);
+    verify.code->setTextChangeCallback([this] { ButtonStateChange(); }, this);
+    verify.ok->setText(ok);
+    verify.cancel->setText(cancel);
+    QObject::connect(verify.ok, &QPushButton::clicked, this, [this] { actionVerifyPin(); });
+    QObject::connect(verify.cancel, &QPushButton::clicked, this, [this] { actionCancelVerifyPin(); });
+    verify.window->setRejectHandler([this] { actionCancelVerifyPin(); });
+
+    const PINWindow::ModifyOrPukSheet& modify = _winPinModifyOrPuk;
+    for (CNSSecureTextField* field : { modify.code.data(), modify.newPin1.data(), modify.newPin2.data() }) {
+        field->setTextLimitMax(8);
+        field->setTextChangeCallback([this] { ButtonStateChange(); }, this);
+    }
+    modify.ok->setText(ok);
+    modify.cancel->setText(cancel);
+    modify.newPinLabel->setText(localizedText(QStringLiteral("IDS_PINDLG_STATIC_NEW")));
+    modify.confirmLabel->setText(localizedText(QStringLiteral("IDS_PINDLG_STATIC_CONFIRM")));
+    QObject::connect(modify.ok, &QPushButton::clicked, this, [this] { actionModifyOrVerifyPUK(); });
+    QObject::connect(modify.cancel, &QPushButton::clicked, this, [this] { actionCancelModifyOrVerifyPUK(); });
+    modify.window->setRejectHandler([this] { actionCancelModifyOrVerifyPUK(); });
+    stopSpinners();
+}
+
+// ---- module contract ---------------------------------------------------------------------------
 
 void PINController::initModule()
 {
+    _mainWin = APPShell::getMainWindow();
+    // One handler per reply however often the module is started.
     if (m_channel.isOpen())
         return;
     m_channel.open();
-    m_channel.on(WorkMessage::PIN_CHECK_STATE, [this](const QVariantMap& reply) { handleNotifyCheckPin(reply); });
+    m_channel.on(zpinWM::PIN_CHECK_STATE, [this](const QVariantMap& reply) { handleNotifyCheckPin(reply); });
+    m_channel.on(zpinWM::PIN_GET_STATE, [this](const QVariantMap& reply) { handleNotifyGetPINState(reply); });
+    m_channel.on(zpinWM::PIN_VERIFY, [this](const QVariantMap& reply) { handleNotifyPinVerify(reply); });
+    m_channel.on(zpinWM::PIN_VERIFY_PUK, [this](const QVariantMap& reply) { handleNotifyPUKVerify(reply); });
+    m_channel.on(zpinWM::PIN_CHANGE, [this](const QVariantMap& reply) { handleNotifyChangePin(reply); });
+    m_channel.on(zpinWM::PIN_ENABLE, [this](const QVariantMap& reply) { handleNotifyPINEnable(reply); });
 }
 
 void PINController::reset()
 {
     m_checkRetry.reset();
+    m_getStateRetry.reset();
+    // The channel goes first, so nothing the closing alerts and sheets do reaches the modem.
     m_channel.close();
-    m_requestedEnable = false;
+    for (const QPointer<QMessageBox>& box : m_alerts)
+        if (box) {
+            box->setProperty("zpinClosedInCode", true);
+            box->close();
+        }
+    m_alerts.clear();
+    closeWindow();
+    _simStateInfo.reset();
+    _blRequestPinEnable = false;
     m_lastPosted = PinStatusNone;
 }
 
 void PINController::checkPin()
 {
-    m_channel.send(WorkMessage::PIN_CHECK_STATE);
+    if (!m_channel.send(zpinWM::PIN_CHECK_STATE))
+        CNSLOG(CNSLog::Warnning, "PIN check without a channel");
 }
 
 void PINController::enablePin(bool enable)
 {
-    m_requestedEnable = enable;
-    CNSLOG(CNSLog::Normal, "enablePin %d", enable ? 1 : 0);
+    _blRequestPinEnable = enable;
+    showPinVerifyWindow(PINCONTROLLER_ACTIVE_WIN_ENABLE);
 }
 
-void PINController::ShowModifyPinWindow()
+QWidget* PINController::getModalWindow()
 {
-    CNSLOG(CNSLog::Normal, "ShowModifyPinWindow");
+    return APPShell::getModalWindow();
+}
+
+// ---- replies ---------------------------------------------------------------------------------
+
+void PINController::retryCheck()
+{
+    m_checkRetry.failed([this] { checkPin(); }, [this] {
+        if (m_retryExhausted)
+            m_retryExhausted();
+    });
 }
 
 void PINController::handleNotifyCheckPin(const QVariantMap& reply)
 {
     const int error = WorkNotification::GetErrorCode(reply);
     const QVariant value = WorkNotification::GetValueObject(reply);
-    const auto again = [this] {
-        m_checkRetry.failed([this] { checkPin(); }, [this] {
-            if (m_retryExhausted)
-                m_retryExhausted();
-        });
-    };
     if (error != WorkResult::Success || value.metaType() != QMetaType::fromType<BLPinCheckState>()) {
         CNSLOG(CNSLog::Error, "PIN check failed: %d", error);
-        again();
+        retryCheck();
         return;
     }
-    const int state = value.value<BLPinCheckState>().nState;
-    if (state == 4 || state > 17) {
-        again();
+    const BLPinCheckState state = value.value<BLPinCheckState>();
+    const CheckAction action = checkActionFor(state.nState);
+    if (action == CheckAction::CheckAgain) {
+        CNSLOG(CNSLog::Warnning, "PIN lock state %d: checked again", state.nState);
+        retryCheck();
         return;
     }
     m_checkRetry.succeeded();
-    switch (state) {
-    case 0: notifyUpdatePinState(PinStatusNoSim); break;
-    case 1: notifyUpdatePinState(PinStatusReady); break;
-    case 3: notifyUpdatePinState(PinStatusPukCancelled); break;
-    case 17: notifyUpdatePinState(PinStatusModemLocked); break;
-    case 7:
-    case 8: break;
-    default: notifyUpdatePinState(PinStatusEntryPending); break; // 2, 5, 6, 9 to 16: a code to enter
+    _simStateInfo = state;
+    switch (action) {
+    case CheckAction::NoSim:
+        notifyUpdatePinState(PinStatusNoSim);
+        break;
+    case CheckAction::Ready:
+        if (!m_channel.send(zpinWM::PIN_GET_STATE))
+            CNSLOG(CNSLog::Warnning, "PIN lock read without a channel");
+        notifyUpdatePinState(PinStatusReady);
+        if (_nCurrentActiveWindow == PINCONTROLLER_ACTIVE_WIN_MODIFY)
+            ShowModifyPinWindow();
+        else if (_nCurrentActiveWindow == PINCONTROLLER_ACTIVE_WIN_ENABLE)
+            showPinVerifyWindow(PINCONTROLLER_ACTIVE_WIN_ENABLE);
+        else
+            closeWindow();
+        break;
+    case CheckAction::EnterPin:
+        notifyUpdatePinState(PinStatusEntryPending);
+        stopSpinners();
+        if (zpinShown(_winPinModifyOrPuk.window))
+            ShowModifyPinWindow();
+        else
+            showPinVerifyWindow(PINCONTROLLER_ACTIVE_WIN_VERIFY);
+        break;
+    case CheckAction::EnterPuk:
+        notifyUpdatePinState(PinStatusPukCancelled);
+        closeWindow();
+        ShowModifyPinOrPukWindow(true);
+        break;
+    case CheckAction::EnterKey:
+        closeModifyOrPukSheet();
+        notifyUpdatePinState(PinStatusEntryPending);
+        showPinVerifyWindow(PINCONTROLLER_ACTIVE_WIN_VERIFY);
+        break;
+    case CheckAction::Nothing:
+        CNSLOG(CNSLog::Warnning, "PIN lock state %d: nothing to do", state.nState);
+        break;
+    case CheckAction::ModemLocked:
+        notifyUpdatePinState(PinStatusModemLocked);
+        closeWindow();
+        break;
+    case CheckAction::CheckAgain:
+        break;
     }
+}
+
+void PINController::handleNotifyGetPINState(const QVariantMap& reply)
+{
+    const int error = WorkNotification::GetErrorCode(reply);
+    if (error != WorkResult::Success) {
+        CNSLOG(CNSLog::Error, "PIN lock read failed: %d", error);
+        m_getStateRetry.failed(
+            [this] {
+                if (!m_channel.send(zpinWM::PIN_GET_STATE))
+                    CNSLOG(CNSLog::Warnning, "PIN lock read without a channel");
+            },
+            [this] {
+                if (m_retryExhausted)
+                    m_retryExhausted();
+            });
+        return;
+    }
+    m_getStateRetry.succeeded();
+    postPinEnableUpdate(WorkNotification::GetValueObject(reply).toString());
+}
+
+void PINController::handleNotifyPinVerify(const QVariantMap& reply)
+{
+    const int result = WorkNotification::GetErrorCode(reply);
+    zpinSpin(_winPinVerify.spinner, false);
+    // After an alert the check waits for its OK, so the sheet the answer brings never hides it.
+    if (PinCodeTable::isWrongCodeResult(result))
+        alertAndRecheckOnOK(QStringLiteral("IDS_PINDLG_INCORRECT_CODE"));
+    else if (result == PinCodeTable::kResultPukRequired)
+        alertAndRecheckOnOK(QStringLiteral("IDS_PINDLG_PIN_BLOCKED"));
+    else
+        checkPin();
+}
+
+void PINController::handleNotifyPUKVerify(const QVariantMap& reply)
+{
+    const int result = WorkNotification::GetErrorCode(reply);
+    zpinSpin(_winPinModifyOrPuk.spinner, false);
+    if (PinCodeTable::isWrongCodeResult(result) || result == PinCodeTable::kResultPukRequired) {
+        alertAndRecheckOnOK(QStringLiteral("IDS_PINDLG_INCORRECT_CODE"));
+        return;
+    }
+    if (result != WorkResult::Success)
+        CNSLOG(CNSLog::Normal, "Error state nErr = %d", result);
+    checkPin();
+}
+
+void PINController::handleNotifyChangePin(const QVariantMap& reply)
+{
+    const int result = WorkNotification::GetErrorCode(reply);
+    // Every answer ends the wait.
+    zpinSpin(_winPinModifyOrPuk.spinner, false);
+    if (result == WorkResult::Success) {
+        if (_winPinModifyOrPuk.ok)
+            _winPinModifyOrPuk.ok->setEnabled(true);
+        _nCurrentActiveWindow = PINCONTROLLER_ACTIVE_WIN_NONE;
+        checkPin();
+    } else if (PinCodeTable::isWrongCodeResult(result)) {
+        alertAndRecheckOnOK(QStringLiteral("IDS_PINDLG_INCORRECT_CODE"));
+    } else if (result == WorkResult::Failure) {
+        if (WorkNotification::GetValueObject(reply).toInt() == PinCodeTable::kStateSimPuk) {
+            notifyUpdatePinState(PinStatusPukCancelled);
+            alertAndRecheckOnOK(QStringLiteral("IDS_PINDLG_PIN_BLOCKED"));
+        } else {
+            checkPin();
+        }
+    } else {
+        CNSLOG(CNSLog::Error, "PIN change failed: %d", result);
+        alertAndRecheckOnOK(QStringLiteral("IDS_PINDLG_PIN_NOT_CHANGED"));
+    }
+}
+
+void PINController::handleNotifyPINEnable(const QVariantMap& reply)
+{
+    const int result = WorkNotification::GetErrorCode(reply);
+    zpinSpin(_winPinVerify.spinner, false);
+    if (result == WorkResult::Success) {
+        // The request's flag is the lock's new state.
+        const bool enabled = WorkNotification::GetUserInfo(reply).value<BLPINEnableInfo>().blPinEnable;
+        postPinEnableUpdate(ConvertUtilty::BOOLToNSStringBOOL(enabled));
+        _nCurrentActiveWindow = PINCONTROLLER_ACTIVE_WIN_NONE;
+        checkPin();
+    } else if (PinCodeTable::isWrongCodeResult(result)) {
+        alertAndRecheckOnOK(QStringLiteral("IDS_PINDLG_INCORRECT_CODE"));
+    } else if (result == PinCodeTable::kResultPukRequired) {
+        notifyUpdatePinState(PinStatusPukCancelled);
+        alertAndRecheckOnOK(QStringLiteral("IDS_PINDLG_PIN_BLOCKED"));
+    } else {
+        CNSLOG(CNSLog::Warnning, "unexpect result code %d", result);
+        alertAndRecheckOnOK(QStringLiteral("IDS_PINDLG_LOCK_NOT_CHANGED"));
+    }
+}
+
+// ---- sheets ----------------------------------------------------------------------------------
+
+void PINController::showPinVerifyWindow(int mode)
+{
+    if (!_simStateInfo) {
+        CNSLOG(CNSLog::Error, "No state info. can not go on");
+        return;
+    }
+    const PINWindow::VerifySheet& sheet = _winPinVerify;
+    _nCurrentActiveWindow = mode;
+    const int state = _simStateInfo->nState;
+    sheet.title->setText(localizedText(loadTitle(state)));
+    sheet.code->setTextLimitMax(PinCodeTable::codeFieldLimit(state, mode));
+    sheet.errorInfo->setText(PinCodeTable::fillRemaining(localizedText(QStringLiteral("IDS_PINDLG_PROMPT_REMAIN")),
+                                                         PinCodeTable::remainingAttempts(*_simStateInfo)));
+    sheet.code->clear();
+    sheet.ok->setEnabled(false);
+    zpinSpin(sheet.spinner, false);
+    if (!zpinShown(sheet.window)) {
+        zpinOpenSheetOn(sheet.window, getCurrentActiveWin());
+        sheet.code->setFocus();
+    }
+}
+
+void PINController::ShowModifyPinOrPukWindow(bool puk)
+{
+    if (!_simStateInfo) {
+        CNSLOG(CNSLog::Error, "No state info. can not go on");
+        return;
+    }
+    const PINWindow::ModifyOrPukSheet& sheet = _winPinModifyOrPuk;
+    _nCurrentActiveWindow = puk ? PINCONTROLLER_ACTIVE_WIN_PUK : PINCONTROLLER_ACTIVE_WIN_MODIFY;
+    sheet.title->setText(localizedText(loadTitle(puk ? PinCodeTable::kStateSimPuk : PinCodeTable::kStateSimPin)));
+    sheet.errorInfo->setText(PinCodeTable::fillRemaining(localizedText(QStringLiteral("IDS_PINDLG_PROMPT_REMAIN")),
+                                                         puk ? _simStateInfo->nPukCnt : _simStateInfo->nPinCnt));
+    for (CNSSecureTextField* field : { sheet.code.data(), sheet.newPin1.data(), sheet.newPin2.data() })
+        field->clear();
+    zpinSpin(sheet.spinner, false);
+    zpinOpenSheetOn(sheet.window, getCurrentActiveWin());
+}
+
+void PINController::actionVerifyPin()
+{
+    const int mode = _nCurrentActiveWindow;
+    if (mode != PINCONTROLLER_ACTIVE_WIN_VERIFY && mode != PINCONTROLLER_ACTIVE_WIN_ENABLE) {
+        CNSLOG(CNSLog::Normal, "current state Error  state = %d", mode);
+        return;
+    }
+    const PINWindow::VerifySheet& sheet = _winPinVerify;
+    const QString code = sheet.code->text();
+    if (code.isEmpty()) {
+        CNSLOG(CNSLog::Error, "pin code NULL");
+        return;
+    }
+    zpinSpin(sheet.spinner, true);
+    sheet.ok->setEnabled(false);
+    if (mode == PINCONTROLLER_ACTIVE_WIN_ENABLE)
+        m_channel.send(zpinWM::PIN_ENABLE, QVariant::fromValue(BLPINEnableInfo { _blRequestPinEnable, code }));
+    else
+        m_channel.send(zpinWM::PIN_VERIFY, code);
+    sheet.code->clear();
+}
+
+void PINController::actionCancelVerifyPin()
+{
+    if (_nCurrentActiveWindow == PINCONTROLLER_ACTIVE_WIN_VERIFY)
+        notifyUpdatePinState(PinStatusCodeCancelled);
+    closeWindow();
+}
+
+void PINController::actionModifyOrVerifyPUK()
+{
+    const PINWindow::ModifyOrPukSheet& sheet = _winPinModifyOrPuk;
+    const QString code = sheet.code->text();
+    if (code.isEmpty()) {
+        CNSLOG(CNSLog::Error, "puk code NULL");
+        return;
+    }
+    if (_nCurrentActiveWindow != PINCONTROLLER_ACTIVE_WIN_MODIFY && _nCurrentActiveWindow != PINCONTROLLER_ACTIVE_WIN_PUK) {
+        CNSLOG(CNSLog::Error, "window status error: %d", _nCurrentActiveWindow);
+        return;
+    }
+    zpinSpin(sheet.spinner, true);
+    const QString newPin = sheet.newPin1->text();
+    if (_nCurrentActiveWindow == PINCONTROLLER_ACTIVE_WIN_PUK)
+        m_channel.send(zpinWM::PIN_VERIFY_PUK, QVariant::fromValue(BLPINVerifyPukInfo { code, newPin }));
+    else
+        m_channel.send(zpinWM::PIN_CHANGE, QVariant::fromValue(BLPINChangeInfo { code, newPin }));
+    for (CNSSecureTextField* field : { sheet.code.data(), sheet.newPin1.data(), sheet.newPin2.data() })
+        field->clear();
+    sheet.ok->setEnabled(false);
+}
+
+void PINController::actionCancelModifyOrVerifyPUK()
+{
+    closeWindow();
+}
+
+void PINController::ButtonStateChange()
+{
+    const int mode = _nCurrentActiveWindow;
+    if (mode == PINCONTROLLER_ACTIVE_WIN_VERIFY || mode == PINCONTROLLER_ACTIVE_WIN_ENABLE) {
+        _winPinVerify.ok->setEnabled(_winPinVerify.code->text().size() >= kMinimumCodeLength);
+        return;
+    }
+    if (mode != PINCONTROLLER_ACTIVE_WIN_MODIFY && mode != PINCONTROLLER_ACTIVE_WIN_PUK)
+        return;
+    const PINWindow::ModifyOrPukSheet& sheet = _winPinModifyOrPuk;
+    const int firstMinimum = mode == PINCONTROLLER_ACTIVE_WIN_PUK ? PinCodeTable::kMinimumPukLength
+                                                                  : PinCodeTable::kMinimumPinLength;
+    const bool longEnough = sheet.code->text().size() >= firstMinimum
+        && sheet.newPin1->text().size() >= PinCodeTable::kMinimumPinLength
+        && sheet.newPin2->text().size() >= PinCodeTable::kMinimumPinLength;
+    sheet.ok->setEnabled(longEnough && sheet.newPin1->text() == sheet.newPin2->text());
+}
+
+// ---- closing and alerts ------------------------------------------------------------------------
+
+// What the module stacked on `sheet` (its alerts, the other sheet) goes before it. Alerts closed
+// here do not re-check: only their OK does.
+void PINController::closeStackedOn(QWidget* sheet)
+{
+    if (!sheet)
+        return;
+    for (const QPointer<QMessageBox>& box : m_alerts)
+        if (box && box->parentWidget() == sheet) {
+            box->setProperty("zpinClosedInCode", true);
+            box->close();
+        }
+    if (_winPinVerify.window && _winPinVerify.window->parentWidget() == sheet)
+        closeVerifySheet();
+    if (_winPinModifyOrPuk.window && _winPinModifyOrPuk.window->parentWidget() == sheet)
+        closeModifyOrPukSheet();
+}
+
+void PINController::closeVerifySheet()
+{
+    const PINWindow::VerifySheet& sheet = _winPinVerify;
+    zpinSpin(sheet.spinner, false);
+    if (sheet.code)
+        sheet.code->clear();
+    if (!zpinShown(sheet.window))
+        return;
+    closeStackedOn(sheet.window);
+    sheet.window->closeSheet();
+}
+
+void PINController::closeModifyOrPukSheet()
+{
+    const PINWindow::ModifyOrPukSheet& sheet = _winPinModifyOrPuk;
+    zpinSpin(sheet.spinner, false);
+    for (CNSSecureTextField* field : { sheet.code.data(), sheet.newPin1.data(), sheet.newPin2.data() })
+        if (field)
+            field->clear();
+    if (!zpinShown(sheet.window))
+        return;
+    closeStackedOn(sheet.window);
+    sheet.window->closeSheet();
+}
+
+void PINController::closeWindow()
+{
+    _nCurrentActiveWindow = PINCONTROLLER_ACTIVE_WIN_NONE;
+    // The sheet opened last is closed first: what is stacked on a sheet goes before it.
+    closeVerifySheet();
+    closeModifyOrPukSheet();
+}
+
+void PINController::stopSpinners()
+{
+    zpinSpin(_winPinVerify.spinner, false);
+    zpinSpin(_winPinModifyOrPuk.spinner, false);
+}
+
+void PINController::alertAndRecheckOnOK(const QString& key)
+{
+    QPointer<PINController> self(this);
+    auto holder = std::make_shared<QPointer<QMessageBox>>();
+    QMessageBox* box = messageOKWithSelector(localizedText(key), getCurrentActiveWin(),
+                                             [self, holder](int returnCode, const QVariant&) {
+                                                 const bool closedInCode =
+                                                     *holder && (*holder)->property("zpinClosedInCode").toBool();
+                                                 if (self && !closedInCode)
+                                                     self->MessageOKSheetDidEnd(returnCode);
+                                             },
+                                             QVariant());
+    *holder = box;
+    std::erase_if(m_alerts, [](const QPointer<QMessageBox>& kept) { return kept.isNull(); });
+    if (box)
+        m_alerts.emplace_back(box);
+}
+
+void PINController::MessageOKSheetDidEnd(int returnCode)
+{
+    if (returnCode == APPShell::AlertDefaultReturn)
+        checkPin();
+}
+
+// ---- status ----------------------------------------------------------------------------------
+
+QVariantMap PINController::createMessageParamBySimStatus(int status)
+{
+    return { { ModuleNotification::PIN_STATUS, status } };
 }
 
 void PINController::notifyUpdatePinState(int status)
 {
+    if (status == PinStatusNone) {
+        m_lastPosted = PinStatusNone;
+        return;
+    }
     if (status == m_lastPosted)
         return;
     m_lastPosted = status;
-    m_context.center.post(ModuleNotification::PIN_STATUS_UPDATE, { { ModuleNotification::PIN_STATUS, status } });
+    m_context.center.post(ModuleNotification::PIN_STATUS_UPDATE, createMessageParamBySimStatus(status));
+}
+
+void PINController::postPinEnableUpdate(const QString& value)
+{
+    m_context.center.post(ModuleNotification::KEY_PIN_ENABLE_UPDATE,
+                          { { ModuleNotification::KEY_VALUE_OBJECT, value } });
 }
 
 } // namespace zelmora

@@ -3,8 +3,8 @@
 #include "MainController/APPShell.h"
 #include "Platform/Bundle.h"
 #include "Platform/CredentialStore.h"
-#include "Platform/StandardFolders.h"
 #include "SystemUtility/CNSLog.h"
+#include "SystemUtility/StoreTables.h"
 
 #include <QDir>
 
@@ -86,9 +86,7 @@ AppConfig::AppConfig(Services services)
                                    : std::make_shared<SecretServiceCredentialStore>(),
               nullptr)
 {
-    QString error;
-    if (!StandardFolders::ensureFolder(m_userDataPath, &error))
-        CNSLOG(CNSLog::Error, "user data folder: %s", qPrintable(error));
+    StoreTables::ensureStoreFolder(m_userDataPath);
     const QDir folder(m_userDataPath);
     m_settings = SettingsFile(folder.filePath(kSystemConfigFile));
     m_defaultRecords.setPath(folder.filePath(kDefaultAPNListFile));
@@ -104,28 +102,19 @@ AppConfig::~AppConfig() = default;
 
 QString AppConfig::getUserDataPath()
 {
-    const QString path = StandardFolders::userDataFolder();
-    StandardFolders::ensureFolder(path);
-    return path;
+    return StoreTables::userDataFolder();
 }
 
 // ---- reading ----
 
 void AppConfig::initFixApnList()
 {
-    const auto parsed = OperatorTable::parseProfiles(
-        OperatorTable::readTable(*m_bundle, QStringLiteral("PredefinedProfile")), Edition::C);
-    for (int line : parsed.badLines)
-        CNSLOG(CNSLog::Error, "FixAPN list incorrect!! in %d lien", line);
-    m_arrApnListFixed = parsed.entries;
+    m_arrApnListFixed = StoreTables::fixedProfiles(*m_bundle, Edition::C);
 }
 
 void AppConfig::initPLMNList()
 {
-    const auto parsed = OperatorTable::parsePlmn(OperatorTable::readTable(*m_bundle, QStringLiteral("PLMN")));
-    for (int line : parsed.badLines)
-        CNSLOG(CNSLog::Normal, "PLMN list incorrect!! in %d lien", line);
-    m_arrPLMNList = parsed.entries;
+    m_arrPLMNList = StoreTables::plmnList(*m_bundle);
 }
 
 void AppConfig::initSystemConfig()
@@ -431,10 +420,7 @@ int AppConfig::writeSystemConfigToFile()
 
 QString AppConfig::getOperatorNameByNumeric(const QString& mccmnc) const
 {
-    for (const auto& entry : m_arrPLMNList)
-        if (entry.valid && entry.mccmnc == mccmnc)
-            return entry.name;
-    return QString();
+    return StoreTables::operatorName(m_arrPLMNList, mccmnc);
 }
 
 // ---- the process's store ----

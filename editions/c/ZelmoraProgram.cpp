@@ -28,6 +28,8 @@ ZelmoraProgram::ZelmoraProgram(WorkerServices::Options workerOptions, ComOperati
         [this](const void* delegate, auto setServer) { startWorker(delegate, std::move(setServer)); },
         [store] { return store->getSMSIncomingSoundEnable(); },
         [store](const QString& numeric) { return store->getOperatorNameByNumeric(numeric); },
+        &m_opener,
+        [store](const QString& key) { return store->getConfigObjectByKey(key); },
     };
     m_controller = std::make_unique<MainController>(std::move(services));
     QObject::connect(m_controller.get(), &MainController::quitRequested, qApp, [] { QCoreApplication::exit(0); });

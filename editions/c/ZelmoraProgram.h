@@ -9,6 +9,7 @@
 #include "GUIUtility/QtSoundPlayer.h"
 #include "MainController/ProgramRunner.h"
 #include "Platform/LogindSleepWatcher.h"
+#include "Platform/XdgDesktopOpener.h"
 #include "Platform/QtScheduler.h"
 
 #include <QObject>
@@ -46,6 +47,7 @@ private:
     QObject m_timerContext;
     QtScheduler m_mainThread;
     QtSoundPlayer m_sounds;
+    XdgDesktopOpener m_opener;
     LogindSleepWatcher m_logindWatcher;
     SleepWatcher* m_sleepWatcher;
     WorkerServices m_services;

@@ -1,6 +1,7 @@
 #include "Module/PB/PhoneBookPageView.h"
 
 #include "GUIUtility/CNSTableView.h"
+#include "GUIUtility/RecordListTable.h"
 #include "GUIUtility/CommonFunction.h"
 #include "GUIUtility/ImageView.h"
 #include "GUIUtility/SelectList.h"
@@ -66,16 +67,7 @@ PhoneBookPageView::PhoneBookPageView()
     _txtSearch->hide();
 
     _tableView = new CNSTableView(_view);
-    _tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    _tableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    _tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    _tableView->setWordWrap(false);
-    _tableView->verticalHeader()->hide();
-    _tableView->verticalHeader()->setDefaultSectionSize(22);
-    _tableView->horizontalHeader()->setSectionsMovable(false);
-    _tableView->horizontalHeader()->setHighlightSections(false);
-    _tableView->horizontalHeader()->setStretchLastSection(true);
-    _tableView->setSortingEnabled(false);
+    RecordListTable::setUp(_tableView);
     CommonFunction::setBottomLeftFrame(_tableView, kTableFrame);
 
     _btnNew = pbPageButton(_view, kPbPageButtons[0]);

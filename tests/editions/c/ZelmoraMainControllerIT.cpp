@@ -15,6 +15,7 @@
 #include "editions/c/SMSController.h"
 #include "support/FakeSoundPlayer.h"
 #include "support/TestApplication.h"
+#include "support/TwoLoopClock.h"
 #include "support/WorkerFixture.h"
 
 #include "modemsim/ModemState.h"
@@ -85,47 +86,21 @@ protected:
         drain();
     }
 
-    void drain()
-    {
-        for (int round = 0; round < 1000; ++round) {
-            workerLoop.runPending();
-            const auto handedOver = workerLoop.posted();
-            mainLoop.runPending();
-            if (workerLoop.posted() == handedOver)
-                return;
-        }
-        ADD_FAILURE() << "the loops never settled";
-    }
-
-    void elapse(int ms)
-    {
-        constexpr int kStep = 50;
-        for (int done = 0; done < ms; done += kStep) {
-            const int step = std::min(kStep, ms - done);
-            workerLoop.advance(step);
-            drain();
-            mainLoop.advance(step);
-            drain();
-        }
-    }
-
+    void drain() { clock.drain(); }
+    void elapse(int ms) { clock.elapse(ms); }
     bool elapseUntil(const std::function<bool()>& done, int limitMs)
     {
-        for (int waited = 0; !done(); waited += 1000) {
-            if (waited >= limitMs) {
-                ADD_FAILURE() << "still waiting after " << limitMs << " virtual ms: device state "
-                              << controller->deviceStatus() << ", SIM state " << controller->simStatus()
-                              << ", status \"" << controller->statusText().toStdString() << "\"";
-                return false;
-            }
-            elapse(1000);
-        }
-        return true;
+        return clock.elapseUntil(done, limitMs, [this] {
+            return "device state " + std::to_string(controller->deviceStatus()) + ", SIM state "
+                + std::to_string(controller->simStatus()) + ", status \"" + controller->statusText().toStdString()
+                + "\"";
+        });
     }
 
     FakeSoundPlayer sounds;
     FakeSleepWatcher sleepWatcher;
     std::unique_ptr<GUIThreadAgent> zAgent;
+    TwoLoopClock clock { workerLoop, mainLoop };
     std::unique_ptr<ZController> controller;
 };
 

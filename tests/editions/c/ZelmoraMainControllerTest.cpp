@@ -49,6 +49,12 @@ protected:
         sound.close();
         Bundle::setMain(std::make_shared<Bundle>(dir.path()));
         BundleImage::clearCache();
+        buildController([this] { return soundOn; });
+    }
+
+    // A fresh controller whose worker start makes the agent as the program does.
+    void buildController(std::function<bool()> smsIncomingSoundEnabled)
+    {
         controller = std::make_unique<ZController>(zelmora::MainControllerServices {
             clock, center, sounds,
             [this](const void* delegate, std::function<void(WorkNotification&)> setServer) {
@@ -56,7 +62,7 @@ protected:
                 agent->setPostingObject(delegate);
                 agent->setServerSetupCompleteTargetCallBack(std::move(setServer));
             },
-            [this] { return soundOn; }, {} });
+            std::move(smsIncomingSoundEnabled), {} });
     }
     ~ZelmoraMainControllerTest() override
     {
@@ -166,15 +172,17 @@ TEST_F(ZelmoraMainControllerTest, TheChainSendsItsRequestsInOrderAndReachesTheSm
     EXPECT_EQ(controller->statusText(), "IDS_MAINDLG_STATUS_INITIALIZING");
 
     toSmsStarted();
-    EXPECT_EQ(worker.names(), QStringList({ WM::INIT_WORK_THREAD, WM::PIN_CHECK_STATE, WM::SYSTEM_GET_EQUIPMENT_INFO,
-                                            WM::NETWORK_INIT, WM::NETWORK_GET_BAND, WM::NETWORK_GET_MODE,
-                                            WM::NETWORK_GET_INFO, WM::MODEM_INIT, WM::SMS_INIT, WM::SMS_GET_SC }));
+    EXPECT_EQ(worker.names(), QStringList({ WM::INIT_WORK_THREAD, WM::PIN_CHECK_STATE, WM::PIN_GET_STATE,
+                                            WM::SYSTEM_GET_EQUIPMENT_INFO, WM::NETWORK_INIT, WM::NETWORK_GET_BAND,
+                                            WM::NETWORK_GET_MODE, WM::NETWORK_GET_INFO, WM::MODEM_INIT, WM::SMS_INIT,
+                                            WM::SMS_GET_SC }));
     // Each request went out on its sender's own channel.
     EXPECT_EQ(worker.requests[1].requester, "PINController");
-    EXPECT_EQ(worker.requests[2].requester, "MainController");
-    EXPECT_EQ(worker.requests[3].requester, "NetworkController");
-    EXPECT_EQ(worker.requests[7].requester, "ConnectContoroller");
-    EXPECT_EQ(worker.requests[8].requester, "SMSController");
+    EXPECT_EQ(worker.requests[2].requester, "PINController");
+    EXPECT_EQ(worker.requests[3].requester, "MainController");
+    EXPECT_EQ(worker.requests[4].requester, "NetworkController");
+    EXPECT_EQ(worker.requests[8].requester, "ConnectContoroller");
+    EXPECT_EQ(worker.requests[9].requester, "SMSController");
 
     EXPECT_EQ(controller->deviceStatus(), ZController::DeviceReady);
     EXPECT_EQ(controller->simStatus(), ZController::SimReady);
@@ -312,14 +320,7 @@ TEST_F(ZelmoraMainControllerTest, MixedUnplugSleepWakeAndFailuresLeaveAtMostOneP
         SCOPED_TRACE(sequence);
         controller.reset();
         agent.reset();
-        controller = std::make_unique<ZController>(zelmora::MainControllerServices {
-            clock, center, sounds,
-            [this](const void* delegate, std::function<void(WorkNotification&)> setServer) {
-                agent = std::make_unique<GUIThreadAgent>(clock, delegate, QStringLiteral("MainController"), &center);
-                agent->setPostingObject(delegate);
-                agent->setServerSetupCompleteTargetCallBack(std::move(setServer));
-            },
-            [] { return true; }, {} });
+        buildController([] { return true; });
         connect();
         bool asleep = false;
         for (int step = 0; step < 12; ++step) {
