@@ -5,6 +5,7 @@
 #include "MainController/APPShell.h"
 #include "Module/ModuleBase/LocalizedText.h"
 #include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Module/PIN/PinCodeReply.h"
 #include "Module/PIN/PinCodeTable.h"
 #include "Platform/NotificationCenter.h"
 #include "SystemUtility/CNSLog.h"
@@ -311,45 +312,49 @@ void PINController::handleNotifyChangePin(const QVariantMap& reply)
     const int result = WorkNotification::GetErrorCode(reply);
     // Every answer ends the wait.
     zpinSpin(_winPinModifyOrPuk.spinner, false);
-    if (result == WorkResult::Success) {
+    const auto outcome = PinCodeReply::ofChangePin(result, WorkNotification::GetValueObject(reply).toInt());
+    if (outcome == PinCodeReply::Outcome::Accepted) {
         if (_winPinModifyOrPuk.ok)
             _winPinModifyOrPuk.ok->setEnabled(true);
         _nCurrentActiveWindow = PINCONTROLLER_ACTIVE_WIN_NONE;
         checkPin();
-    } else if (PinCodeTable::isWrongCodeResult(result)) {
-        alertAndRecheckOnOK(QStringLiteral("IDS_PINDLG_INCORRECT_CODE"));
-    } else if (result == WorkResult::Failure) {
-        if (WorkNotification::GetValueObject(reply).toInt() == PinCodeTable::kStateSimPuk) {
-            notifyUpdatePinState(PinStatusPukCancelled);
-            alertAndRecheckOnOK(QStringLiteral("IDS_PINDLG_PIN_BLOCKED"));
-        } else {
-            checkPin();
-        }
-    } else {
-        CNSLOG(CNSLog::Error, "PIN change failed: %d", result);
-        alertAndRecheckOnOK(QStringLiteral("IDS_PINDLG_PIN_NOT_CHANGED"));
+        return;
     }
+    if (outcome == PinCodeReply::Outcome::Blocked)
+        notifyUpdatePinState(PinStatusPukCancelled);
+    else if (outcome == PinCodeReply::Outcome::Failed)
+        CNSLOG(CNSLog::Error, "PIN change failed: %d", result);
+    alertOrRecheck(PinCodeReply::refusalAlert(outcome, { "IDS_PINDLG_INCORRECT_CODE", "IDS_PINDLG_PIN_BLOCKED", nullptr,
+                                                         "IDS_PINDLG_PIN_NOT_CHANGED" }));
 }
 
 void PINController::handleNotifyPINEnable(const QVariantMap& reply)
 {
     const int result = WorkNotification::GetErrorCode(reply);
     zpinSpin(_winPinVerify.spinner, false);
-    if (result == WorkResult::Success) {
+    const auto outcome = PinCodeReply::ofCodeRequest(result);
+    if (outcome == PinCodeReply::Outcome::Accepted) {
         // The request's flag is the lock's new state.
         const bool enabled = WorkNotification::GetUserInfo(reply).value<BLPINEnableInfo>().blPinEnable;
         postPinEnableUpdate(ConvertUtilty::BOOLToNSStringBOOL(enabled));
         _nCurrentActiveWindow = PINCONTROLLER_ACTIVE_WIN_NONE;
         checkPin();
-    } else if (PinCodeTable::isWrongCodeResult(result)) {
-        alertAndRecheckOnOK(QStringLiteral("IDS_PINDLG_INCORRECT_CODE"));
-    } else if (result == PinCodeTable::kResultPukRequired) {
-        notifyUpdatePinState(PinStatusPukCancelled);
-        alertAndRecheckOnOK(QStringLiteral("IDS_PINDLG_PIN_BLOCKED"));
-    } else {
-        CNSLOG(CNSLog::Warnning, "unexpect result code %d", result);
-        alertAndRecheckOnOK(QStringLiteral("IDS_PINDLG_LOCK_NOT_CHANGED"));
+        return;
     }
+    if (outcome == PinCodeReply::Outcome::Blocked)
+        notifyUpdatePinState(PinStatusPukCancelled);
+    else if (outcome != PinCodeReply::Outcome::WrongCode)
+        CNSLOG(CNSLog::Warnning, "unexpect result code %d", result);
+    alertOrRecheck(PinCodeReply::refusalAlert(outcome, { "IDS_PINDLG_INCORRECT_CODE", "IDS_PINDLG_PIN_BLOCKED",
+                                                         "IDS_PINDLG_LOCK_NOT_CHANGED", "IDS_PINDLG_LOCK_NOT_CHANGED" }));
+}
+
+void PINController::alertOrRecheck(const char* key)
+{
+    if (key)
+        alertAndRecheckOnOK(QString::fromLatin1(key));
+    else
+        checkPin();
 }
 
 // ---- sheets ----------------------------------------------------------------------------------

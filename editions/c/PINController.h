@@ -121,6 +121,8 @@ private:
     void closeModifyOrPukSheet();
     void stopSpinners();
     void alertAndRecheckOnOK(const QString& key);
+    // The alert of that key, or with none a check at once.
+    void alertOrRecheck(const char* key);
     void MessageOKSheetDidEnd(int returnCode);
 
     const ModuleContext& m_context;

@@ -41,6 +41,14 @@ public:
         return all;
     }
     void clear() { requests.clear(); }
+    // The last request of that name, or nullptr when none was sent.
+    const Request* last(const QString& name) const
+    {
+        for (auto it = requests.rbegin(); it != requests.rend(); ++it)
+            if (it->name == name)
+                return &*it;
+        return nullptr;
+    }
 
     std::vector<Request> requests;
 };
@@ -53,5 +61,15 @@ inline QVariantMap workReply(int errorCode, const QVariant& value = QVariant())
         WorkNotification::SetErrorCode(reply, errorCode);
     if (value.isValid())
         WorkNotification::SetValueObject(reply, value);
+    return reply;
+}
+
+// A reply to the last request of that name with that request inside, as the worker sends it.
+inline QVariantMap workReplyToLast(const RecordingWorkRequester& worker, const QString& name, int errorCode,
+                                   const QVariant& value = QVariant())
+{
+    QVariantMap reply = workReply(errorCode, value);
+    if (const RecordingWorkRequester::Request* request = worker.last(name))
+        WorkNotification::SetUserInfo(reply, request->userInfo);
     return reply;
 }

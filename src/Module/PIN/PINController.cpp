@@ -8,6 +8,7 @@
 #include "Module/ModuleBase/LocalizedText.h"
 #include "Module/ModuleBase/ModuleNotificationNames.h"
 #include "Module/ModuleBase/SettingItemAgent.h"
+#include "Module/PIN/PinCodeReply.h"
 #include "Module/PIN/PinCodeTable.h"
 #include "Platform/NotificationCenter.h"
 #include "SystemUtility/CNSLog.h"
@@ -398,29 +399,25 @@ void PINController::handleNotifyChangePin(const QVariantMap& reply)
     const int result = WorkNotification::GetErrorCode(reply);
     // Every answer ends the wait.
     spin(_winPinModifyOrPuk.spinner, false);
-    if (result == WorkResult::Success) {
+    const auto outcome = PinCodeReply::ofChangePin(result, WorkNotification::GetValueObject(reply).toInt());
+    if (outcome == PinCodeReply::Outcome::Accepted) {
         setEnabled(_winPinModifyOrPuk.ok, true);
         _nCurrentActiveWindow = PINCONTROLLER_ACTIVE_WIN_NONE;
         checkPin();
-    } else if (isWrongCodeResult(result)) {
-        alertAndRecheckOnOK(QStringLiteral("IDS_INCORRECT_CODE"));
-    } else if (result == WorkResult::Failure) {
-        if (WorkNotification::GetValueObject(reply).toInt() == kStateSimPuk)
-            alertAndRecheckOnOK(QStringLiteral("IDS_PIN_BLOCKED"));
-        else
-            checkPin();
-    } else {
-        // A time-out, a cancel or an error of its own: the user learns the PIN stayed as it was.
-        CNSLOG(CNSLog::Error, "PIN change failed: %d", result);
-        alertAndRecheckOnOK(QStringLiteral("IDS_PIN_NOT_CHANGED"));
+        return;
     }
+    // A time-out, a cancel or an error of its own: the user learns the PIN stayed as it was.
+    if (outcome == PinCodeReply::Outcome::Failed)
+        CNSLOG(CNSLog::Error, "PIN change failed: %d", result);
+    alertOrRecheck(PinCodeReply::refusalAlert(outcome, { "IDS_INCORRECT_CODE", "IDS_PIN_BLOCKED", nullptr, "IDS_PIN_NOT_CHANGED" }));
 }
 
 void PINController::handleNotifyPINEnable(const QVariantMap& reply)
 {
     const int result = WorkNotification::GetErrorCode(reply);
     spin(_winPinVerify.spinner, false);
-    if (result == WorkResult::Success) {
+    const auto outcome = PinCodeReply::ofCodeRequest(result);
+    if (outcome == PinCodeReply::Outcome::Accepted) {
         // The request's flag is the lock's new state; the code beside it is not read.
         _blPinEnabled = WorkNotification::GetUserInfo(reply).value<BLPINEnableInfo>().blPinEnable;
         postPinEnableUpdate(_blPinEnabled);
@@ -428,17 +425,24 @@ void PINController::handleNotifyPINEnable(const QVariantMap& reply)
             keepAlert(shell->messageOK(localizedText(QStringLiteral("IDS_SETTING_OK")), _mainWin));
         _nCurrentActiveWindow = PINCONTROLLER_ACTIVE_WIN_NONE;
         checkPin();
-    } else if (isWrongCodeResult(result)) {
-        alertAndRecheckOnOK(QStringLiteral("IDS_INCORRECT_CODE"));
-    } else if (result == kResultPukRequired) {
+        return;
+    }
+    if (outcome == PinCodeReply::Outcome::Blocked) {
         notifyUpdatePinState(PinStatusPukCancelled);
         // The lock did not change: post it as it stands.
         postPinEnableUpdate(_blPinEnabled);
-        alertAndRecheckOnOK(QStringLiteral("IDS_PIN_BLOCKED"));
-    } else {
-        checkPin();
+    } else if (outcome != PinCodeReply::Outcome::WrongCode) {
         CNSLOG(CNSLog::Error, "unexpect result code %d", result);
     }
+    alertOrRecheck(PinCodeReply::refusalAlert(outcome, { "IDS_INCORRECT_CODE", "IDS_PIN_BLOCKED", nullptr, nullptr }));
+}
+
+void PINController::alertOrRecheck(const char* key)
+{
+    if (key)
+        alertAndRecheckOnOK(QString::fromLatin1(key));
+    else
+        checkPin();
 }
 
 void PINController::postPinEnableUpdate(bool enabled)

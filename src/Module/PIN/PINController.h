@@ -152,6 +152,8 @@ private:
 
     // Alerts with one OK on the window of the current mode; OK re-checks the SIM.
     void alertAndRecheckOnOK(const QString& key);
+    // The alert of that key, or with none a check at once.
+    void alertOrRecheck(const char* key);
     void MessageOKSheetDidEnd(int returnCode);
     QWidget* windowOfCurrentMode() const;
     void keepAlert(QMessageBox* box);

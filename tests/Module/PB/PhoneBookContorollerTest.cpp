@@ -99,13 +99,7 @@ protected:
     // Answers the last request of that name, echoing its value as the worker does.
     void answerLast(const QString& name, int error, const QVariant& value = QVariant())
     {
-        QVariantMap reply = workReply(error, value);
-        for (auto it = worker.requests.rbegin(); it != worker.requests.rend(); ++it)
-            if (it->name == name) {
-                WorkNotification::SetUserInfo(reply, it->userInfo);
-                break;
-            }
-        center.post(name, reply, &worker);
+        center.post(name, workReplyToLast(worker, name, error, value), &worker);
     }
     QVariantList sent(const QString& name) const
     {

@@ -1,3 +1,5 @@
+#include "ZelmoraControllerFixture.h"
+
 #include "Core/BusinessMessageParam.h"
 #include "Core/GUIThreadAgent.h"
 #include "Core/WorkMessageNames.h"
@@ -36,10 +38,7 @@ namespace WM = WorkMessage;
 namespace MN = ModuleNotification;
 using ZController = zelmora::MainController;
 
-// The edition C controller on virtual time. The worker's end records the requests; replies go
-// through the real GUIThreadAgent, delegate the controller, as in the program. Texts are the keys
-// themselves (the test bundle has no string table).
-class ZelmoraMainControllerTest : public ::testing::Test {
+class ZelmoraMainControllerTest : public ZelmoraControllerFixture {
 protected:
     ZelmoraMainControllerTest()
     {
@@ -50,29 +49,6 @@ protected:
         Bundle::setMain(std::make_shared<Bundle>(dir.path()));
         BundleImage::clearCache();
         buildController([this] { return soundOn; });
-    }
-
-    // A fresh controller whose worker start makes the agent as the program does.
-    void buildController(std::function<bool()> smsIncomingSoundEnabled)
-    {
-        controller = std::make_unique<ZController>(zelmora::MainControllerServices {
-            clock, center, sounds,
-            [this](const void* delegate, std::function<void(WorkNotification&)> setServer) {
-                agent = std::make_unique<GUIThreadAgent>(clock, delegate, QStringLiteral("MainController"), &center);
-                agent->setPostingObject(delegate);
-                agent->setServerSetupCompleteTargetCallBack(std::move(setServer));
-            },
-            std::move(smsIncomingSoundEnabled), {} });
-    }
-    ~ZelmoraMainControllerTest() override
-    {
-        controller.reset();
-        agent.reset();
-        APPShell_Internal::reset();
-        APPShell_Internal::setWorkResponser(nullptr);
-        Bundle::setMain(nullptr);
-        // The images missing from this bundle must not stay cached as missing for later tests.
-        BundleImage::clearCache();
     }
 
     // The worker connects once; later calls find it connected.
@@ -149,17 +125,8 @@ protected:
         reply(WM::SMS_INIT);
         reply(WM::SMS_GET_SC);
     }
-    zelmora::MainWindowView& view() const { return controller->view(); }
 
-    QApplication& app = ensureTestApplication();
-    QTemporaryDir dir;
-    ManualScheduler clock;
-    NotificationCenter center;
-    FakeSoundPlayer sounds;
-    RecordingWorkRequester worker;
     bool soundOn = true;
-    std::unique_ptr<GUIThreadAgent> agent;
-    std::unique_ptr<ZController> controller;
 };
 
 TEST_F(ZelmoraMainControllerTest, TheChainSendsItsRequestsInOrderAndReachesTheSmsModule)

@@ -1,3 +1,5 @@
+#include "ZelmoraControllerFixture.h"
+
 #include "Core/BusinessMessageParam.h"
 #include "Core/GUIThreadAgent.h"
 #include "Core/WorkMessageNames.h"
@@ -45,7 +47,7 @@ using ZMenuController = zelmora::MainController;
 // The edition C controller and its window on virtual time, with the link tabs' pictures in its
 // bundle so the tabs have a size to click. The worker's end records the requests; replies come
 // back through the real GUIThreadAgent as in the program. Texts are the keys themselves.
-class ZelmoraMenuActionsTest : public ::testing::Test {
+class ZelmoraMenuActionsTest : public ZelmoraControllerFixture {
 protected:
     ZelmoraMenuActionsTest()
     {
@@ -58,27 +60,9 @@ protected:
         Bundle::setMain(std::make_shared<Bundle>(dir.path()));
         BundleImage::clearCache();
     }
-    ~ZelmoraMenuActionsTest() override
-    {
-        controller.reset();
-        agent.reset();
-        APPShell_Internal::reset();
-        APPShell_Internal::setWorkResponser(nullptr);
-        Bundle::setMain(nullptr);
-        BundleImage::clearCache();
-    }
-
     void create()
     {
-        controller = std::make_unique<ZMenuController>(zelmora::MainControllerServices {
-            clock, center, sounds,
-            [this](const void* delegate, std::function<void(WorkNotification&)> setServer) {
-                agent = std::make_unique<GUIThreadAgent>(clock, delegate, QStringLiteral("MainController"), &center);
-                agent->setPostingObject(delegate);
-                agent->setServerSetupCompleteTargetCallBack(std::move(setServer));
-            },
-            [] { return true; }, {}, &opener,
-            [this](const QString& key) { return settings.value(key); } });
+        buildController([] { return true; }, &opener, [this](const QString& key) { return settings.value(key); });
     }
     // Connected, SIM ready: the menus are enabled.
     void toMenusEnabled()
@@ -100,18 +84,6 @@ protected:
         agent->asyncResponse(request.name, std::nullopt, reply);
         clock.runPending();
     }
-    zelmora::MainWindowView& view() const { return controller->view(); }
-
-    QApplication& app = ensureTestApplication();
-    QTemporaryDir dir;
-    ManualScheduler clock;
-    NotificationCenter center;
-    FakeSoundPlayer sounds;
-    FakeDesktopOpener opener;
-    QVariantMap settings;
-    RecordingWorkRequester worker;
-    std::unique_ptr<GUIThreadAgent> agent;
-    std::unique_ptr<ZMenuController> controller;
 };
 
 void zelmoraMenu_click(ImageTabItem* item)

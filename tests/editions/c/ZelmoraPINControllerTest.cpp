@@ -69,20 +69,12 @@ protected:
     // Answers the last request of that name with its request inside, as the worker does.
     void answerLast(const QString& name, int error, const QVariant& value = QVariant())
     {
-        QVariantMap reply = workReply(error, value);
-        for (auto it = worker.requests.rbegin(); it != worker.requests.rend(); ++it)
-            if (it->name == name) {
-                WorkNotification::SetUserInfo(reply, it->userInfo);
-                break;
-            }
-        center.post(name, reply, &worker);
+        center.post(name, workReplyToLast(worker, name, error, value), &worker);
     }
     QVariant lastRequestValue(const QString& name) const
     {
-        for (auto it = worker.requests.rbegin(); it != worker.requests.rend(); ++it)
-            if (it->name == name)
-                return it->userInfo.value(zpinTestWM::VALUE_OBJECT);
-        return QVariant();
+        const RecordingWorkRequester::Request* request = worker.last(name);
+        return request ? request->userInfo.value(zpinTestWM::VALUE_OBJECT) : QVariant();
     }
     int count(const QString& name) const { return static_cast<int>(worker.names().count(name)); }
 
