@@ -18,6 +18,7 @@
 #include "Module/SMS/MessageItem.h"
 #include "Module/SMS/SMSController.h"
 #include "Module/SMS/SMSStorage.h"
+#include "Module/SMS/SMSTextCounter.h"
 #include "Platform/CredentialStore.h"
 #include "Platform/ManualScheduler.h"
 #include "Platform/NotificationCenter.h"
@@ -260,6 +261,35 @@ void smsBenchComposeReport(RatioReporter& reporter)
                 kSmsBenchDeleteCount, remove, save > 0 ? remove / save : 0.0, save);
 }
 
+// A 100,000-character paste cut to the longest message, against one counting pass over the same text.
+QString smsBenchPaste()
+{
+    return QString(50000, u'a') + QString(50000, QChar(0x0416));
+}
+
+void smsBenchComposeCut(benchmark::State& state)
+{
+    const QString paste = smsBenchPaste();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SMSTextCounter::cutToFit(paste, Edition::A));
+}
+
+void smsBenchComposeCount(benchmark::State& state)
+{
+    const QString paste = smsBenchPaste();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SMSTextCounter::fittingLength(paste, Edition::A));
+}
+
+void smsBenchComposeCutReport(RatioReporter& reporter)
+{
+    const double cut = reporter.time("Compose/CutPaste100000");
+    const double count = reporter.time("Compose/CountPaste100000");
+    std::printf("cut of a 100,000-character paste: %.2f ms, ratio %.2f to one fitting-length pass (%.2f ms) "
+                "(required: under 50 ms)\n",
+                cut, count > 0 ? cut / count : 0.0, count);
+}
+
 // ---- Archive and export (the settings side of the page) ----
 
 constexpr int kSmsBenchArchiveCount = 1000;
@@ -404,6 +434,8 @@ int main(int argc, char** argv)
         ->Iterations(3)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Compose/CutPaste100000", smsBenchComposeCut)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Compose/CountPaste100000", smsBenchComposeCount)->Unit(benchmark::kMillisecond);
     const SmsBenchData inbox = smsBenchInboxData(data);
     benchmark::RegisterBenchmark("Settings/SaveWithArchive1000", smsBenchSettingsSave, &inbox)
         ->Unit(benchmark::kMillisecond);
@@ -431,6 +463,7 @@ int main(int argc, char** argv)
     std::printf("the loaded page adds %.2f MB resident, the bare parsed tree %.2f MB, ratio %.2f (required: under 20 MB)\n",
                 residentAdded, bareResident, bareResident > 0 ? residentAdded / bareResident : 0.0);
     smsBenchComposeReport(reporter);
+    smsBenchComposeCutReport(reporter);
     smsBenchSettingsReport(reporter);
     loaded.reset();
     return 0;

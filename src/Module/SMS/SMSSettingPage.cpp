@@ -116,6 +116,11 @@ SMSSettingPage::SMSSettingPage(Edition edition)
     smsSettingName(_btnSMSSettingCancel.data(), "_btnSMSSettingCancel");
 }
 
+SMSSettingPage::~SMSSettingPage()
+{
+    delete _viewSetting.data();
+}
+
 void SMSSettingPage::localize()
 {
     const auto text = [](const char* key) { return localizedText(QString::fromLatin1(key)); };

@@ -23,6 +23,10 @@ struct SMSSettingPage {
     static constexpr int kHeight = 328;
 
     explicit SMSSettingPage(Edition edition);
+    // The page owns its view, also once the settings tab hosts it.
+    ~SMSSettingPage();
+    SMSSettingPage(const SMSSettingPage&) = delete;
+    SMSSettingPage& operator=(const SMSSettingPage&) = delete;
 
     // Fills every text from the string table (the pop-up's rows included).
     void localize();

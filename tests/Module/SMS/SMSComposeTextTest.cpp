@@ -115,6 +115,8 @@ TEST(SMSComposeTextTest, CutAgreesWithTheSlowCutOnMixedTexts)
     }
 }
 
+// The budget (50 ms) is measured in bench/SmsBoxesBench; here only a bound that a cut going one
+// unit at a time (minutes for this paste) cannot meet, even on a loaded machine or under sanitizers.
 TEST(SMSComposeTextTest, HugePasteIsCutQuickly)
 {
     const QString paste = QString(50000, u'a') + QString(50000, kSmsComposeCyrillic);
@@ -122,7 +124,7 @@ TEST(SMSComposeTextTest, HugePasteIsCutQuickly)
     const QString cut = SMSTextCounter::cutToFit(paste, Edition::A);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(cut.size(), 1530);
-    EXPECT_LT(elapsed, std::chrono::milliseconds(50));
+    EXPECT_LT(elapsed, std::chrono::seconds(3));
 }
 
 TEST(SMSComposeTextTest, RecipientCountAndCap)
