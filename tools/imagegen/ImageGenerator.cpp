@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextStream>
@@ -45,8 +46,12 @@ void drawLabel(QPainter& p, const QRectF& box, const QString& label, const QColo
     if (label.isEmpty() || box.height() < 8)
         return;
     QFont font = p.font();
-    font.setPixelSize(std::max(7, static_cast<int>(box.height() * 0.45)));
+    int pixels = std::max(7, static_cast<int>(box.height() * 0.45));
     font.setBold(true);
+    font.setPixelSize(pixels);
+    // A long word shrinks until it clears the rounded edges.
+    while (pixels > 7 && QFontMetricsF(font).horizontalAdvance(label) > box.width() * 0.85)
+        font.setPixelSize(--pixels);
     p.setFont(font);
     p.setPen(colour);
     p.drawText(box, Qt::AlignCenter, label);
