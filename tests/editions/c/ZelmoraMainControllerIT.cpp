@@ -17,6 +17,7 @@
 #include "support/TestApplication.h"
 #include "support/TwoLoopClock.h"
 #include "support/WorkerFixture.h"
+#include "support/ZelmoraOnModemFixture.h"
 
 #include "modemsim/ModemState.h"
 #include "modemsim/SmsNetwork.h"
@@ -33,75 +34,9 @@ namespace {
 namespace WM = WorkMessage;
 using ZController = zelmora::MainController;
 
-std::atomic<int> g_zelmoraModulesInitialised { 0 };
-QtMessageHandler g_zelmoraPreviousHandler = nullptr;
-
-void zelmoraCountModulesInitialised(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.contains(QLatin1String("modules initialised")))
-        ++g_zelmoraModulesInitialised;
-    if (g_zelmoraPreviousHandler)
-        g_zelmoraPreviousHandler(type, context, message);
-}
-
-class ZelmoraMainControllerIT : public ::testing::Test, protected WorkerFixture {
+class ZelmoraMainControllerIT : public ::testing::Test, protected ZelmoraOnModemFixture {
 protected:
-    void SetUp() override
-    {
-        ensureTestApplication();
-        g_zelmoraModulesInitialised = 0;
-        g_zelmoraPreviousHandler = qInstallMessageHandler(zelmoraCountModulesInitialised);
-        start(Edition::C, true); // in storage mode, as `make run` starts it
-        sleepWatcher.setHandlers([this] { worker->willSleepNotification(); },
-                                 [this] { worker->didWakeNotification(); });
-    }
-
-    void TearDown() override
-    {
-        sleepWatcher.setHandlers({}, {});
-        stop();
-        controller.reset();
-        zAgent.reset();
-        APPShell_Internal::setWorkResponser(nullptr);
-        APPShell_Internal::reset();
-        qInstallMessageHandler(g_zelmoraPreviousHandler);
-    }
-
-    // The program's start: the controller starts "the worker" (here: becomes its responder through
-    // an agent of its own) and gets setServer on the main loop.
-    void launch()
-    {
-        zelmora::MainControllerServices services {
-            mainLoop, center, sounds,
-            [this](const void* delegate, std::function<void(WorkNotification&)> setServer) {
-                zAgent = std::make_unique<GUIThreadAgent>(mainLoop, delegate, QStringLiteral("MainController"), &center);
-                zAgent->setPostingObject(delegate);
-                zAgent->setServerSetupCompleteTargetCallBack(std::move(setServer));
-                worker->setResponser(zAgent.get());
-                mainLoop.post([this] { zAgent->setServer(worker.get()); });
-            },
-            [] { return true; }, {} };
-        controller = std::make_unique<ZController>(std::move(services));
-        EXPECT_EQ(controller->statusText(), localizedText("IDS_MAINDLG_STATUS_NO_DEVICE"));
-        drain();
-    }
-
-    void drain() { clock.drain(); }
-    void elapse(int ms) { clock.elapse(ms); }
-    bool elapseUntil(const std::function<bool()>& done, int limitMs)
-    {
-        return clock.elapseUntil(done, limitMs, [this] {
-            return "device state " + std::to_string(controller->deviceStatus()) + ", SIM state "
-                + std::to_string(controller->simStatus()) + ", status \"" + controller->statusText().toStdString()
-                + "\"";
-        });
-    }
-
-    FakeSoundPlayer sounds;
-    FakeSleepWatcher sleepWatcher;
-    std::unique_ptr<GUIThreadAgent> zAgent;
-    TwoLoopClock clock { workerLoop, mainLoop };
-    std::unique_ptr<ZController> controller;
+    void SetUp() override { start(Edition::C, true); } // in storage mode, as `make run` starts it
 };
 
 TEST_F(ZelmoraMainControllerIT, StartUpMessagesSleepUnplugAndReplug)
@@ -118,7 +53,7 @@ TEST_F(ZelmoraMainControllerIT, StartUpMessagesSleepUnplugAndReplug)
     EXPECT_FALSE(devices->storageMode());
     ASSERT_GE(mainWindowCount(WM::INIT_WORK_THREAD), 1);
     EXPECT_EQ(WorkNotification::GetErrorCode(mainWindow.front().info), 27);
-    ASSERT_TRUE(elapseUntil([] { return g_zelmoraModulesInitialised == 1; }, 15000));
+    ASSERT_TRUE(elapseUntil([] { return modulesInitialised() == 1; }, 15000));
     EXPECT_EQ(controller->deviceStatus(), ZController::DeviceReady);
     EXPECT_EQ(controller->simStatus(), ZController::SimReady);
     EXPECT_TRUE(controller->smsCenterInitOK());
@@ -157,7 +92,7 @@ TEST_F(ZelmoraMainControllerIT, StartUpMessagesSleepUnplugAndReplug)
     ASSERT_TRUE(pump([&] { return mainWindowCount(WM::WILL_AWAKE) == 1; }));
     elapse(1000);
     EXPECT_EQ(mainWindowCount(WM::INIT_WORK_THREAD), starts + 1);
-    ASSERT_TRUE(elapseUntil([] { return g_zelmoraModulesInitialised == 2; }, 15000));
+    ASSERT_TRUE(elapseUntil([] { return modulesInitialised() == 2; }, 15000));
 
     // Unplug: no device, one start every five seconds.
     devices->unplug();
@@ -182,7 +117,7 @@ TEST_F(ZelmoraMainControllerIT, StartUpMessagesSleepUnplugAndReplug)
     EXPECT_EQ(controller->statusText(), localizedText("IDS_MAINDLG_STATUS_NO_SIM"));
     EXPECT_FALSE(controller->view()._menuNetworkBandAuto->isEnabled());
     EXPECT_FALSE(controller->view()._menuRequestPINEnable->isEnabled());
-    EXPECT_EQ(g_zelmoraModulesInitialised, 2);
+    EXPECT_EQ(modulesInitialised(), 2);
 
     // And with the SIM back: the whole chain again.
     const int unplugs = mainWindowCount(WM::USB_UNPLUGGED);
@@ -192,7 +127,7 @@ TEST_F(ZelmoraMainControllerIT, StartUpMessagesSleepUnplugAndReplug)
     drain();
     sim.withState([](modemsim::ModemState& s) { s.sim.present = true; });
     devices->plug();
-    ASSERT_TRUE(elapseUntil([] { return g_zelmoraModulesInitialised == 3; }, 20000));
+    ASSERT_TRUE(elapseUntil([] { return modulesInitialised() == 3; }, 20000));
     EXPECT_EQ(controller->simStatus(), ZController::SimReady);
     EXPECT_EQ(controller->statusText(), "00101"); // the modem names it by number; no store here
 }
