@@ -29,16 +29,12 @@
 #include <chrono>
 #include <cstdio>
 
+#include "BenchClock.h"
 #include "RatioReporter.h"
 
 namespace {
 
 constexpr int kConnectorBenchProfiles = 500;
-
-double connectorBenchMsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 struct ConnectorBenchModule {
     ConnectorBenchModule()
@@ -71,7 +67,7 @@ void connectorFillsPopupAndTable(benchmark::State& state)
         page->showAPNSetting();
         benchmark::DoNotOptimize(page->widgets().tableView->grab());
         benchmark::DoNotOptimize(module.connector.popupButton()->grab());
-        state.SetIterationTime(connectorBenchMsSince(start) / 1000.0);
+        state.SetIterationTime(benchMsSince(start) / 1000.0);
     }
     if (module.connector.popupButton()->count() != kConnectorBenchProfiles
         || module.connector.popupButton()->itemText(1) != QStringLiteral("Home_1"))
@@ -96,7 +92,7 @@ void plainWidgetsFilled(benchmark::State& state)
         }
         benchmark::DoNotOptimize(table.grab());
         benchmark::DoNotOptimize(combo.grab());
-        state.SetIterationTime(connectorBenchMsSince(start) / 1000.0);
+        state.SetIterationTime(benchMsSince(start) / 1000.0);
     }
 }
 
@@ -122,7 +118,7 @@ void connectorHandlesStatisticsReply(benchmark::State& state)
         WorkNotification::SetValueObject(reply, QVariant::fromValue(stats));
         const auto start = std::chrono::steady_clock::now();
         module.center.post(WorkMessage::CONNECT_GET_STATISTICS, reply);
-        state.SetIterationTime(connectorBenchMsSince(start) / 1000.0);
+        state.SetIterationTime(benchMsSince(start) / 1000.0);
     }
     if (posts == 0)
         state.SkipWithError("no traffic was posted");
@@ -139,7 +135,7 @@ void textsAlone(benchmark::State& state)
         stats.nReceivedBytes += 64000;
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(ConnectStatisticsTexts::texts(stats, false, Edition::A));
-        state.SetIterationTime(connectorBenchMsSince(start) / 1000.0);
+        state.SetIterationTime(benchMsSince(start) / 1000.0);
     }
 }
 

@@ -32,12 +32,12 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "ContactsBenchData.h"
 #include "RatioReporter.h"
 #include "ShownPageHost.h"
 
@@ -47,41 +47,6 @@ constexpr int kContactsBenchLocal = 1500;
 constexpr int kContactsBenchSim = 250;
 constexpr int kContactsBenchMe = 500;
 constexpr int kContactsBenchQueries = 1000;
-
-struct ContactsBenchData {
-    std::shared_ptr<PhoneBookLists> lists = std::make_shared<PhoneBookLists>();
-    QStringList queries;
-};
-
-// Numbers "+49 17x" and 8 digits; the hits ask for a contact's national number without its
-// leading 0 (found only by the tail pass), the misses for numbers nobody has.
-ContactsBenchData contactsBenchMake()
-{
-    ContactsBenchData data;
-    std::mt19937 random(17);
-    int serial = 0;
-    const auto fill = [&](PBRecordList& list, int count, int store) {
-        for (int i = 0; i < count; ++i, ++serial) {
-            const QString number = QStringLiteral("+4917%1%2").arg(serial % 10).arg(10000000 + serial * 37);
-            std::optional<int> index;
-            if (store != PBRecord::kStoreLocal)
-                index = i + 1;
-            list.append(PBRecord::create(QStringLiteral("Contact Ünal %1").arg(serial), number, store, index));
-        }
-    };
-    fill(data.lists->sim, kContactsBenchSim, PBRecord::kStoreSim);
-    fill(data.lists->me, kContactsBenchMe, PBRecord::kStoreMe);
-    fill(data.lists->local, kContactsBenchLocal, PBRecord::kStoreLocal);
-    data.lists->rebuildAll();
-    std::uniform_int_distribution<int> pick(0, static_cast<int>(data.lists->all.size()) - 1);
-    for (int i = 0; i < kContactsBenchQueries; ++i) {
-        if (i % 2 == 0)
-            data.queries << data.lists->all.at(pick(random))->number().mid(3);
-        else
-            data.queries << QStringLiteral("+4930%1").arg(20000000 + i);
-    }
-    return data;
-}
 
 void contactsBenchService(benchmark::State& state, const ContactsBenchData* data)
 {
@@ -135,31 +100,19 @@ void contactsBenchBareScan(benchmark::State& state, const ContactsBenchData* dat
 // posted as the worker's agent would.
 struct ContactsBenchPage : ShownPageHost {
     explicit ContactsBenchPage(const ContactsBenchData& data)
-        : items(contactsBenchItems(data))
+        : items(data.items)
     {
         page = std::make_unique<PhoneBookContoroller>(context, dataDir.path());
         showInWindow(page->view());
     }
     ~ContactsBenchPage() { page.reset(); }
 
-    static QVariantList contactsBenchItems(const ContactsBenchData& data)
-    {
-        QVariantList items;
-        for (const PBRecordList* list : { &data.lists->sim, &data.lists->me })
-            for (const PBRecordPtr& record : *list)
-                items.append(QVariant::fromValue(
-                    BLPbItem { record->store(), record->name(), record->number(), record->index().value_or(0) }));
-        return items;
-    }
-
     // initModule (the file read), the list reply, the answers that make the page ready, a paint.
     void load()
     {
         page->initModule();
         clock.advance(PhoneBookContoroller::kListDelayMs);
-        center.post(WorkMessage::PB_INIT_LIST, workReply(0, items), &worker);
-        center.post(WorkMessage::PB_GET_STORAGE_INFO, workReply(0, QVariant::fromValue(BLPBStorageInfo { 250, 250, 500, 500 })), &worker);
-        center.post(WorkMessage::PB_GET_CONSTRAINT, workReply(0, QVariant::fromValue(BLPbConstraint { 20, 14, 20, 14 })), &worker);
+        contactsBenchReplyReady(*this, items);
         benchmark::DoNotOptimize(window.grab());
     }
 
@@ -228,7 +181,8 @@ double contactsBenchResidentMb()
 int main(int argc, char** argv)
 {
     ensureTestApplication();
-    const ContactsBenchData data = contactsBenchMake();
+    const ContactsBenchData data =
+        contactsBenchMake(kContactsBenchSim, kContactsBenchMe, kContactsBenchLocal, kContactsBenchQueries);
 
     // Fonts, styles and the offscreen backing store are set up once per process: pay that first.
     {

@@ -58,21 +58,43 @@ QString DiagnosticsReport::registrationText(int state)
     }
 }
 
+const DiagnosticsReport::Wording& DiagnosticsReport::pageWording()
+{
+    static const Wording wording { QStringLiteral("No (U)SIM"), QStringLiteral("(U)SIM card is locked"),
+                                   QStringLiteral("Network selection mode :") };
+    return wording;
+}
+
 QString DiagnosticsReport::pinStateText(int state)
 {
-    // Index = state; 4 (no text) sits between "SIM PUK" and "PH-FSIM PIN".
+    return pinStateText(state, pageWording());
+}
+
+QString DiagnosticsReport::pinStateText(int state, const Wording& wording)
+{
+    // Index = state; 0 and 18 are the edition's words; 4 (no text) sits between "SIM PUK" and
+    // "PH-FSIM PIN".
     static const std::array<const char*, 19> texts = {
-        "No (U)SIM",     "READY",         "SIM PIN",       "SIM PUK",      "",
+        "",              "READY",         "SIM PIN",       "SIM PUK",      "",
         "PH-FSIM PIN",   "PH-FSIM PUK",   "SIM PIN2",      "SIM PUK2",     "PH-NET PIN",
         "PH-NET PUK",    "PH-NETSUB PIN", "PH-NETSUB PUK", "PH-SP PIN",    "PH-SP PUK",
-        "PH-CORP PIN",   "PH-CORP PUK",   "RCK FORBIDDEN", "(U)SIM card is locked",
+        "PH-CORP PIN",   "PH-CORP PUK",   "RCK FORBIDDEN", "",
     };
     if (state < 0 || state >= static_cast<int>(texts.size()))
         return QString();
+    if (state == 0)
+        return wording.noSim;
+    if (state == 18)
+        return wording.simLocked;
     return QString::fromLatin1(texts[static_cast<std::size_t>(state)]);
 }
 
 QString DiagnosticsReport::build(const BLDiagInfo& info, const QString& appName)
+{
+    return build(info, appName, pageWording());
+}
+
+QString DiagnosticsReport::build(const BLDiagInfo& info, const QString& appName, const Wording& wording)
 {
     QString report;
     report += heading("Modem Information");
@@ -81,9 +103,9 @@ QString DiagnosticsReport::build(const BLDiagInfo& info, const QString& appName)
     report += entry("IMEI : \r\n\t", info.strSerialNumber);
     report += entry("IMSI : \r\n\t", info.strImsi);
     report += heading("Operator Information");
-    report += entry("PIN code status : \r\n\t", pinStateText(info.nPinState));
+    report += entry("PIN code status : \r\n\t", pinStateText(info.nPinState, wording));
     report += entry("Network code : \r\n\t", info.strOperator);
-    report += entry("Network selection mode :\r\n\t", selectionModeText(info.nMode));
+    report += wording.selectionLabel + QStringLiteral("\r\n\t") + selectionModeText(info.nMode) + kEnd;
     report += entry("Network mode : \r\n\t", networkModeText(info.nAcT));
     // Level 6 is a signal the modem could not read: the heading stands alone.
     report += entry("Signal strength : \r\n\t",

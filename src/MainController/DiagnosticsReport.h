@@ -11,8 +11,18 @@ class DiagnosticsReport {
 public:
     DiagnosticsReport() = delete;
 
+    // The few texts an edition words its own way.
+    struct Wording {
+        QString noSim;          // PIN state 0
+        QString simLocked;      // PIN state 18
+        QString selectionLabel; // the network selection line's label, up to its line break
+    };
+    // The wording of the editions with the diagnostics page.
+    static const Wording& pageWording();
+
     // The whole report, lines ended by CR LF, each value indented by a tab under its heading.
     static QString build(const BLDiagInfo& info, const QString& appName);
+    static QString build(const BLDiagInfo& info, const QString& appName, const Wording& wording);
 
     // Code tables; a code outside a table reads as the empty text.
     static QString selectionModeText(int mode);
@@ -20,4 +30,5 @@ public:
     static QString attachmentText(int state);
     static QString registrationText(int state);
     static QString pinStateText(int state);
+    static QString pinStateText(int state, const Wording& wording);
 };

@@ -19,6 +19,7 @@
 #include "GUIUtility/CNSTableView.h"
 #include "Platform/CredentialStore.h"
 #include "support/DeleteAlerts.h"
+#include "support/SmsOnModemHelpers.h"
 #include "support/ConfigFixture.h"
 #include "support/TestApplication.h"
 #include "support/WorkerFixture.h"
@@ -41,19 +42,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-// A message time in modemsim: 2010-03-<day> <hour>:05:03 UTC.
-inline modemsim::SmsTimestamp smsOnModemAt(int day, int hour)
-{
-    modemsim::SmsTimestamp t;
-    t.year = 10;
-    t.month = 3;
-    t.day = day;
-    t.hour = hour;
-    t.minute = 5;
-    t.second = 3;
-    return t;
-}
 
 class SmsOnModemFixture : protected WorkerFixture {
 protected:

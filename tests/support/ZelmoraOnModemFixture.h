@@ -18,6 +18,7 @@
 #include "editions/c/ZelmoraAppConfig.h"
 #include "support/FakeDesktopOpener.h"
 #include "support/FakeSoundPlayer.h"
+#include "support/MainControllerAgent.h"
 #include "support/TestApplication.h"
 #include "support/TwoLoopClock.h"
 #include "support/WorkerFixture.h"
@@ -80,9 +81,7 @@ public:
         zelmora::MainControllerServices services {
             mainLoop, center, sounds,
             [this](const void* delegate, std::function<void(WorkNotification&)> setServer) {
-                zAgent = std::make_unique<GUIThreadAgent>(mainLoop, delegate, QStringLiteral("MainController"), &center);
-                zAgent->setPostingObject(delegate);
-                zAgent->setServerSetupCompleteTargetCallBack(std::move(setServer));
+                zAgent = makeMainControllerAgent(mainLoop, center, delegate, std::move(setServer));
                 worker->setResponser(zAgent.get());
                 mainLoop.post([this] { zAgent->setServer(worker.get()); });
             },

@@ -12,6 +12,7 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
 namespace modemsim {
@@ -215,6 +216,8 @@ AtReply sysselSet(NetworkState& net, const std::string& args)
     if (values[1].has_value() != values[2].has_value() || (values[1] && (*values[1] > 5 || *values[2] > 2))
         || (values[3] && *values[3] > 4))
         return AtReply::cmeError(kCmeIncorrectParameters);
+    if (values[0] && std::find(net.refusedBands.begin(), net.refusedBands.end(), *values[0]) != net.refusedBands.end())
+        return AtReply::cmeError(kCmeIncorrectParameters);
     if (values[0])
         net.band = *values[0];
     if (values[1]) {
@@ -269,6 +272,8 @@ std::string loadNetwork(const QJsonValue& section, ModemState& state)
     net.rssi = o.value("rssi").toInt(net.rssi);
     net.ber = o.value("ber").toInt(net.ber);
     net.band = o.value("band").toInt(net.band);
+    for (const QJsonValue& v : o.value("refusedBands").toArray())
+        net.refusedBands.push_back(v.toInt());
     const QJsonArray modeValues = o.value("modeValues").toArray();
     if (modeValues.size() == 2) {
         net.modeValue1 = modeValues[0].toInt();

@@ -46,6 +46,8 @@ struct NetworkState {
     int modeValue1 = 0;
     int modeValue2 = 0;
     int domain = 2;
+    // Bands this modem does not have: +SYSSEL= with one of them answers a CME error, changes nothing.
+    std::vector<int> refusedBands;
 
     std::string bearer = "NO SERVICE"; // +SSND text
 

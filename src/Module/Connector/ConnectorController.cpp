@@ -10,6 +10,8 @@
 #include "Module/Connector/CNSTarvikPopupButton.h"
 #include "Module/Connector/ConnectSetting.h"
 #include "Module/Connector/ConnectStatisticsTexts.h"
+#include "Module/Connector/ConnectionDial.h"
+#include "Module/Connector/ConnectionPoll.h"
 #include "Module/Connector/ConnectorNotifications.h"
 #include "Module/Connector/ModemServiceCreator.h"
 #include "Module/Connector/ProfilePopupRows.h"
@@ -24,7 +26,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
-#include <QSettings>
 #include <QTextBrowser>
 
 namespace {
@@ -52,9 +53,19 @@ ConnectorController::ConnectorController(const ModuleContext& context, Services 
     : m_context(context),
       m_profile(profileFor(context.edition)),
       m_now(std::move(services.now)),
-      m_creator(std::move(services.creator)),
       m_quit(std::move(services.quit)),
-      m_modemInitRetry(context.scheduler, WM::MODEM_INIT)
+      m_serviceSetup(std::move(services.creator), [this] { modemInit(); },
+                     [this] {
+                         if (m_quit)
+                             m_quit();
+                         else
+                             QCoreApplication::exit(1);
+                     }),
+      m_modemInitRetry(context.scheduler, WM::MODEM_INIT),
+      m_poll(context.scheduler, kPollIntervalMs, [this] {
+          send(WM::CONNECT_STATUS);
+          send(WM::CONNECT_GET_STATISTICS);
+      })
 {
     localizedUIComponent();
     awakeFromNib();
@@ -87,9 +98,8 @@ ConnectorController::ConnectorController(const ModuleContext& context, Services 
 
 ConnectorController::~ConnectorController()
 {
-    *m_alive = false;
     m_context.center.removeObserversOf(this);
-    cancelPoll();
+    m_poll.cancel();
     dropChannel();
     // The agent may still own the page's view: it goes before the page that fills it.
     _settingItemAgent.reset();
@@ -97,7 +107,7 @@ ConnectorController::~ConnectorController()
 
 void ConnectorController::setModemServiceCreator(std::shared_ptr<ModemServiceCreator> creator)
 {
-    m_creator = std::move(creator);
+    m_serviceSetup.setCreator(std::move(creator));
 }
 
 void ConnectorController::setQuitAction(std::function<void()> quit)
@@ -245,7 +255,7 @@ void ConnectorController::reset()
     // What the link moved so far belongs to this connection: booked before the state goes.
     saveTrafficStaticsData();
     _lastReceivedConnectStatics.reset();
-    cancelPoll();
+    m_poll.cancel();
     // Cleared before the profiles page resets: the list it posts then must not refill the pop-up.
     _isModemInitComplete = false;
     returnToInitInterface();
@@ -267,15 +277,8 @@ void ConnectorController::handleNotifyModemInit(const QVariantMap& reply)
 {
     switch (WorkNotification::GetErrorCode(reply)) {
     case WorkResult::NoPppService:
-        if (!_blReqNetworkService) {
-            createModemService(WorkNotification::GetValueObject(reply).toString());
-            return;
-        }
         // The count is never reset: a process makes at most that many such retries.
-        if (++m_serviceRetries <= kMaxServiceRetries) {
-            CNSLOG(CNSLog::Normal, "Service not find  try again!!");
-            modemInit();
-        }
+        m_serviceSetup.handleNoService(WorkNotification::GetValueObject(reply).toString(), m_serviceRetries);
         return;
     case WorkResult::NoDeviceName:
         CNSLOG(CNSLog::Error, "WORKER_ERR_NO_DEV_NAME");
@@ -296,39 +299,6 @@ void ConnectorController::handleNotifyModemInit(const QVariantMap& reply)
     default:
         return;
     }
-}
-
-void ConnectorController::createModemService(const QString& bsdName)
-{
-    if (m_creatingService)
-        return; // one run at a time; its result re-sends
-    if (!m_creator) {
-        CNSLOG(CNSLog::Error, "no way to create the modem service");
-        return;
-    }
-    // Stored before the run, so a crash in it never reuses a name.
-    QSettings settings;
-    const int number = settings.value(kCreatedModemNumberKey, 0).toInt() + 1;
-    settings.setValue(kCreatedModemNumberKey, number);
-    settings.sync();
-    m_creatingService = true;
-    m_creator->create(bsdName, kServicePrefix + QString::number(number),
-                      [this, alive = std::weak_ptr<bool>(m_alive)](int status) {
-                          if (alive.expired())
-                              return;
-                          m_creatingService = false;
-                          if (status == 0) {
-                              _blReqNetworkService = true;
-                              CNSLOG(CNSLog::Normal, "Modem Service create success!");
-                              modemInit();
-                              return;
-                          }
-                          CNSLOG(CNSLog::Error, "Modem Service create faild!");
-                          if (m_quit)
-                              m_quit();
-                          else
-                              QCoreApplication::exit(1);
-                      });
 }
 
 // ---- profiles and the button --------------------------------------------------------------------
@@ -403,20 +373,13 @@ void ConnectorController::dialByAPNInfo(const APNInfo& profile)
 {
     _imgBtnConnect->setEnabled(false);
     sendModuleNotificationConnectStateChange(StateConnecting);
-    BLConnectDialinfo dial;
-    dial.strDialNumber = profile.strDialNum.isEmpty() ? QStringLiteral("*99#") : profile.strDialNum;
-    dial.strAccountName = profile.strUserName;
-    dial.strPassword = profile.strPassword;
-    dial.strAPN = profile.strApn;
-    dial.strDNS1 = profile.strDNS1;
-    dial.strDNS2 = profile.strDNS2;
-    dial.authType = profile.nAuthType;
+    const BLConnectDialinfo dial = dialInfoForProfile(profile, ProfileDns::Sent);
     // A new link: its counters start from nothing.
     _lastReceivedConnectStatics.reset();
     send(WM::CONNECT_DIALUP, QVariant::fromValue(dial));
     _imgBtnConnect->setText(localizedText(QStringLiteral("IDS_DISCONNECT")));
     _nConnectStauts = StatusConnecting;
-    armPoll();
+    m_poll.arm();
 }
 
 void ConnectorController::processDisconnect()
@@ -436,23 +399,6 @@ void ConnectorController::disconnectSheetDidEnd(int returnCode)
 void ConnectorController::handleGPRSStateChanged(const QVariantMap&) {}
 
 // ---- poll and status ----------------------------------------------------------------------------
-
-void ConnectorController::armPoll()
-{
-    cancelPoll();
-    _timerStatusChecker = m_context.scheduler.postAfter(kPollIntervalMs, [this] {
-        _timerStatusChecker.reset();
-        send(WM::CONNECT_STATUS);
-        send(WM::CONNECT_GET_STATISTICS);
-    });
-}
-
-void ConnectorController::cancelPoll()
-{
-    if (_timerStatusChecker)
-        m_context.scheduler.cancel(*_timerStatusChecker);
-    _timerStatusChecker.reset();
-}
 
 void ConnectorController::handleNotifyConnectStatus(const QVariantMap& reply)
 {
@@ -488,7 +434,7 @@ void ConnectorController::handleNotifyConnectStatus(const QVariantMap& reply)
         }
     }
     if (_nConnectStauts != StatusDisconnected)
-        armPoll();
+        m_poll.arm();
 }
 
 void ConnectorController::sendModuleNotificationConnectStateChange(int state)
@@ -549,18 +495,7 @@ void ConnectorController::handleNotifyGetStatistics(const QVariantMap& reply)
 void ConnectorController::addTraffic(const BLConnectStatistics& statistics)
 {
     const BLConnectStatistics previous = _lastReceivedConnectStatics.value_or(BLConnectStatistics {});
-    const quint64 sent = _TrafficStaticsItem::delta(statistics.nSentBytes, previous.nSentBytes);
-    const quint64 received = _TrafficStaticsItem::delta(statistics.nReceivedBytes, previous.nReceivedBytes);
-    _TrafficStaticsItem moved;
-    if (_isRoaming) {
-        moved.roamingSendBytes = sent;
-        moved.roamingReceiveBytes = received;
-    } else {
-        moved.noRoamingSendBytes = sent;
-        moved.noRoamingReceiveBytes = received;
-    }
-    moved.connectTime = static_cast<quint32>(
-        _TrafficStaticsItem::delta(statistics.nDurationSeconds, previous.nDurationSeconds));
+    const _TrafficStaticsItem moved = trafficMovedSince(statistics, previous, _isRoaming);
     if (moved.isEmpty())
         return;
     if (TrafficStatics* store = trafficStatics())

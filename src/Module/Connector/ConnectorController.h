@@ -17,6 +17,8 @@
 // reset cancels it. "Now" comes from an injected clock, so tests cross midnight in virtual time.
 
 #include "Core/BusinessMessageParam.h"
+#include "Module/Connector/ConnectionPoll.h"
+#include "Module/Connector/ModemServiceSetup.h"
 #include "Module/ModuleBase/BoundedRetry.h"
 #include "Module/ModuleBase/ModuleContext.h"
 #include "Module/ModuleBase/ModuleContract.h"
@@ -64,9 +66,9 @@ public:
 
     static constexpr int kPollIntervalMs = 1000;
     // Code 37 after the service was made: re-sent while the count is at most this.
-    static constexpr int kMaxServiceRetries = 19;
-    static inline const QString kCreatedModemNumberKey = QStringLiteral("CreatedModemNumber");
-    static inline const QString kServicePrefix = QStringLiteral("RODADEDIDIZ");
+    static constexpr int kMaxServiceRetries = ModemServiceSetup::kMaxServiceRetries;
+    static inline const QString kCreatedModemNumberKey = ModemServiceSetup::kCreatedModemNumberKey;
+    static inline const QString kServicePrefix = ModemServiceSetup::kServicePrefix;
     // Posted by the program when the application is about to quit (no user info).
     static inline const QString kWillTerminate = QStringLiteral("APPLICATION_WILL_TERMINATE");
     // "NOTIFY_TRAFFIC_STATISTICS" and its keys.
@@ -130,7 +132,7 @@ public:
     QTextBrowser* promotionView() const { return m_promotion; }
     ConnectSetting* connectSetting() const { return _connectSettingController.get(); }
     TrafficStatics* trafficStatics();
-    bool pollPending() const { return _timerStatusChecker.has_value(); }
+    bool pollPending() const { return m_poll.pending(); }
     int currentProfileIndex() const { return _nCurProfileIndex; }
     bool isModemInitComplete() const { return _isModemInitComplete; }
     std::optional<QDateTime> dayMarker() const { return m_dayMarker; }
@@ -146,13 +148,10 @@ private:
     void modemInit();
 
     void handleNotifyModemInit(const QVariantMap& reply);
-    void createModemService(const QString& bsdName);
     void handleUpdateConnectionProfile(const QVariantMap& userInfo);
     void updateBtnConnectStatebyTitle(const QString& title = QString());
     void dialByAPNInfo(const APNInfo& profile);
     void processDisconnect();
-    void armPoll();
-    void cancelPoll();
     void handleNotifyConnectStatus(const QVariantMap& reply);
     void sendModuleNotificationConnectStateChange(int state);
     void handleNotifyGetStatistics(const QVariantMap& reply);
@@ -167,8 +166,8 @@ private:
     ModuleContext m_context;
     Profile m_profile;
     Clock m_now;
-    std::shared_ptr<ModemServiceCreator> m_creator;
     std::function<void()> m_quit;
+    ModemServiceSetup m_serviceSetup;
 
     QString m_tabToolTip;
     QString m_profileTitle;
@@ -187,7 +186,7 @@ private:
     std::unique_ptr<WorkNotification> _workNotification;
     std::unique_ptr<TrafficStatics> _trafficStatics;
     BoundedRetry m_modemInitRetry;
-    std::optional<Scheduler::TaskId> _timerStatusChecker;
+    ConnectionPoll m_poll;
     // The previous statistics reply of the current link: what the next one moved is the difference.
     std::optional<BLConnectStatistics> _lastReceivedConnectStatics;
     QList<APNInfo> _arrAPNInfoRetain;
@@ -198,11 +197,7 @@ private:
     int _nGprsState = 0;
     bool _isModemInitComplete = false;
     bool _isRoaming = false;
-    bool _blReqNetworkService = false;
-    bool m_creatingService = false;
     // Survive reset: the module has one life per process.
     int m_lastPostedState = StateDisconnected;
     int m_serviceRetries = 0;
-    // Read by the service creator's answer, which may come after this object is gone.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -427,15 +427,8 @@ void NetworkController::tableViewSelectionDidChange()
 
 void NetworkController::actionSelect()
 {
-    const int row = selectedTableRow();
-    if (row < 0)
-        return;
-    if (row >= static_cast<int>(_arrayNetworkListData.size())) {
-        CNSLOG(CNSLog::Error, "Wrong index select! index is %d", row);
-        return;
-    }
     const std::optional<BLNetworkSet> request =
-        NetworkScanList::selectionRequest(_arrayNetworkListData[static_cast<std::size_t>(row)]);
+        NetworkScanList::selectionRequestAt(_arrayNetworkListData, selectedTableRow());
     if (!request)
         return;
     m_views._progressSelect->show();

@@ -1,5 +1,6 @@
 #include "Module/Netwrok/NetworkScanList.h"
 
+#include "SystemUtility/CNSLog.h"
 #include "SystemUtility/ConvertUtilty.h"
 
 #include <QVariantList>
@@ -68,6 +69,17 @@ std::optional<BLNetworkSet> selectionRequest(const BLNetworkListItem& item)
             return BLNetworkSet { kMaskAll, kManualSelection, choice.format, choice.name, item.nAcT };
     }
     return std::nullopt;
+}
+
+std::optional<BLNetworkSet> selectionRequestAt(const std::vector<BLNetworkListItem>& list, int row)
+{
+    if (row < 0)
+        return std::nullopt;
+    if (row >= static_cast<int>(list.size())) {
+        CNSLOG(CNSLog::Error, "Wrong index select! index is %d", row);
+        return std::nullopt;
+    }
+    return selectionRequest(list[static_cast<std::size_t>(row)]);
 }
 
 std::vector<BLNetworkListItem> filterRepeatNetworkListItem(const std::vector<BLNetworkListItem>& list)

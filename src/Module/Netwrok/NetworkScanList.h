@@ -41,6 +41,9 @@ std::vector<NetworkTableRow> tableRows(const std::vector<BLNetworkListItem>& lis
 // The manual selection of that entry: by numeric id (format 2), else long name (0), else short
 // name (1); none when the entry has no name at all.
 std::optional<BLNetworkSet> selectionRequest(const BLNetworkListItem& item);
+// The selection request for the table's row (none chosen when negative); a row past the list is
+// logged and asks nothing.
+std::optional<BLNetworkSet> selectionRequestAt(const std::vector<BLNetworkListItem>& list, int row);
 
 // Keeps the first entry of each numeric id and drops the later ones with that id, except the
 // forbidden ones (state 2).

@@ -58,3 +58,16 @@ bool LocalPhoneBookFile::save(const QString& folder, const PBRecordList& local)
     }
     return true;
 }
+
+bool LocalPhoneBookFile::saveIfLoaded(const QString& folder, const PBRecordList& local, bool loaded)
+{
+    if (!loaded) {
+        CNSLOG(CNSLog::Error, "file write error!!! (the file could not be read, so it is not written over)");
+        return false;
+    }
+    if (!save(folder, local)) {
+        CNSLOG(CNSLog::Error, "file write error!!!");
+        return false;
+    }
+    return true;
+}

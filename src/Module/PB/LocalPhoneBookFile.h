@@ -20,4 +20,7 @@ public:
 
     // Writes every record's fields, atomically. false (logged) when the write failed.
     static bool save(const QString& folder, const PBRecordList& local);
+    // save, unless the load found a file it could not read (loaded false): that file is never
+    // written over. false (logged) when nothing was written.
+    static bool saveIfLoaded(const QString& folder, const PBRecordList& local, bool loaded);
 };

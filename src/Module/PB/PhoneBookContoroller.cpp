@@ -19,6 +19,8 @@
 #include "Module/PB/PhoneBookCapacity.h"
 #include "Module/PB/PhoneBookLists.h"
 #include "Module/PB/PhoneBookNotificationNames.h"
+#include "Module/PB/PhoneBookPageControls.h"
+#include "Module/PB/PhoneBookRecordOps.h"
 #include "Module/PB/PhoneBookSelectWindow.h"
 #include "Module/PB/PhoneBookService.h"
 #include "Module/PB/PhoneBookSort.h"
@@ -115,18 +117,12 @@ void PhoneBookContoroller::awakeFromNib()
     popup->addItem(localizedText(QStringLiteral("IDS_MODEM")));
     popup->addItem(localizedText(QStringLiteral("IDS_PC")));
 
-    CNSTableView* table = m_page._tableView;
-    table->horizontalHeader()->setSectionsClickable(true);
-    table->horizontalHeader()->setSortIndicatorShown(false);
-    table->setColumnWidth(PhoneBookTableModel::ColumnIcon, 28);
-    table->setColumnWidth(PhoneBookTableModel::ColumnName, 220);
-    connect(table->horizontalHeader(), &QHeaderView::sectionClicked, this,
+    PhoneBookPageControls::setUpTable(m_page, m_model, this,
+                                      { [this] { actionTableViewDoubleClick(); },
+                                        [this] { tableViewSelectionDidChange(); },
+                                        [this] { return initRightClickMenu(); } });
+    connect(m_page._tableView->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { tableViewDidClickTableColumn(column); });
-    connect(table, &QAbstractItemView::doubleClicked, this, [this] { actionTableViewDoubleClick(); });
-    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { tableViewSelectionDidChange(); });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { tableViewSelectionDidChange(); });
-    table->setInitMenuTarget(this, [this] { return initRightClickMenu(); });
 
     m_sheet._txtName->setTextLimitMax(kPbPageNameMax);
     m_sheet._txtName->setTextFormatType(0);
@@ -138,19 +134,13 @@ void PhoneBookContoroller::awakeFromNib()
     connect(m_sheet._btnOK, &QPushButton::clicked, this, [this] { actionEditOK(); });
     connect(m_sheet._btnCancel, &QPushButton::clicked, this, [this] { actionEditCancel(); });
 
-    connect(m_page._btnNew, &QPushButton::clicked, this, [this] { actionNew(); });
-    connect(m_page._btnEdit, &QPushButton::clicked, this, [this] { actionEdit(); });
-    connect(m_page._btnDelete, &QPushButton::clicked, this, [this] { actionDelete(); });
-    connect(m_page._btnSendSMS, &QPushButton::clicked, this, [this] { actionSendSMS(); });
+    PhoneBookPageControls::connectActions(m_page, this,
+                                          { [this] { actionNew(); }, [this] { actionEdit(); },
+                                            [this] { actionDelete(); }, [this] { actionSendSMS(); },
+                                            [this] { actionCopyToSIM(); }, [this] { actionCopyToME(); },
+                                            [this] { actionCopyToLOCAL(); } });
     connect(m_page._btnSearch, &QPushButton::clicked, this, [this] { actionOpenSearchBar(); });
     connect(m_page._txtSearch, &QLineEdit::textEdited, this, [this] { controlTextDidChange(); });
-    connect(m_page._menuNew, &QAction::triggered, this, [this] { actionNew(); });
-    connect(m_page._menuEdit, &QAction::triggered, this, [this] { actionEdit(); });
-    connect(m_page._menuSendSMS, &QAction::triggered, this, [this] { actionSendSMS(); });
-    connect(m_page._menuDelete, &QAction::triggered, this, [this] { actionDelete(); });
-    connect(m_page._menuCopySIM, &QAction::triggered, this, [this] { actionCopyToSIM(); });
-    connect(m_page._menuCopyME, &QAction::triggered, this, [this] { actionCopyToME(); });
-    connect(m_page._menuCopyLOCAL, &QAction::triggered, this, [this] { actionCopyToLOCAL(); });
 
     enablePhoneBookUI(false);
     if (g_pbPageSearchBarOpen) {
@@ -262,8 +252,8 @@ void PhoneBookContoroller::reset()
     m_deleting = false;
     actionTabSelect(m_page._btnSIM);
     _blSearchListMode = false;
-    _nSimTotal = _nSimUsed = _nMeTotal = _nMeUsed = 0;
-    _nMeMaxNumberLen = _nMeMaxNameLen = _nSimMaxNumberLen = _nSimMaxNameLen = 0;
+    m_sizes = {};
+    m_limits = {};
     _nCopyToStore = 0;
     _pbService.reset();
     m_model->reload();
@@ -334,25 +324,12 @@ void PhoneBookContoroller::handleNotifyPhonebookInit(const QVariantMap& reply)
         startListTimer();
         return;
     }
-    m_lists->sim.clear();
-    m_lists->me.clear();
     CNSLOG(CNSLog::ForTest, "----- Record begin: --------");
-    const QVariantList items = WorkNotification::GetValueObject(reply).toList();
-    int dropped = 0;
-    for (const QVariant& value : items) {
-        if (value.metaType() != QMetaType::fromType<BLPbItem>()) {
-            ++dropped;
-            continue;
-        }
-        const auto item = value.value<BLPbItem>();
-        if (item.nStore != kStoreSim && item.nStore != kStoreMe) {
-            CNSLOG(CNSLog::Warnning, "pb item is invaild!");
-            ++dropped;
-            continue;
-        }
-        PBRecordPtr record = PBRecord::create(item.strName, item.strNumber, item.nStore, item.nIndex);
-        (item.nStore == kStoreSim ? m_lists->sim : m_lists->me).append(record);
-    }
+    PhoneBookRecordOps::DeviceLists read =
+        PhoneBookRecordOps::fromListReply(WorkNotification::GetValueObject(reply).toList());
+    m_lists->sim = std::move(read.sim);
+    m_lists->me = std::move(read.me);
+    const int dropped = read.dropped;
     // Contacts are the user's: the log counts them.
     CNSLOG(CNSLog::ForTest, "SIM %d, modem %d, dropped %d", static_cast<int>(m_lists->sim.size()),
            static_cast<int>(m_lists->me.size()), dropped);
@@ -384,11 +361,7 @@ void PhoneBookContoroller::handleNotifyPhonebookGetStorageInfo(const QVariantMap
         return;
     }
     m_storageRetry.succeeded();
-    const auto info = value.value<BLPBStorageInfo>();
-    _nSimTotal = info.nSimTotal;
-    _nSimUsed = info.nSimUsed;
-    _nMeTotal = info.nMeTotal;
-    _nMeUsed = info.nMeUsed;
+    m_sizes = value.value<BLPBStorageInfo>();
     m_switchButtons->setSelectionByIntID(kStoreSim);
     updateRecordIndication();
     m_constraintRetry.reset();
@@ -406,13 +379,9 @@ void PhoneBookContoroller::handleNotifyPhonebookGetConstraint(const QVariantMap&
         return;
     }
     m_constraintRetry.succeeded();
-    const auto limits = value.value<BLPbConstraint>();
-    _nMeMaxNumberLen = limits.nMeMaxNumberLen;
-    _nMeMaxNameLen = limits.nMeMaxNameLen;
-    _nSimMaxNumberLen = limits.nSimMaxNumberLen;
-    _nSimMaxNameLen = limits.nSimMaxNameLen;
-    if (_nSimMaxNumberLen > 0)
-        m_sheet._txtNumber->setTextLimitMax(_nSimMaxNumberLen);
+    m_limits = value.value<BLPbConstraint>();
+    if (m_limits.nSimMaxNumberLen > 0)
+        m_sheet._txtNumber->setTextLimitMax(m_limits.nSimMaxNumberLen);
     enablePhoneBookUI(true);
 }
 
@@ -498,14 +467,7 @@ PBRecordList* PhoneBookContoroller::mutableListByStore(int store)
 
 QList<int> PhoneBookContoroller::selectedRows() const
 {
-    QList<int> rows;
-    const QItemSelectionModel* selection = m_page._tableView->selectionModel();
-    if (!selection)
-        return rows;
-    for (const QModelIndex& index : selection->selectedRows())
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    return PhoneBookPageControls::selectedRows(m_page._tableView);
 }
 
 void PhoneBookContoroller::selectRow(int row)
@@ -550,10 +512,7 @@ void PhoneBookContoroller::updateTableView()
 
 void PhoneBookContoroller::tableViewSelectionDidChange()
 {
-    const qsizetype count = selectedRows().size();
-    m_page._btnEdit->setEnabled(count == 1);
-    m_page._btnDelete->setEnabled(count >= 1);
-    m_page._btnSendSMS->setEnabled(count >= 1);
+    PhoneBookPageControls::applySelection(m_page, selectedRows().size());
 }
 
 void PhoneBookContoroller::actionTableViewDoubleClick()
@@ -573,25 +532,13 @@ int PhoneBookContoroller::initRightClickMenu()
     const bool progressRunning = _cnsProgressBar && !_cnsProgressBar->isStoped();
     if (progressRunning || !m_page._btnNew->isEnabled() || m_sheet.isVisible())
         return 1;
-    const qsizetype count = selectedRows().size();
-    const bool any = count >= 1;
-    m_page._menuNew->setEnabled(true);
-    m_page._menuEdit->setEnabled(count == 1);
-    m_page._menuSendSMS->setEnabled(any);
-    m_page._menuDelete->setEnabled(any);
-    m_page._menuCopySIM->setEnabled(any && _nCurrentStoreSelected != kStoreSim);
-    m_page._menuCopyME->setEnabled(any && _nCurrentStoreSelected != kStoreMe);
-    m_page._menuCopyLOCAL->setEnabled(any && _nCurrentStoreSelected != kStoreLocal);
+    PhoneBookPageControls::applyMenu(m_page, selectedRows().size(), _nCurrentStoreSelected);
     return 0;
 }
 
 void PhoneBookContoroller::actionSendSMS()
 {
-    const PBRecordList& shown = getCurrentPhoneBookList();
-    QVariantList records;
-    for (int row : selectedRows())
-        if (row < shown.size())
-            records.append(shown.at(row)->toMap());
+    const QVariantList records = PhoneBookPageControls::recordMaps(getCurrentPhoneBookList(), selectedRows());
     m_context.center.post(PN::SMS_SEND, { { PN::KEY_VALUE_OBJECT, records } });
 }
 
@@ -599,9 +546,8 @@ QString PhoneBookContoroller::counterText(int store) const
 {
     switch (store) {
     case kStoreSim:
-        return QStringLiteral("%1/%2").arg(_nSimUsed).arg(_nSimTotal);
     case kStoreMe:
-        return QStringLiteral("%1/%2").arg(_nMeUsed).arg(_nMeTotal);
+        return PhoneBookPageControls::deviceCounterText(m_sizes, store);
     case kStoreLocal:
         return QStringLiteral("%1/%2")
             .arg(m_localLoaded ? static_cast<int>(m_lists->local.size()) : 0)

@@ -212,21 +212,14 @@ private:
     bool m_localLoaded = false;
     bool m_localWritable = true;
 
-    int _nSimTotal = 0;
-    int _nSimUsed = 0;
-    int _nMeTotal = 0;
-    int _nMeUsed = 0;
-    int _nMeMaxNumberLen = 0;
-    int _nMeMaxNameLen = 0;
-    int _nSimMaxNumberLen = 0;
-    int _nSimMaxNameLen = 0;
+    // The store sizes and the name and number limits, as the modem gave them.
+    BLPBStorageInfo m_sizes;
+    BLPbConstraint m_limits;
     int _nCurrentStoreSelected = kStoreSim;
     bool _blSearchListMode = false;
     bool _blOpenEditForAddNew = false;
     bool _blAddNewCopy = false;
     bool m_deleting = false;
-    // A request from the edit sheet is out: OK stays off until it is answered.
-    bool m_sheetBusy = false;
     int _nCopyToStore = 0;
     int _nPBNameOrder = 0;
     int _nPBNumberOrder = 0;

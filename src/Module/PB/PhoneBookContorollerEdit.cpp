@@ -14,6 +14,7 @@
 #include "Module/PB/PhoneBookCapacity.h"
 #include "Module/PB/PhoneBookLists.h"
 #include "Module/PB/PhoneBookNotificationNames.h"
+#include "Module/PB/PhoneBookRecordOps.h"
 #include "Module/PB/PhoneBookTableModel.h"
 #include "Module/PB/PhoneBookTextRules.h"
 #include "Platform/NotificationCenter.h"
@@ -30,15 +31,6 @@ namespace {
 
 namespace PbEditWM = WorkMessage;
 namespace PbEditPN = PhoneBookNotification;
-
-template <typename T>
-std::optional<T> pbEditEcho(const QVariantMap& reply)
-{
-    const QVariant value = WorkNotification::GetUserInfo(reply);
-    if (value.metaType() != QMetaType::fromType<T>())
-        return std::nullopt;
-    return value.value<T>();
-}
 
 } // namespace
 
@@ -96,10 +88,9 @@ void PhoneBookContoroller::showEditWindow(int store)
     const bool hasItem = store >= 0 && store < popup->count();
     if (hasItem)
         popup->setCurrentIndex(store);
-    m_sheetBusy = false;
-    m_sheet.showSpinner(false);
+    m_sheet.endRequest();
     callBackTxtNameChanged();
-    CNSLOG(CNSLog::Normal, "_nSimMaxNameLen = %d,_nMeMaxNameLen =%d", _nSimMaxNameLen, _nMeMaxNameLen);
+    CNSLOG(CNSLog::Normal, "_nSimMaxNameLen = %d,_nMeMaxNameLen =%d", m_limits.nSimMaxNameLen, m_limits.nMeMaxNameLen);
     if (!hasItem)
         return;
     m_sheet.open(mainWindow());
@@ -108,7 +99,7 @@ void PhoneBookContoroller::showEditWindow(int store)
 
 int PhoneBookContoroller::nameLimitForPopup(int index) const
 {
-    return index == kStoreSim ? _nSimMaxNameLen : _nMeMaxNameLen;
+    return index == kStoreSim ? m_limits.nSimMaxNameLen : m_limits.nMeMaxNameLen;
 }
 
 void PhoneBookContoroller::callBackTxtNameChanged()
@@ -123,8 +114,7 @@ void PhoneBookContoroller::callBackTxtNameChanged()
 void PhoneBookContoroller::callBackTxtNumberChanged()
 {
     // While a request from the sheet is out, OK stays off whatever is typed.
-    m_sheet._btnOK->setEnabled(!m_sheetBusy && !m_sheet._txtName->text().isEmpty()
-                               && !m_sheet._txtNumber->text().isEmpty());
+    m_sheet.updateOK();
 }
 
 void PhoneBookContoroller::enablePopupStorageCheck(bool flag)
@@ -134,19 +124,15 @@ void PhoneBookContoroller::enablePopupStorageCheck(bool flag)
 
 void PhoneBookContoroller::finishSheetFailure()
 {
-    m_sheetBusy = false;
-    m_sheet.showSpinner(false);
-    m_sheet._btnOK->setEnabled(true);
+    m_sheet.requestFailed();
 }
 
 void PhoneBookContoroller::actionEditOK()
 {
     // One request per press in every edition: OK is off until this one is answered.
-    if (m_sheetBusy || !m_sheet._btnOK->isEnabled())
+    if (m_sheet.isBusy() || !m_sheet._btnOK->isEnabled())
         return;
-    m_sheetBusy = true;
-    m_sheet.showSpinner(true);
-    m_sheet._btnOK->setEnabled(false);
+    m_sheet.beginRequest();
     const QString name = m_sheet._txtName->text();
     const QString number = m_sheet._txtNumber->text();
     const int popupStore = m_sheet._popupStorage->currentIndex();
@@ -177,9 +163,7 @@ void PhoneBookContoroller::actionEditCancel()
 
 void PhoneBookContoroller::closeEditWindow()
 {
-    m_sheetBusy = false;
-    m_sheet.showSpinner(false);
-    m_sheet.close();
+    m_sheet.closeIdle();
 }
 
 // ---- Adding -------------------------------------------------------------------------------------
@@ -201,8 +185,8 @@ int PhoneBookContoroller::addPhoneBookRecordByName(const QString& name, const QS
 
 int PhoneBookContoroller::addDevicePBRecordByName(const QString& name, const QString& number, int store)
 {
-    const bool full = store == kStoreSim ? PhoneBookCapacity::deviceFull(_nSimUsed, _nSimTotal)
-                                         : PhoneBookCapacity::deviceFull(_nMeUsed, _nMeTotal);
+    const bool full = store == kStoreSim ? PhoneBookCapacity::deviceFull(m_sizes.nSimUsed, m_sizes.nSimTotal)
+                                         : PhoneBookCapacity::deviceFull(m_sizes.nMeUsed, m_sizes.nMeTotal);
     if (full) {
         stopProgress();
         alert("IDS_STORAGE_IS_FULL", mainWindow());
@@ -231,7 +215,7 @@ int PhoneBookContoroller::addLocalPBRecordByName(const QString& name, const QStr
     }
     m_sheet.showSpinner(false);
     if (result == ResultOK) {
-        m_sheetBusy = false;
+        m_sheet.endRequest();
         updateRecordIndication();
         closeEditWindow();
         m_model->reload();
@@ -248,7 +232,7 @@ void PhoneBookContoroller::handleNotifyPhonebookAddItem(const QVariantMap& reply
 {
     CNSLOG(CNSLog::ForTest, "handleNotifyPhonebookAddItem");
     m_sheet.showSpinner(false);
-    const std::optional<BLPBNewItem> echo = pbEditEcho<BLPBNewItem>(reply);
+    const std::optional<BLPBNewItem> echo = PhoneBookRecordOps::echoOf<BLPBNewItem>(reply);
     const int error = WorkNotification::GetErrorCode(reply);
     if (error != 0 || !echo) {
         CNSLOG(CNSLog::Error, "contact add failed: %d", error);
@@ -301,9 +285,9 @@ int PhoneBookContoroller::addPBItemToStoreList(const BLPbItem& item, int store)
     if (_blSearchListMode && store == _nCurrentStoreSelected && matchesSearch(*record))
         m_lists->search.prepend(record);
     if (store == kStoreSim)
-        ++_nSimUsed;
+        ++m_sizes.nSimUsed;
     else if (store == kStoreMe)
-        ++_nMeUsed;
+        ++m_sizes.nMeUsed;
     updateRecordIndication();
     rebuildAll();
     return 0;
@@ -362,27 +346,17 @@ void PhoneBookContoroller::handleNotifyPhonebookUpdateItem(const QVariantMap& re
     CNSLOG(CNSLog::ForTest, "handleNotifyPhonebookUpdateItem");
     finishSheetFailure();
     const int error = WorkNotification::GetErrorCode(reply);
-    const std::optional<BLPbItem> echo = pbEditEcho<BLPbItem>(reply);
+    const std::optional<BLPbItem> echo = PhoneBookRecordOps::echoOf<BLPbItem>(reply);
     if (error != 0 || !echo) {
         CNSLOG(CNSLog::Error, "contact update failed: %d", error);
         alert("IDS_FAIL_TO_SAVE_CONTACT", m_sheet.isVisible() ? static_cast<QWidget*>(m_sheet.window()) : mainWindow());
         return;
     }
     closeEditWindow();
-    PBRecordList* list = mutableListByStore(echo->nStore);
-    PBRecordPtr record;
-    if (list)
-        for (const PBRecordPtr& candidate : *list)
-            if (candidate->store() == echo->nStore && candidate->index() == echo->nIndex) {
-                record = candidate;
-                break;
-            }
-    if (!record) {
+    if (!PhoneBookRecordOps::applyUpdate(mutableListByStore(echo->nStore), *echo)) {
         CNSLOG(CNSLog::Error, "updated contact %d/%d is no longer listed", echo->nStore, echo->nIndex);
         return;
     }
-    record->setName(echo->strName);
-    record->setNumber(echo->strNumber);
     m_model->reload();
     m_lists->notifyChanged();
 }
@@ -449,7 +423,7 @@ void PhoneBookContoroller::deleteNextDevicePBRecord()
 void PhoneBookContoroller::handleNotifyPhonebookDeleteItem(const QVariantMap& reply)
 {
     const int error = WorkNotification::GetErrorCode(reply);
-    const std::optional<BLPBDeleteItem> echo = pbEditEcho<BLPBDeleteItem>(reply);
+    const std::optional<BLPBDeleteItem> echo = PhoneBookRecordOps::echoOf<BLPBDeleteItem>(reply);
     if (error != 0 || !echo) {
         CNSLOG(CNSLog::Error, "contact delete failed: %d", error);
         stopProgress();
@@ -464,9 +438,9 @@ void PhoneBookContoroller::handleNotifyPhonebookDeleteItem(const QVariantMap& re
         removePBItem(deleted, *list);
         removePBItem(deleted, m_lists->search);
         if (echo->nStoreIn == kStoreSim)
-            _nSimUsed = std::max(0, _nSimUsed - 1);
+            m_sizes.nSimUsed = std::max(0, m_sizes.nSimUsed - 1);
         else if (echo->nStoreIn == kStoreMe)
-            _nMeUsed = std::max(0, _nMeUsed - 1);
+            m_sizes.nMeUsed = std::max(0, m_sizes.nMeUsed - 1);
         updateRecordIndication();
     }
     m_model->reload();
@@ -484,14 +458,7 @@ void PhoneBookContoroller::handleNotifyPhonebookDeleteItem(const QVariantMap& re
 
 int PhoneBookContoroller::removePBItem(const BLPbItem& item, PBRecordList& list)
 {
-    for (qsizetype row = 0; row < list.size(); ++row) {
-        const PBRecord& record = *list.at(row);
-        if (record.store() == item.nStore && record.index() == item.nIndex) {
-            list.removeAt(row);
-            return static_cast<int>(row);
-        }
-    }
-    return -1;
+    return PhoneBookRecordOps::removeRecord(list, item.nStore, item.nIndex);
 }
 
 int PhoneBookContoroller::deleteLocalPBRecord()
@@ -532,9 +499,9 @@ int PhoneBookContoroller::checkCopyTo(int store)
 {
     bool full = false;
     if (store == kStoreSim)
-        full = PhoneBookCapacity::deviceFull(_nSimUsed, _nSimTotal);
+        full = PhoneBookCapacity::deviceFull(m_sizes.nSimUsed, m_sizes.nSimTotal);
     else if (store == kStoreMe)
-        full = PhoneBookCapacity::deviceFull(_nMeUsed, _nMeTotal);
+        full = PhoneBookCapacity::deviceFull(m_sizes.nMeUsed, m_sizes.nMeTotal);
     else if (store == kStoreLocal)
         full = PhoneBookCapacity::localFull(static_cast<int>(m_lists->local.size()));
     if (!full)
@@ -584,7 +551,7 @@ int PhoneBookContoroller::copyToDeviceNext()
     _blAddNewCopy = true;
     const PBRecord& record = *m_selectedRecords.last();
     const QString name =
-        _nCopyToStore == kStoreSim ? PhoneBookTextRules::cutName(record.name(), _nSimMaxNameLen) : record.name();
+        _nCopyToStore == kStoreSim ? PhoneBookTextRules::cutName(record.name(), m_limits.nSimMaxNameLen) : record.name();
     const int result = addDevicePBRecordByName(name, record.number(), _nCopyToStore);
     if (result != ResultOK)
         endCopy();
@@ -623,14 +590,8 @@ void PhoneBookContoroller::stopProgress()
 
 int PhoneBookContoroller::saveLocalPhoneBook()
 {
-    if (!m_localWritable) {
-        CNSLOG(CNSLog::Error, "file write error!!! (the file could not be read, so it is not written over)");
+    if (!LocalPhoneBookFile::saveIfLoaded(m_userDataFolder, m_lists->local, m_localWritable))
         return ResultFailed;
-    }
-    if (!LocalPhoneBookFile::save(m_userDataFolder, m_lists->local)) {
-        CNSLOG(CNSLog::Error, "file write error!!!");
-        return ResultFailed;
-    }
     m_context.center.post(PbEditPN::PHONEBOOK_UPDATE);
     return ResultOK;
 }

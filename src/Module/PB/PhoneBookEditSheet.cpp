@@ -87,3 +87,33 @@ void PhoneBookEditSheet::showSpinner(bool running)
 {
     _progress->setVisible(running);
 }
+
+void PhoneBookEditSheet::beginRequest()
+{
+    m_busy = true;
+    showSpinner(true);
+    _btnOK->setEnabled(false);
+}
+
+void PhoneBookEditSheet::endRequest()
+{
+    m_busy = false;
+    showSpinner(false);
+}
+
+void PhoneBookEditSheet::requestFailed()
+{
+    endRequest();
+    _btnOK->setEnabled(true);
+}
+
+void PhoneBookEditSheet::closeIdle()
+{
+    endRequest();
+    close();
+}
+
+void PhoneBookEditSheet::updateOK()
+{
+    _btnOK->setEnabled(!m_busy && !_txtName->text().isEmpty() && !_txtNumber->text().isEmpty());
+}

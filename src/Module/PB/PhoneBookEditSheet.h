@@ -32,6 +32,18 @@ public:
     bool isVisible() const;
     void showSpinner(bool running);
 
+    // One request from the sheet at a time: while it is out the spinner runs and OK stays off.
+    bool isBusy() const { return m_busy; }
+    void beginRequest();
+    // Answered: the spinner stops; OK stays as it is.
+    void endRequest();
+    // Refused or failed: the user may press OK again.
+    void requestFailed();
+    // Closes the sheet, nothing out any more.
+    void closeIdle();
+    // OK is on while nothing is out and both fields are filled.
+    void updateOK();
+
     SheetDialog* window() const { return m_window; }
     QLabel* _lblTitle = nullptr;
     QLabel* _lblName = nullptr;
@@ -45,4 +57,5 @@ public:
 
 private:
     QPointer<SheetDialog> m_window;
+    bool m_busy = false;
 };

@@ -160,8 +160,8 @@ QVariant PhoneBookSelectModel::headerData(int section, Qt::Orientation orientati
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     if (section == nameColumn())
-        return localizedText(QStringLiteral("IDS_NAME"));
+        return localizedText(m_nameHeaderKey);
     if (section == numberColumn())
-        return localizedText(QStringLiteral("IDS_VOZIRI_NUMBER"));
+        return localizedText(m_numberHeaderKey);
     return QString();
 }

@@ -7,6 +7,7 @@
 #include "Module/PB/PhoneBookLists.h"
 
 #include <QAbstractTableModel>
+#include <QString>
 
 #include <memory>
 #include <unordered_map>
@@ -47,6 +48,14 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // The text keys of the name and number headers.
+    void setHeaderKeys(const QString& nameKey, const QString& numberKey)
+    {
+        m_nameHeaderKey = nameKey;
+        m_numberHeaderKey = numberKey;
+        headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    }
+
     int nameColumn() const { return m_mode == kModeCheck ? 1 : 0; }
     int numberColumn() const { return nameColumn() + 1; }
 
@@ -54,6 +63,8 @@ private:
     std::shared_ptr<PhoneBookLists> m_lists;
     int m_mode = kModeSingle;
     int m_store = PBRecord::kStoreSim;
+    QString m_nameHeaderKey = QStringLiteral("IDS_NAME");
+    QString m_numberHeaderKey = QStringLiteral("IDS_VOZIRI_NUMBER");
     // Holding the ticked records keeps their addresses from being reused by new records.
     std::unordered_map<const PBRecord*, PBRecordPtr> m_ticked;
 };

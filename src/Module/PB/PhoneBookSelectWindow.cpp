@@ -3,26 +3,17 @@
 #include "GUIUtility/CNSTableView.h"
 #include "Module/ModuleBase/LocalizedText.h"
 #include "Module/PB/PhoneBookNotificationNames.h"
+#include "Module/PB/PhoneBookPickerLayout.h"
 #include "Platform/NotificationCenter.h"
 #include "SystemUtility/CNSLog.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <utility>
-
-namespace {
-
-constexpr int kPbPickerWidth = 420;
-constexpr int kPbPickerHeight = 340;
-constexpr int kPbPickerCheckColumnWidth = 28;
-
-} // namespace
 
 PhoneBookSelectWindow::PhoneBookSelectWindow(NotificationCenter& center, QWidget* home)
     : SheetDialog(home)
@@ -33,45 +24,13 @@ PhoneBookSelectWindow::PhoneBookSelectWindow(NotificationCenter& center, QWidget
 {
     setObjectName(QStringLiteral("PhoneBookSelectWindow"));
     setWindowFlag(Qt::Dialog);
-    resize(kPbPickerWidth, kPbPickerHeight);
-
-    m_lblSelectContacts = new QLabel(this);
-    m_lblSelectContacts->setTextFormat(Qt::PlainText);
-    m_popupBtnStore = new QComboBox(this);
-    m_popupBtnStore->setObjectName(QStringLiteral("pbPickerStore"));
-    for (const char* item : { "ID_SIM", "ID_MODEM", "ID_PC", "All" })
-        m_popupBtnStore->addItem(QString::fromLatin1(item));
-
-    m_tableView = new CNSTableView(this);
-    m_tableView->setObjectName(QStringLiteral("pbPickerTable"));
-    m_tableView->setModel(m_model);
-    m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tableView->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tableView->verticalHeader()->hide();
-    m_tableView->horizontalHeader()->setSectionsMovable(false);
-    m_tableView->horizontalHeader()->setHighlightSections(false);
-    m_tableView->setWordWrap(false);
-    m_tableView->verticalHeader()->setDefaultSectionSize(22);
-
-    m_btnOK = new QPushButton(this);
-    m_btnOK->setObjectName(QStringLiteral("pbPickerOK"));
-    m_btnOK->setAutoDefault(false);
-    m_btnCancel = new QPushButton(this);
-    m_btnCancel->setObjectName(QStringLiteral("pbPickerCancel"));
-    m_btnCancel->setAutoDefault(false);
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(m_lblSelectContacts, 1);
-    top->addWidget(m_popupBtnStore);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_btnOK);
-    buttons->addWidget(m_btnCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(m_tableView, 1);
-    layout->addLayout(buttons);
+    const PhoneBookPickerLayout::Controls controls = PhoneBookPickerLayout::build(
+        this, m_model, QStringLiteral("pb"), { QStringLiteral("ID_SIM"), QStringLiteral("ID_MODEM"), QStringLiteral("ID_PC"), QStringLiteral("All") });
+    m_lblSelectContacts = controls.title;
+    m_popupBtnStore = controls.stores;
+    m_tableView = controls.table;
+    m_btnOK = controls.ok;
+    m_btnCancel = controls.cancel;
 
     connect(m_popupBtnStore, &QComboBox::activated, this, [this] { actionStoreSelected(); });
     connect(m_btnOK, &QPushButton::clicked, this, [this] { actionOK(); });
@@ -239,11 +198,5 @@ void PhoneBookSelectWindow::setMode(int mode)
 
 void PhoneBookSelectWindow::applyColumnWidths()
 {
-    QHeaderView* header = m_tableView->horizontalHeader();
-    if (m_model->columnCount() == 3) {
-        header->setSectionResizeMode(0, QHeaderView::Fixed);
-        header->resizeSection(0, kPbPickerCheckColumnWidth);
-    }
-    header->setSectionResizeMode(m_model->nameColumn(), QHeaderView::Stretch);
-    header->setSectionResizeMode(m_model->numberColumn(), QHeaderView::Stretch);
+    PhoneBookPickerLayout::applyColumnWidths(m_tableView, m_model);
 }

@@ -9,8 +9,14 @@
 class PhoneBookSort {
 public:
     enum class Key { Name, Number };
+    // Upper: the upper-case forms are compared; AsIs: the values as they are, case counting.
+    enum class Form { Upper, AsIs };
 
-    static void sortRecords(PBRecordList& records, Key key, bool descending);
+    static void sortRecords(PBRecordList& records, Key key, bool descending)
+    {
+        sortRecords(records, key, descending, Form::Upper);
+    }
+    static void sortRecords(PBRecordList& records, Key key, bool descending, Form form);
     // The form compared: the upper-case text, empty for a missing record.
-    static QString sortForm(const PBRecordPtr& record, Key key);
+    static QString sortForm(const PBRecordPtr& record, Key key, Form form = Form::Upper);
 };

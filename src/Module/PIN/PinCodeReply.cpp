@@ -22,6 +22,9 @@ Outcome ofChangePin(int resultCode, int lockStateAfter)
         return Outcome::Accepted;
     if (PinCodeTable::isWrongCodeResult(resultCode))
         return Outcome::WrongCode;
+    // A modem in verbose error mode names the blocked PIN itself ("SIM PUK required").
+    if (resultCode == PinCodeTable::kResultPukRequired)
+        return Outcome::Blocked;
     if (resultCode == WorkResult::Failure)
         return lockStateAfter == PinCodeTable::kStateSimPuk ? Outcome::Blocked : Outcome::NotAccepted;
     return Outcome::Failed;

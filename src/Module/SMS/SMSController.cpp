@@ -22,6 +22,7 @@
 #include "Module/SMS/SMSListModel.h"
 #include "Module/SMS/SMSNewMessageSheet.h"
 #include "Module/SMS/SMSStorage.h"
+#include "Module/SMS/SMSStoreFullness.h"
 #include "Platform/PreferredLanguages.h"
 #include "SystemUtility/AppConfig.h"
 #include "SystemUtility/CNSLog.h"
@@ -89,11 +90,6 @@ QAction* smsCoreMenuItem(QMenu* menu, const char* name)
     QAction* action = menu->addAction(QString());
     action->setObjectName(QString::fromLatin1(name));
     return action;
-}
-
-bool smsCoreFull(int used, int total)
-{
-    return used >= 1 && used == total;
 }
 
 QString smsCoreText(const char* key)
@@ -543,21 +539,8 @@ void SMSController::handleSmsGetStorageState(const QVariantMap& reply)
                             value.metaType() == QMetaType::fromType<BLSmsStorageState>()))
         return;
     const auto state = value.value<BLSmsStorageState>();
-    const auto post = [this](const QString& name, const QString& store) {
-        m_context.center.post(name, { { MN::KEY_STORAGE, store } }, this);
-    };
-    if (_smsStorageState) {
-        if (smsCoreFull(_smsStorageState->nSimUsed, _smsStorageState->nSimTotal)
-            && !smsCoreFull(state.nSimUsed, state.nSimTotal))
-            post(MN::SMS_STORE_UNFULL, SmsKeys::kStorageSim);
-        if (smsCoreFull(_smsStorageState->nMeUsed, _smsStorageState->nMeTotal)
-            && !smsCoreFull(state.nMeUsed, state.nMeTotal))
-            post(MN::SMS_STORE_UNFULL, SmsKeys::kStorageMe);
-    }
-    if (smsCoreFull(state.nSimUsed, state.nSimTotal))
-        post(MN::SMS_STORE_FULL, SmsKeys::kStorageSim);
-    if (smsCoreFull(state.nMeUsed, state.nMeTotal))
-        post(MN::SMS_STORE_FULL, SmsKeys::kStorageMe);
+    for (const SMSStoreFullness::Notice& notice : SMSStoreFullness::notices(_smsStorageState, state))
+        m_context.center.post(notice.name, { { MN::KEY_STORAGE, notice.storage } }, this);
     _smsStorageState = state;
     updateMemoryIndication();
     if (!_blInitComplete)

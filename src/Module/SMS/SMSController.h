@@ -380,7 +380,6 @@ private:
     void showComposeProgress(const QString& titleKey, int maxValue, bool deleting);
     void composeAlertOnEditor(const QString& key);
     // The view list holding the record (any box), or null.
-    QList<MessageItem>* composeViewListHolding(const MessageItem& record, int* index);
     void noteComposeSaveResult(int result);
     std::shared_ptr<class SMSEditWindow> _winEditNewMessage;
     MessageItem _currentEditMessage;
@@ -400,7 +399,6 @@ private:
     void handleSetStatusReport(const QVariantMap& reply);
     void readStoredSettings();
     void finishApply(const std::optional<QString>& alertKey);
-    void exportDialogFinished(int result);
     // Shared so that the files that do not see the type can destroy it.
     std::shared_ptr<SettingsState> m_settings;
     // Stored values: what the modem and the configuration hold.

@@ -18,9 +18,9 @@
 #include "Module/SMS/SMSDeleteRun.h"
 #include "Module/SMS/SMSEditWindow.h"
 #include "Module/SMS/SMSRecipientField.h"
+#include "Module/SMS/SMSRunBoxHooks.h"
 #include "Module/SMS/SMSSendRun.h"
 #include "Module/SMS/SMSStorage.h"
-#include "Module/SMS/SMSTextCounter.h"
 #include "SystemUtility/CNSLog.h"
 
 #include <QAction>
@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTextCursor>
 
 #include <utility>
 
@@ -38,15 +37,6 @@ namespace {
 constexpr int kSmsComposeRecipientsLimit = 8000;
 // The editor's own cut comes first; the view's limit only has to let a long paste through.
 constexpr int kSmsComposeTextViewLimit = 1 << 20;
-
-// Contact maps of a picker or contacts-page notification: their numbers.
-QStringList smsComposeContactNumbers(const QVariantMap& userInfo)
-{
-    QStringList numbers;
-    for (const QVariant& contact : userInfo.value(PhoneBookNotification::KEY_VALUE_OBJECT).toList())
-        numbers << contact.toMap().value(QStringLiteral("PB_NUMBER")).toString();
-    return numbers;
-}
 
 } // namespace
 
@@ -112,40 +102,21 @@ void SMSController::initCompose()
     registerReply(WorkMessage::SMS_SEND, &SMSController::handleSmsSendReply);
     registerReply(WorkMessage::SMS_DELETE, &SMSController::handleSmsDeleteReply);
 
+    const SMSRunBoxes runBoxes {
+        _arrayViewOutbox,
+        _arrayViewSendbox,
+        { &_arrayViewInbox, &_arrayViewOutbox, &_arrayViewSendbox, &_arrayViewDraftbox, &_arrayViewAchievebox },
+        _smsStorage,
+        _cnsProgressBar,
+        m_composeSaveResult,
+        [this] { return _nCurrentBoxSelected == BoxOutbox; },
+        [this] { reloadCurrentBox(); },
+    };
     SMSSendRun::Hooks sendHooks;
     sendHooks.send = [this](const QString& number, const QString& text) {
         return send(WorkMessage::SMS_SEND, QVariant::fromValue(BLSmsSendItem { number, text }));
     };
-    sendHooks.fileInOutbox = [this](const MessageItem& message) {
-        if (SMSDeleteRun::indexOfRecord(_arrayViewOutbox, message) >= 0)
-            return;
-        _arrayViewOutbox.prepend(message);
-        if (_smsStorage)
-            noteComposeSaveResult(_smsStorage->saveMessageItem(message));
-        if (_nCurrentBoxSelected == BoxOutbox)
-            reloadCurrentBox();
-    };
-    sendHooks.fileSent = [this](const MessageItem& sent) {
-        _arrayViewSendbox.prepend(sent);
-        if (_smsStorage)
-            noteComposeSaveResult(_smsStorage->saveMessageItem(sent));
-    };
-    sendHooks.removeFromOutbox = [this](const MessageItem& message) {
-        const int at = SMSDeleteRun::indexOfRecord(_arrayViewOutbox, message);
-        if (at >= 0)
-            _arrayViewOutbox.removeAt(at);
-        if (_smsStorage)
-            noteComposeSaveResult(_smsStorage->deletMessageItem(message));
-    };
-    sendHooks.save = [this] {
-        if (_smsStorage)
-            noteComposeSaveResult(_smsStorage->saveMessageData());
-    };
-    sendHooks.advanceProgress = [this] {
-        if (_cnsProgressBar && !_cnsProgressBar->isStoped())
-            _cnsProgressBar->AddOneUnitValue();
-    };
-    sendHooks.cancelled = [this] { return _cnsProgressBar && _cnsProgressBar->isCanceled(); };
+    SMSRunBoxHooks::fillSendHooks(sendHooks, runBoxes);
     sendHooks.finished = [this](const QStringList& failed) {
         if (_cnsProgressBar)
             _cnsProgressBar->stop();
@@ -165,26 +136,8 @@ void SMSController::initCompose()
     m_sendRun = std::make_shared<SMSSendRun>(edition(), std::move(sendHooks));
 
     SMSDeleteRun::Hooks deleteHooks;
-    deleteHooks.removeLocal = [this](const QList<MessageItem>& records) {
-        for (const MessageItem& record : records) {
-            int at = -1;
-            if (QList<MessageItem>* list = composeViewListHolding(record, &at))
-                list->removeAt(at);
-        }
-        if (_smsStorage)
-            noteComposeSaveResult(_smsStorage->deletMessageItems(records));
-    };
+    SMSRunBoxHooks::fillDeleteHooks(deleteHooks, runBoxes);
     deleteHooks.sendDelete = [this](int msgRef) { return send(WorkMessage::SMS_DELETE, msgRef); };
-    deleteHooks.removeModem = [this](const MessageItem& record) {
-        int at = -1;
-        if (QList<MessageItem>* list = composeViewListHolding(record, &at))
-            list->removeAt(at);
-        reloadCurrentBox();
-    };
-    deleteHooks.advanceProgress = [this](int count) {
-        if (_cnsProgressBar && !_cnsProgressBar->isStoped())
-            _cnsProgressBar->setCurrentValue(_cnsProgressBar->currentValue() + count);
-    };
     deleteHooks.finished = [this](bool failed, bool modemDeleted, bool unreadDeleted) {
         if (_cnsProgressBar)
             _cnsProgressBar->stop();
@@ -221,23 +174,9 @@ bool SMSController::isEditorOpen() const
     return _winEditNewMessage && _winEditNewMessage->isVisible();
 }
 
-QList<MessageItem>* SMSController::composeViewListHolding(const MessageItem& record, int* index)
-{
-    for (int box = BoxInbox; box <= BoxArchive; ++box) {
-        QList<MessageItem>* list = getViewArrayListByBoxType(box);
-        const int at = list ? SMSDeleteRun::indexOfRecord(*list, record) : -1;
-        if (at >= 0) {
-            *index = at;
-            return list;
-        }
-    }
-    return nullptr;
-}
-
 void SMSController::noteComposeSaveResult(int result)
 {
-    if (result != 0 && m_composeSaveResult == 0)
-        m_composeSaveResult = result;
+    SMSRunBoxHooks::noteSaveResult(m_composeSaveResult, result);
 }
 
 // ---- Openers ---------------------------------------------------------------------------------------
@@ -282,7 +221,7 @@ void SMSController::handleSmsSendNotification(const QVariantMap& userInfo)
         CNSLOG(CNSLog::Error, "SMS_SEND before the SMS page started");
         return;
     }
-    showEditMessageByNumbers(getPBNamesByNumbers(smsComposeContactNumbers(userInfo), false), QString());
+    showEditMessageByNumbers(getPBNamesByNumbers(SMSRecipientField::pickedNumbers(userInfo), false), QString());
 }
 
 void SMSController::showEditMessageByNumbers(const QString& recipients, const QString& content)
@@ -311,7 +250,7 @@ void SMSController::handlePhoneBookSelected(const QVariantMap& userInfo)
         return;
     }
     // Picked contacts are named with the ambiguity check (edition B's lookup has none).
-    const QString names = getPBNamesByNumbers(smsComposeContactNumbers(userInfo), true);
+    const QString names = getPBNamesByNumbers(SMSRecipientField::pickedNumbers(userInfo), true);
     CNSTextField* field = _winEditNewMessage->_txtRecipients;
     field->setText(SMSRecipientField::withPicked(field->text(), names));
     recipientsEditViewChanged();
@@ -321,25 +260,8 @@ void SMSController::handlePhoneBookSelected(const QVariantMap& userInfo)
 
 void SMSController::editViewTextChanged()
 {
-    SMSEditWindow& win = *_winEditNewMessage;
-    CNSTextView* view = win._textViewSmsEditor;
-    QString text = view->string();
-    const qsizetype fit = SMSTextCounter::fittingLength(text, edition());
-    if (fit < text.size()) {
-        // Through the cursor, so the cut joins the edit's undo history and the caret stays at
-        // the end of what is left.
-        QTextCursor cursor(view->document());
-        cursor.setPosition(static_cast<int>(fit));
-        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-        view->moveCursor(QTextCursor::End);
-        text.truncate(fit);
-    }
-    win._btnSaveDraft->setEnabled(!text.isEmpty() || !win._txtRecipients->text().isEmpty());
-    const SMSTextFigures figures = SMSTextCounter::figures(text, edition());
-    _nPacketCount = figures.parts;
-    win._lblSMSCharCount->setText(QStringLiteral("%1/%2").arg(figures.used).arg(figures.capacity));
-    win._lblPacketCount->setText(QString::number(_nPacketCount));
+    _nPacketCount = _winEditNewMessage->fitText(edition());
+    _winEditNewMessage->_lblPacketCount->setText(QString::number(_nPacketCount));
 }
 
 void SMSController::recipientsEditViewChanged()
@@ -360,7 +282,8 @@ std::optional<QStringList> SMSController::getNumbersFromTextFiled() const
     SMSRecipientField::NumberByName byName;
     if (service)
         byName = [service](const QString& name) { return service->findFristRecordNumberByName(name); };
-    return SMSRecipientField::numbers(_winEditNewMessage->_txtRecipients->text(), byName, edition());
+    return SMSRecipientField::numbers(_winEditNewMessage->_txtRecipients->text(), byName, edition(),
+                                      SMSRecipientField::ContactNumber::TelNumber);
 }
 
 void SMSController::composeAlertOnEditor(const QString& key)

@@ -11,12 +11,11 @@
 #include "Module/ModuleBase/LocalizedText.h"
 #include "Module/ModuleBase/SettingItemAgent.h"
 #include "Module/PB/PhoneBookNotificationNames.h"
-#include "Module/SMS/SMSExport.h"
+#include "Module/SMS/SMSExportPanel.h"
 #include "Module/SMS/SMSSettingApplyRun.h"
 #include "Module/SMS/SMSSettingPage.h"
 #include "Module/SMS/SMSStorage.h"
 #include "Module/SMS/SMSValidityCodes.h"
-#include "Platform/StandardFolders.h"
 #include "SystemUtility/AppConfig.h"
 
 #include <QAction>
@@ -39,7 +38,12 @@ constexpr int kSmsSettingsComputerStore = 2;
 } // namespace
 
 struct SMSController::SettingsState {
-    explicit SettingsState(Edition edition) : page(edition), applyStaysEnabled(edition == Edition::B) {}
+    SettingsState(Edition edition, SMSExportPanel::DetailOf detailOf, SMSExportPanel::Failed exportFailed)
+        : page(edition)
+        , applyStaysEnabled(edition == Edition::B)
+        , exportPanel(std::move(detailOf), std::move(exportFailed))
+    {
+    }
 
     SMSSettingPage page;
     std::unique_ptr<SettingItemAgent> agent;
@@ -49,16 +53,19 @@ struct SMSController::SettingsState {
     std::optional<bool> requestedReport;
     // Edition B: pressing Apply leaves it enabled.
     bool applyStaysEnabled;
-    QPointer<QFileDialog> exportDialog;
-    // The records chosen when the export panel opened.
-    QList<MessageItem> exportItems;
+    SMSExportPanel exportPanel;
 };
 
 // ---- Page ----------------------------------------------------------------------------------------
 
 void SMSController::initSettings()
 {
-    m_settings = std::make_shared<SettingsState>(edition());
+    m_settings = std::make_shared<SettingsState>(
+        edition(), [this](const MessageItem& item) { return getMessageDetail(item); },
+        [this](const QString& path, const QString& error) {
+            qCWarning(lcSmsSettings, "export to %s failed: %s", qPrintable(path), qPrintable(error));
+            alert(QStringLiteral("IDS_SMS_EXPORT_KO"));
+        });
     SMSSettingPage& page = m_settings->page;
     page.localize();
     _viewSetting = page._viewSetting;
@@ -99,9 +106,7 @@ void SMSController::resetSettings()
     m_settings->run.reset();
     m_settings->requestedVP.reset();
     m_settings->requestedReport.reset();
-    if (m_settings->exportDialog)
-        m_settings->exportDialog->reject();
-    m_settings->exportItems.clear();
+    m_settings->exportPanel.close();
 }
 
 void SMSController::startSettings()
@@ -146,7 +151,7 @@ const SMSSettingPage& SMSController::settingPage() const
 
 QFileDialog* SMSController::exportDialog() const
 {
-    return m_settings ? m_settings->exportDialog.data() : nullptr;
+    return m_settings ? m_settings->exportPanel.dialog() : nullptr;
 }
 
 void SMSController::settingViewSelected()
@@ -415,45 +420,7 @@ void SMSController::actionExport()
     const QList<MessageItem> chosen = fillSelectItemArray();
     if (chosen.isEmpty() || !m_settings)
         return;
-    if (m_settings->exportDialog)
-        m_settings->exportDialog->reject();
-    auto* dialog = new QFileDialog(mainWindow());
-    dialog->setObjectName(QStringLiteral("_exportPanel"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    // Qt's own panel, so the tests can drive it.
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setDirectory(StandardFolders::documentsFolder());
-    dialog->selectFile(SMSExport::kDefaultFileName);
-    m_settings->exportItems = chosen;
-    m_settings->exportDialog = dialog;
-    QObject::connect(dialog, &QFileDialog::finished, this, [this, dialog](int result) {
-        if (m_settings && m_settings->exportDialog == dialog)
-            exportDialogFinished(result);
-    });
-    dialog->open();
-}
-
-void SMSController::exportDialogFinished(int result)
-{
-    SettingsState& state = *m_settings;
-    const QList<MessageItem> items = std::exchange(state.exportItems, {});
-    QFileDialog* dialog = state.exportDialog;
-    state.exportDialog = nullptr;
-    if (result != QDialog::Accepted || !dialog || dialog->selectedFiles().isEmpty())
-        return;
-    const QString path = dialog->selectedFiles().constFirst();
-    QStringList details;
-    details.reserve(items.size());
-    for (const MessageItem& item : items)
-        details << getMessageDetail(item);
-    QString error;
-    if (!SMSExport::writeFile(path, SMSExport::exportText(details), &error)) {
-        qCWarning(lcSmsSettings, "export to %s failed: %s", qPrintable(path), qPrintable(error));
-        alert(QStringLiteral("IDS_SMS_EXPORT_KO"));
-    }
+    m_settings->exportPanel.open(mainWindow(), chosen);
 }
 
 void SMSController::actionSaveContact()

@@ -3,9 +3,11 @@
 #include "GUIUtility/CNSTextField.h"
 #include "GUIUtility/CNSTextView.h"
 #include "GUIUtility/CommonFunction.h"
+#include "Module/SMS/SMSTextCounter.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTextCursor>
 
 namespace {
 
@@ -85,4 +87,22 @@ void SMSEditWindow::close()
 bool SMSEditWindow::isVisible() const
 {
     return m_window && m_window->isVisible();
+}
+
+int SMSEditWindow::fitText(Edition edition)
+{
+    QString text = _textViewSmsEditor->string();
+    const qsizetype fit = SMSTextCounter::fittingLength(text, edition);
+    if (fit < text.size()) {
+        QTextCursor cursor(_textViewSmsEditor->document());
+        cursor.setPosition(static_cast<int>(fit));
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        _textViewSmsEditor->moveCursor(QTextCursor::End);
+        text.truncate(fit);
+    }
+    _btnSaveDraft->setEnabled(!text.isEmpty() || !_txtRecipients->text().isEmpty());
+    const SMSTextFigures figures = SMSTextCounter::figures(text, edition);
+    _lblSMSCharCount->setText(QStringLiteral("%1/%2").arg(figures.used).arg(figures.capacity));
+    return figures.parts;
 }

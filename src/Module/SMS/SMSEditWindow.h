@@ -31,6 +31,11 @@ public:
     void close();
     bool isVisible() const;
 
+    // After an edit of the text: cuts it to what one send may hold (whole characters, through the
+    // cursor so the cut joins the undo history and the caret stays at the end), enables Save when
+    // anything is typed and shows used/capacity. The number of parts the text takes.
+    int fitText(Edition edition);
+
     SheetDialog* window() const { return m_window; }
     QLabel* _lblEditSMS = nullptr;
     QLabel* m_lblTo = nullptr;

@@ -1,6 +1,9 @@
 #include "Module/SMS/SMSRecipientField.h"
 
+#include "Module/PB/PhoneBookNotificationNames.h"
 #include "SystemUtility/ConvertUtilty.h"
+
+#include <QVariant>
 
 namespace SMSRecipientField {
 
@@ -24,6 +27,14 @@ std::optional<QString> capped(const QString& field, int max)
     return result;
 }
 
+QStringList pickedNumbers(const QVariantMap& userInfo)
+{
+    QStringList numbers;
+    for (const QVariant& contact : userInfo.value(PhoneBookNotification::KEY_VALUE_OBJECT).toList())
+        numbers << contact.toMap().value(QStringLiteral("PB_NUMBER")).toString();
+    return numbers;
+}
+
 QString withPicked(const QString& field, const QString& names)
 {
     if (field.isEmpty() || field.endsWith(u';'))
@@ -31,7 +42,8 @@ QString withPicked(const QString& field, const QString& names)
     return field + u';' + names;
 }
 
-std::optional<QStringList> numbers(const QString& field, const NumberByName& numberByName, Edition edition)
+std::optional<QStringList> numbers(const QString& field, const NumberByName& numberByName, Edition edition,
+                                   ContactNumber rule)
 {
     QStringList result;
     for (const QString& raw : field.split(u';')) {
@@ -39,7 +51,10 @@ std::optional<QStringList> numbers(const QString& field, const NumberByName& num
         if (entry.isEmpty())
             continue;
         const QString contactNumber = numberByName ? numberByName(entry) : QString();
-        if (ConvertUtilty::isTelNumerString(contactNumber, edition))
+        const bool contactCounts = rule == ContactNumber::NonEmpty
+            ? !contactNumber.isEmpty()
+            : ConvertUtilty::isTelNumerString(contactNumber, edition);
+        if (contactCounts)
             result << contactNumber;
         else if (ConvertUtilty::isTelNumerString(entry, edition))
             result << entry;

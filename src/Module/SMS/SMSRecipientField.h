@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -22,6 +23,9 @@ int count(const QString& field);
 // than max.
 std::optional<QString> capped(const QString& field, int max = kMaxRecipients);
 
+// The "PB_NUMBER" of each contact a contacts notification carries ("KEY_VALUE_OBJECT"), in order.
+QStringList pickedNumbers(const QVariantMap& userInfo);
+
 // The field after picked names (already joined by ";") were added to it.
 QString withPicked(const QString& field, const QString& names);
 
@@ -29,9 +33,16 @@ QString withPicked(const QString& field, const QString& names);
 // contacts service answers). Empty when no contacts are known yet.
 using NumberByName = std::function<QString(const QString& name)>;
 
+// What a contact's number must be to stand for its entry.
+enum class ContactNumber {
+    TelNumber, // a telephone number (a lookup that answers the name itself then falls through)
+    NonEmpty,  // anything the lookup found, as it is
+};
+
 // The numbers of the entries in field order, duplicates kept: each trimmed entry's contact number
-// when that is a telephone number, else the entry when it is one. nullopt when any entry is
+// when it passes rule, else the entry when it is a telephone number. nullopt when any entry is
 // neither.
-std::optional<QStringList> numbers(const QString& field, const NumberByName& numberByName, Edition edition);
+std::optional<QStringList> numbers(const QString& field, const NumberByName& numberByName, Edition edition,
+                                   ContactNumber rule);
 
 } // namespace SMSRecipientField

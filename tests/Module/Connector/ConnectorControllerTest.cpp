@@ -8,7 +8,6 @@
 #include "Module/Connector/CNSTarvikPopupButton.h"
 #include "Module/Connector/ConnectorController.h"
 #include "Module/Connector/ConnectorNotifications.h"
-#include "Module/Connector/ModemServiceCreator.h"
 #include "Module/ModuleBase/ModuleNotificationNames.h"
 #include "Module/Statistics/TrafficStatics.h"
 #include "Platform/CredentialStore.h"
@@ -17,6 +16,7 @@
 #include "support/ConfigFixture.h"
 #include "support/Editions.h"
 #include "support/OpenAlerts.h"
+#include "support/RecordingModemServiceCreator.h"
 #include "support/RecordingWorkRequester.h"
 #include "support/TestApplication.h"
 #include "support/TestStringTable.h"
@@ -38,31 +38,6 @@ namespace {
 namespace WM = WorkMessage;
 namespace MN = ModuleNotification;
 namespace CN = ConnectorNotification;
-
-// Records each run and keeps its answer for the test to give.
-class ConnectorTestCreator : public ModemServiceCreator {
-public:
-    struct Call {
-        QString bsdName;
-        QString serviceName;
-        int storedCounter; // "CreatedModemNumber" as the run started
-    };
-    void create(const QString& bsdName, const QString& serviceName, Done done) override
-    {
-        calls.push_back({ bsdName, serviceName,
-                          QSettings().value(ConnectorController::kCreatedModemNumberKey, -1).toInt() });
-        pending = std::move(done);
-    }
-    void answer(int status)
-    {
-        Done done = std::move(pending);
-        pending = nullptr;
-        if (done)
-            done(status);
-    }
-    std::vector<Call> calls;
-    Done pending;
-};
 
 APNInfo connectorTestProfile(const char* name, const char* number)
 {
@@ -185,7 +160,7 @@ protected:
     RecordingWorkRequester worker;
     ModuleContext context { GetParam(), scheduler, center, [this] { return &worker; } };
     QDateTime clockNow { QDate(2024, 3, 1), QTime(12, 0) };
-    std::shared_ptr<ConnectorTestCreator> creator = std::make_shared<ConnectorTestCreator>();
+    std::shared_ptr<RecordingModemServiceCreator> creator = std::make_shared<RecordingModemServiceCreator>();
     int quits = 0;
     int ready = 0;
     int gaveUp = 0;

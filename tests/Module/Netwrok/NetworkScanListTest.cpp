@@ -68,6 +68,17 @@ TEST(NetworkScanListTest, SelectionUsesTheFirstNameTheEntryHas)
     }
 }
 
+TEST(NetworkScanListTest, SelectionOfATableRowAsksOnlyForARowOfTheList)
+{
+    const std::vector<BLNetworkListItem> list { item("46001", "A", "", 1, 2), item("", "", "", 1, 2) };
+    EXPECT_FALSE(NetworkScanList::selectionRequestAt(list, -1)) << "no row chosen";
+    EXPECT_FALSE(NetworkScanList::selectionRequestAt(list, 2)) << "past the list";
+    EXPECT_FALSE(NetworkScanList::selectionRequestAt(list, 1)) << "an entry without a name";
+    const auto request = NetworkScanList::selectionRequestAt(list, 0);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->strOperator, QStringLiteral("46001"));
+}
+
 TEST(NetworkScanListTest, RepeatFilterDropsLaterEntriesOfAnIdUnlessForbidden)
 {
     // The same network seen on two access technologies, a forbidden repeat and another network.

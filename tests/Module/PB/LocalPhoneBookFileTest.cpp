@@ -93,3 +93,15 @@ TEST(LocalPhoneBookFileTest, FileThatCannotBeOpenedStaysAndLoadsNothing)
     EXPECT_TRUE(QFile::exists(path));
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
+
+TEST(LocalPhoneBookFileTest, SaveIfLoadedLeavesAFileThatWasNotLoaded)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(LocalPhoneBookFile::save(dir.path(), { PBRecord::create("Ann", "1", 2) }));
+    EXPECT_FALSE(LocalPhoneBookFile::saveIfLoaded(dir.path(), {}, false));
+    const auto kept = LocalPhoneBookFile::load(dir.path());
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(pbFileTest_names(*kept), QStringList({ "Ann" }));
+    EXPECT_TRUE(LocalPhoneBookFile::saveIfLoaded(dir.path(), {}, true));
+    EXPECT_TRUE(LocalPhoneBookFile::load(dir.path())->isEmpty());
+}

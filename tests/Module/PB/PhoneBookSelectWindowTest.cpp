@@ -3,6 +3,7 @@
 #include "GUIUtility/CNSTableView.h"
 #include "Module/PB/PhoneBookService.h"
 #include "Platform/NotificationCenter.h"
+#include "support/ContactPickerDriver.h"
 #include "support/TestApplication.h"
 #include "support/TestStringTable.h"
 
@@ -26,32 +27,15 @@ protected:
         lists->local = { PBRecord::create("Pc A", "301", 2), PBRecord::create("Pc B", "302", 2) };
         lists->rebuildAll();
         picker.setSimList(lists);
-        center.addObserver("PHONEBOOK_SELECTED", [this](const QString&, const QVariantMap& info, const void*) {
-            posts.append(info.value("KEY_VALUE_OBJECT"));
-        });
+        contactPickerCollectPosts(center, posts);
         editor.resize(500, 400);
         editor.show();
     }
 
     void show() { picker.showMeFor(&editor); }
 
-    void clickRow(int row, int column = 0)
-    {
-        CNSTableView* table = picker.tableView();
-        const QRect cell = table->visualRect(picker.model()->index(row, column));
-        ASSERT_TRUE(cell.isValid()) << "row " << row << " is not on show";
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
-    }
-
-    void chooseStore(int store)
-    {
-        QComboBox* popup = picker.storePopup();
-        while (popup->currentIndex() < store)
-            QTest::keyClick(popup, Qt::Key_Down);
-        while (popup->currentIndex() > store)
-            QTest::keyClick(popup, Qt::Key_Up);
-        ASSERT_EQ(picker.currentStorage(), store);
-    }
+    void clickRow(int row, int column = 0) { contactPickerClick(picker, row, column); }
+    void chooseStore(int store) { contactPickerChooseStore(picker, store); }
 
     bool tickedOnShow(int row) const
     {
@@ -61,12 +45,9 @@ protected:
     // Names of the one post so far.
     QStringList postedNames() const
     {
-        QStringList names;
         if (posts.size() != 1)
             return { QStringLiteral("posts: %1").arg(posts.size()) };
-        for (const QVariant& item : posts.first().toList())
-            names << item.toMap().value("PB_NAME").toString();
-        return names;
+        return contactPickerNames(posts.first().toList());
     }
 
     QApplication& app = ensureTestApplication();
@@ -297,9 +278,7 @@ TEST(PhoneBookSelectModelTest, ModeZeroOKPostsTheSelectedRowOrNothing)
     Q_UNUSED(app);
     NotificationCenter center;
     QVariantList posts;
-    center.addObserver("PHONEBOOK_SELECTED", [&posts](const QString&, const QVariantMap& info, const void*) {
-        posts.append(info.value("KEY_VALUE_OBJECT"));
-    });
+    contactPickerCollectPosts(center, posts);
     auto lists = std::make_shared<PhoneBookLists>();
     lists->sim = { PBRecord::create("Sim A", "101", 0, 1), PBRecord::create("Sim B", "102", 0, 2) };
     lists->rebuildAll();

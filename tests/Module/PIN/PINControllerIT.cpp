@@ -8,7 +8,9 @@
 #include "Module/PIN/PINController.h"
 #include "Platform/CredentialStore.h"
 #include "SystemUtility/CNSLog.h"
+#include "support/ConsoleCapture.h"
 #include "support/ProcessLog.h"
+#include "support/SecretsNotLogged.h"
 #include "support/TestApplication.h"
 #include "support/TestStringTable.h"
 #include "support/TextInputDriver.h"
@@ -61,7 +63,7 @@ protected:
     }
     void TearDown() override
     {
-        capturedConsole(); // a test that stopped early still ends its capture
+        console.text(); // a test that stopped early still ends its capture
         for (QMessageBox* box : openAlerts())
             delete box;
         pin.reset();
@@ -127,20 +129,6 @@ protected:
     bool verifyShown() const { return verify().window && verify().window->isVisible(); }
     bool modifyShown() const { return modify().window && modify().window->isVisible(); }
 
-    void captureConsole()
-    {
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        capturing = true;
-    }
-    std::string capturedConsole()
-    {
-        if (!capturing)
-            return std::string();
-        capturing = false;
-        return testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
-    }
-
     // The process's logger on, writing into this test's folder, when this test is the first in
     // its process to log (as under CTest); otherwise logFile is empty and only the console is read.
     void openLog() { logFile = openProcessLogIn(logDir.path()); }
@@ -148,7 +136,7 @@ protected:
     QApplication& app = ensureTestApplication(); // before any widget member
     QTemporaryDir logDir;
     QString logFile;
-    bool capturing = false;
+    ConsoleCapture console;
     TestStringTable strings {
         { "IDS_SECURITY_SETTINGS", "Security" }, { "IDS_PIN_CODE", "<IDS_PIN_CODE>" },
         { "IDS_PUK_CODE", "<IDS_PUK_CODE>" }, { "IDS_NCK_CODE", "<IDS_NCK_CODE>" },
@@ -172,7 +160,7 @@ TEST_P(PINControllerIT, PinEntryBlockingAndPukUnblockNeverShowTheCodes)
         s.sim.pin = "8642";
         s.sim.puk = "97531864";
     });
-    captureConsole();
+    console.start();
     startModule();
 
     // PIN required: the code-entry sheet.
@@ -236,19 +224,7 @@ TEST_P(PINControllerIT, PinEntryBlockingAndPukUnblockNeverShowTheCodes)
     sim.withState([](ModemState& s) { EXPECT_EQ(s.sim.pin, "2468"); });
 
     settle();
-    const std::string console = capturedConsole();
-    std::string logged;
-    RecordProperty("log_checked", logFile.isEmpty() ? "no" : "yes");
-    if (!logFile.isEmpty()) {
-        QFile file(logFile);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        logged = file.readAll().toStdString();
-        EXPECT_NE(logged.find("PIN"), std::string::npos) << "the log was captured";
-    }
-    for (const char* secret : { "8642", "7306", "97531864", "73737373", "2468" }) {
-        EXPECT_EQ(logged.find(secret), std::string::npos) << secret << " in the log";
-        EXPECT_EQ(console.find(secret), std::string::npos) << secret << " on the console";
-    }
+    expectSecretsNotLogged(logFile, console.text(), "PIN", { "8642", "7306", "97531864", "73737373", "2468" });
 }
 
 TEST_P(PINControllerIT, LockOnAndOffThroughApply)

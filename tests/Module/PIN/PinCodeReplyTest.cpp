@@ -13,8 +13,8 @@ struct PinCodeReplyRow {
     Outcome changePin;
 };
 
-// Result 10 (PUK wanted) blocks a verify or a lock switch, but a change reports a block only as a
-// plain failure with the SIM asking for its PUK.
+// Result 10 (PUK wanted) blocks any request; a change also reports a block as a plain failure with
+// the SIM asking for its PUK.
 TEST(PinCodeReplyTest, EachResultCodeReadsAsItsOutcome)
 {
     const PinCodeReplyRow rows[] = {
@@ -22,7 +22,8 @@ TEST(PinCodeReplyTest, EachResultCodeReadsAsItsOutcome)
         { 7, 2, Outcome::WrongCode, Outcome::WrongCode },
         { 14, 2, Outcome::WrongCode, Outcome::WrongCode },
         { 24, 3, Outcome::WrongCode, Outcome::WrongCode },
-        { 10, 3, Outcome::Blocked, Outcome::Failed },
+        { 10, 3, Outcome::Blocked, Outcome::Blocked },
+        { 10, 1, Outcome::Blocked, Outcome::Blocked },
         { 1, 3, Outcome::Failed, Outcome::Blocked },
         { 1, 2, Outcome::Failed, Outcome::NotAccepted },
         { 1, 1, Outcome::Failed, Outcome::NotAccepted },

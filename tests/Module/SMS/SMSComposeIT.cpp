@@ -53,24 +53,9 @@ protected:
         store.init();
         return store;
     }
-    static QStringList numbersOf(const QList<MessageItem>& box)
-    {
-        QStringList all;
-        for (const MessageItem& item : box)
-            all << item.getNumbers().join(u',');
-        return all;
-    }
+    static QStringList numbersOf(const QList<MessageItem>& box) { return smsOnModemNumbersOf(box); }
     // Destinations of the SMS-SUBMITs modemsim accepted, from the index on.
-    std::vector<std::string> sentTo(std::size_t from = 0)
-    {
-        std::vector<std::string> destinations;
-        const std::vector<std::string> tpdus = smsNet.sentTpdus();
-        for (std::size_t i = from; i < tpdus.size(); ++i) {
-            const auto submit = modemsim::smspdu::readSubmit(modemsim::fromHex(tpdus[i]).value_or(std::string()));
-            destinations.push_back(submit ? submit->destination : "?");
-        }
-        return destinations;
-    }
+    std::vector<std::string> sentTo(std::size_t from = 0) { return smsOnModemSentTo(smsNet, from); }
     void selectAllRows()
     {
         for (int row = 0; row < sms->tableModel()->rowCount(); ++row)

@@ -175,12 +175,22 @@ TEST(SMSComposeTextTest, RecipientsParseToNumbersOrFailWhole)
         { "a contact whose number is no number", "Tag", std::nullopt },
         { "nothing typed", " ; ", QStringList {} },
     };
+    using Rule = SMSRecipientField::ContactNumber;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        EXPECT_EQ(SMSRecipientField::numbers(row.field, contacts, Edition::A), row.expected);
+        EXPECT_EQ(SMSRecipientField::numbers(row.field, contacts, Edition::A, Rule::TelNumber), row.expected);
     }
-    EXPECT_EQ(SMSRecipientField::numbers("5550199", nullptr, Edition::B), QStringList { "5550199" })
+    EXPECT_EQ(SMSRecipientField::numbers("5550199", nullptr, Edition::B, Rule::TelNumber), QStringList { "5550199" })
         << "without contacts only numbers parse";
+
+    // A lookup that answers "" for an unknown name, its contacts' numbers taken as they are.
+    const SMSRecipientField::NumberByName asGiven = [](const QString& name) {
+        return name == "Tag" ? QStringLiteral("not a number") : QString();
+    };
+    EXPECT_EQ(SMSRecipientField::numbers("Tag;5550199", asGiven, Edition::C, Rule::NonEmpty),
+              (QStringList { "not a number", "5550199" }));
+    EXPECT_EQ(SMSRecipientField::numbers("Tag;Bob", asGiven, Edition::C, Rule::NonEmpty), std::nullopt)
+        << "an unknown name that is no number fails the whole field";
 }
 
 } // namespace

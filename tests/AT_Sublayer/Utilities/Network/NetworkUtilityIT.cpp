@@ -6,6 +6,9 @@
 #include "support/Editions.h"
 #include "support/SimulatedModem.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -478,6 +481,27 @@ TEST(NetworkUtilityIT, DisplayListAndImsi)
     EXPECT_EQ(imsi, "001010123456789");
     m.modem.sim().setHandler("+CIMI", [](const AtCommand&) { return AtReply::ok({ "" }); });
     EXPECT_EQ(m.net.GetImsi(imsi), 1);
+}
+
+TEST(NetworkUtilityIT, ABandTheModemLacksIsRefusedAndKeepsTheBand)
+{
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + QStringLiteral("/refused.json")).toStdString();
+    {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({ "network": { "operators": [ { "long": "Home", "short": "H", "numeric": "00101" } ],
+                                      "home": "00101", "registered": "00101", "band": 1, "refusedBands": [ 2 ] } })");
+    }
+    NetworkModem m(Edition::C);
+    ASSERT_EQ(m.modem.sim().loadScenario(path), "");
+    EXPECT_EQ(m.net.SetBand(2), 1);
+    int band = -1;
+    ASSERT_EQ(m.net.GetBand(band), 0);
+    EXPECT_EQ(band, 1);
+    ASSERT_EQ(m.net.SetBand(3), 0);
+    ASSERT_EQ(m.net.GetBand(band), 0);
+    EXPECT_EQ(band, 3);
 }
 
 TEST(NetworkUtilityIT, DefaultScenarioLoads)
