@@ -7,6 +7,7 @@
 #include "GUIUtility/ImageTabItemAgent.h"
 #include "GUIUtility/ImageTabViewBar.h"
 #include "GUIUtility/ImageView.h"
+#include "GUIUtility/PageTabView.h"
 #include "MainController/APPShell.h"
 #include "MainController/SMSStatusIndicator.h"
 #include "Module/ModuleBase/BoundedRetry.h"
@@ -130,8 +131,13 @@ void MainController::awakeFromNib()
     _pinController = std::make_unique<PINController>(*m_context, failed);
     _networkController = std::make_unique<NetworkController>(*m_context, failed, m_operatorName);
     _smsContoroller = std::make_unique<SMSController>(*m_context, failed);
-    _connectContoroller = std::make_unique<ConnectContoroller>(*m_context, failed);
+    _connectContoroller = std::make_unique<ConnectContoroller>(*m_context, failed,
+                                                               ConnectContoroller::Services { {}, {}, {}, m_opener });
 
+    loadStatusBarImages();
+    m_view->_imageViewSignal->hide();
+    m_view->_imageNetConnect->hide();
+    m_view->_imageRoam->hide();
     m_view->_labelBearer->clear();
     m_view->_labelStatus->setText(zelmoraMain_text("IDS_MAINDLG_STATUS_NO_DEVICE"));
     m_view->window()->installEventFilter(this);
@@ -174,7 +180,7 @@ void MainController::connectMenus()
         connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
     };
     on(v._menuSelectAuto, [this] { actionNetworkSelectAuto(); });
-    on(v._menuSelectManual, [this] { _networkController->showNetworkSerachWindow(); });
+    on(v._menuSelectManual, [this] { actionNetworkSelectManual(); });
     on(v._menuNetworkModeAuto, [this] { actionNetworkModeAuto(); });
     on(v._menuNetworkMode3GOnly, [this] { actionNetworkMode3GOnly(); });
     on(v._menuNetworkMode2GOnly, [this] { actionNetworkMode2GOnly(); });
@@ -183,12 +189,28 @@ void MainController::connectMenus()
     on(v._menuNetworkBandUSOnly, [this] { actionNetworkBandUSOnly(); });
     on(v._menuNetworkBand2GOnly, [this] { actionNetworkBand2GOnly(); });
     on(v._menuNetworkBand3GOnly, [this] { actionNetworkBand3GOnly(); });
-    on(v._menuSmsSetting, [this] { _smsContoroller->showSMSSetting(); });
-    on(v._menuConnectionProfile, [this] { _connectContoroller->showApnSettingWindow(); });
-    on(v._menuRequestPINEnable, [this] { _pinController->enablePin(true); });
-    on(v._menuRequestPINDisable, [this] { _pinController->enablePin(false); });
-    on(v._menuChangePIN, [this] { _pinController->ShowModifyPinWindow(); });
-    on(v._menuUnlockSIM, [this] { _pinController->checkPin(); });
+    on(v._menuSmsSetting, [this] { actionSmsSetting(); });
+    on(v._menuConnectionProfile, [this] { actionConnectionProfile(); });
+    on(v._menuRequestPINEnable, [this] { actionRequestPINEnable(); });
+    on(v._menuRequestPINDisable, [this] { actionRequestPINDisable(); });
+    on(v._menuChangePIN, [this] { actionChangePIN(); });
+    on(v._menuUnlockSIM, [this] { actionUnlockSIM(); });
+    on(v._menuMainHelpItem, [this] { actionHelp(); });
+    on(v._menuHelp, [this] { actionHelp(); });
+    on(v._menuMainAbout, [this] { actionAbout(); });
+    on(v._menuAbout, [this] { actionAbout(); });
+    on(v._menuMainUndo, [this] { editFocusWidget("undo"); });
+    on(v._menuMainRedo, [this] { editFocusWidget("redo"); });
+    on(v._menuMainCut, [this] { editFocusWidget("cut"); });
+    on(v._menuMainCopy, [this] { editFocusWidget("copy"); });
+    on(v._menuMainPaste, [this] { editFocusWidget("paste"); });
+    on(v._menuMainSelectAll, [this] { editFocusWidget("selectAll"); });
+    // The window's commands run what their faces run.
+    on(v._btnOpenSD, [this] { actionOpenSD(); });
+    on(v._btnLink, [this] { actionOpenLink(); });
+    on(v._btnSettings, [this] { m_view->_menuSystemSetting->trigger(); });
+    on(v._menuSystemSetting, [this] { actionSystemSetting(); });
+    on(v._menuDiagnostic, [this] { actionOpenDiag(); });
     on(v._menuMainHide, [this] { m_view->window()->showMinimized(); });
     on(v._menuMainQuit, [this] { emit quitRequested(); });
 }
@@ -415,8 +437,11 @@ void MainController::reset()
     if (_timerReset)
         m_scheduler.cancel(*std::exchange(_timerReset, std::nullopt));
     m_equipmentRetry->reset();
-    m_view->_labelBearer->clear();
+    updateSignalBar(0);
+    updateNetworkBearerInfo(-1);
     updateStatusInfo(QStringLiteral(""));
+    m_view->_imageRoam->hide();
+    m_view->_imageNetConnect->hide();
     m_smsIndicator->reset();
     setSMSStatusIndicator(-1);
     APPShell_Internal::reset();

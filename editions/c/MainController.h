@@ -39,10 +39,12 @@ class WorkNotification;
 namespace zelmora {
 
 class ConnectContoroller;
+class DiagnosticsSheet;
 class MainWindowView;
 class NetworkController;
 class PINController;
 class SMSController;
+class SystemSettingSheet;
 
 struct MainControllerServices {
     Scheduler& scheduler;       // the main thread's
@@ -156,6 +158,22 @@ public:
     void setMenuUIStateNetworkSelect(int selection);
     void setMenuUIStateNetworkBand(int band);
     void setMenuUIStateNetworkMode(int mode);
+    // The PIN lock b (1 on, 0 off): its marks, and which of enable, disable and change PIN act.
+    void setMenuUIStatePINEnable(int b);
+
+    // Status bar. Signal level 0..5 (anything else keeps the image); bearer code (-1 empties);
+    // roaming state (1 roaming; 2 and 4 no service; every second 3 no service).
+    void updateSignalBar(int level);
+    void updateNetworkBearerInfo(int bearer);
+    void updateNetworkRoamInfo(int roamState);
+    // The operator text of a network report by its display mask (bit 0 operator, bit 1 service
+    // provider's name): only the non-empty parts, "%@ (%@)" only when both are there.
+    static QString operatorText(const QString& operatorName, const QString& spn, int displayMask);
+    // The process's count of "no service" (3) reports: a controller reset keeps it (tests clear it).
+    static int roamNoServiceCount();
+    static void resetRoamNoServiceCount();
+    // The signal level shown (-1 before the first).
+    int signalLevel() const;
 
     // Menu actions. Qt toggles a checkable item on its trigger: each action puts the marks back
     // as they stand, since only the worker's answer moves them.
@@ -171,6 +189,19 @@ public:
     // The link tabs: the operator's consumption page and customer area in the desktop's browser.
     void actionOpenLink();
     void actionOpenSD();
+    void actionNetworkSelectManual();
+    void actionSmsSetting();
+    void actionConnectionProfile();
+    void actionRequestPINEnable();
+    void actionRequestPINDisable();
+    void actionChangePIN();
+    void actionUnlockSIM();
+    // The bundle's "Help.pdf" in the desktop's viewer (missing: logged).
+    void actionHelp();
+    // A window-modal box with the application's name and version.
+    void actionAbout();
+    // The open about box, for tests (null when none).
+    QMessageBox* aboutBox() const;
 
     // Closing the main window asks whether to quit (the window itself never closes this way);
     // OK quits through quitRequested. Answers false: the window stays.
@@ -224,6 +255,10 @@ private:
     void showIconForSMS(int reason);
     void sendNetworkMode(int mode);
     void sendNetworkBand(int band);
+    // Edit menu: the slot of that name on the widget with the focus, when it has one.
+    void editFocusWidget(const char* slot);
+    void loadStatusBarImages();
+    void restorePINLockMarks();
     // The settings' address of key, else the fallback; opened only when it is a web address.
     void openOperatorPage(const QString& key, const QString& fallback);
     DeviceWorkRequestInterface* workRequester() const;
@@ -253,12 +288,16 @@ private:
     int m_markedBand = -1;
     int m_markedMode = -1;
     int m_markedSelection = -1;
+    int m_markedPinLock = -1;
     std::optional<Scheduler::TaskId> _timerReset;
     std::unique_ptr<BoundedRetry> m_equipmentRetry;
     std::unique_ptr<SMSStatusIndicator> m_smsIndicator; // flags, position and the rotation timer
     int m_shownSMSIcon = -1;
     QPointer<QMessageBox> m_quitQuestion;
     bool m_quitting = false;
+    QPointer<QMessageBox> m_aboutBox;
+    QPixmap _imgSignal[6];
+    int m_signalLevel = -1;
 
     QPixmap _imgMsgIncomming;
     QPixmap _imgSIMMsgFull;
@@ -269,6 +308,32 @@ private:
     std::unique_ptr<NetworkController> _networkController;
     std::unique_ptr<SMSController> _smsContoroller;
     std::unique_ptr<ConnectContoroller> _connectContoroller;
+
+    // ---- Sound and diagnostics sheets (MainController_Sheets.cpp)
+public:
+    // The sound sheet: its boxes show the store's two switches; OK stores them and closes, unless
+    // the store refuses (an alert says so, the sheet stays and shows what the store holds).
+    void actionSystemSetting();
+    void actionSystemSettingOK();
+    void actionSystemSettingCancel();
+    // The diagnostics sheet: opening empties the report and asks the worker; Refresh asks again and
+    // waits (disabled) for the next reply; Export offers a save panel on the sheet.
+    void actionOpenDiag();
+    void actionDiagRefresh();
+    void actionDiagCancel();
+    void actionDiagExport();
+    // The save panel's end: return code 1 writes the report to path (atomically; alert on failure).
+    void savePanelDidEnd(int returnCode, const QString& path);
+    // For tests (null until first opened).
+    SystemSettingSheet* systemSettingSheet() const;
+    DiagnosticsSheet* diagnosticsSheet() const;
+    const QString& diagInfo() const { return _strDiagInfo; }
+
+private:
+    // Children of the main window: the window deletes them, the pointers notice.
+    QPointer<SystemSettingSheet> _winSystemSetting;
+    QPointer<DiagnosticsSheet> _winDiag;
+    QString _strDiagInfo;
 };
 
 } // namespace zelmora

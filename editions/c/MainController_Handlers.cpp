@@ -4,6 +4,7 @@
 #include "Core/BusinessMessageParam.h"
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
+#include "GUIUtility/ImageView.h"
 #include "MainController/APPShell.h"
 #include "MainController/SMSStatusIndicator.h"
 #include "Module/ModuleBase/BoundedRetry.h"
@@ -16,6 +17,7 @@
 #include "editions/c/NetworkController.h"
 #include "editions/c/PINController.h"
 #include "editions/c/SMSController.h"
+#include "editions/c/ZelmoraAppConfig.h"
 
 #include <QAction>
 #include <QtDebug>
@@ -32,19 +34,6 @@ namespace MN = ModuleNotification;
 QString zelmoraHandlers_text(const char* key)
 {
     return localizedText(QString::fromLatin1(key));
-}
-
-// The status text of a network report: display mask bit 0 asks for the operator, bit 1 for the
-// service provider's name.
-QString zelmoraHandlers_operatorText(const QString& operatorName, const QString& spn, int mask)
-{
-    const bool wantsOperator = mask & 1;
-    const bool wantsSpn = mask & 2;
-    if (wantsOperator && wantsSpn)
-        return QStringLiteral("%1 (%2)").arg(operatorName, spn);
-    if (wantsSpn && !spn.isEmpty())
-        return spn;
-    return operatorName;
 }
 
 } // namespace
@@ -164,20 +153,28 @@ void MainController::handleNetworkUpdateNotification(const QVariantMap& userInfo
         return;
     }
     APPShell_Internal::setSPN(userInfo.value(MN::SPNNAME).toString());
+    if (userInfo.contains(MN::RSSI))
+        updateSignalBar(userInfo.value(MN::RSSI).toInt());
     if (userInfo.contains(MN::OPERATOR) || userInfo.contains(MN::SPNNAME)) {
         const QString operatorName = userInfo.value(MN::OPERATOR).toString();
         const QString spn = userInfo.value(MN::SPNNAME).toString();
         if (operatorName.isEmpty() && spn.isEmpty()) {
+            m_view->_imageViewSignal->hide();
             updateStatusInfo(QStringLiteral(""));
         } else {
-            const QString text =
-                zelmoraHandlers_operatorText(operatorName, spn, userInfo.value(MN::DISPLAYMASK).toInt());
-            if (!text.isEmpty())
+            const QString text = operatorText(operatorName, spn, userInfo.value(MN::DISPLAYMASK).toInt());
+            if (!text.isEmpty()) {
                 updateStatusInfo(text);
+                m_view->_imageViewSignal->show();
+            }
         }
+    } else {
+        m_view->_imageViewSignal->hide();
     }
-    if (userInfo.contains(MN::BEARER) && userInfo.value(MN::BEARER).toInt() == -1)
-        m_view->_labelBearer->clear();
+    if (userInfo.contains(MN::BEARER))
+        updateNetworkBearerInfo(userInfo.value(MN::BEARER).toInt());
+    if (userInfo.contains(MN::ROAMSTATE))
+        updateNetworkRoamInfo(userInfo.value(MN::ROAMSTATE).toInt());
 
     if (_blFristNetworkInfo && userInfo.contains(MN::SELMODE)) {
         _blFristNetworkInfo = false;
@@ -324,11 +321,47 @@ void MainController::handleNetworkSelectModeSet(const QVariantMap& reply)
         setMenuUIStateNetworkSelect(request.value<BLNetworkSet>().nMode);
 }
 
-void MainController::handleNotifyGetDiagInfo(const QVariantMap&) {}
+void MainController::handlePinEnableUpdate(const QVariantMap& userInfo)
+{
+    const QString lock = userInfo.value(MN::KEY_VALUE_OBJECT).toString();
+    if (lock == QLatin1String("FALSE")) {
+        setMenuUIStatePINEnable(0);
+        APPShell_Internal::setPinEnable(2);
+    } else if (lock == QLatin1String("TRUE")) {
+        setMenuUIStatePINEnable(1);
+        APPShell_Internal::setPinEnable(1);
+    } else {
+        APPShell_Internal::setPinEnable(0);
+    }
+}
 
-void MainController::handlePinEnableUpdate(const QVariantMap&) {}
-
-void MainController::handleConnectStateChange(const QVariantMap&) {}
+void MainController::handleConnectStateChange(const QVariantMap& userInfo)
+{
+    if (!userInfo.contains(MN::KEY_VALUE_OBJECT)) {
+        CNSLOG(CNSLog::Error, "Connect state is NULL");
+        return;
+    }
+    // Without a store (before it is made) the sounds play, as the store's defaults have them.
+    const std::shared_ptr<AppConfig> store = getAppConfig();
+    switch (userInfo.value(MN::KEY_VALUE_OBJECT).toInt()) {
+    case 0: // connecting: no network or PIN change under a connection
+        setMenuConnectedEnable(false);
+        break;
+    case 2:
+        if (!store || store->getConnectSoundEnable())
+            m_sounds.play(QStringLiteral("Connected"));
+        m_view->_imageNetConnect->show();
+        break;
+    case 3:
+        if (!store || store->getDisconnectSoundEnable())
+            m_sounds.play(QStringLiteral("Disconnected"));
+        setMenuConnectedEnable(true);
+        m_view->_imageNetConnect->hide();
+        break;
+    default:
+        break;
+    }
+}
 
 void MainController::handleNetworkGetBandAndMode(const QVariantMap& userInfo)
 {

@@ -44,15 +44,35 @@ MainWindowView::MainWindowView(const QString& appName) : m_window(std::make_uniq
 
     auto* statusBar = new QWidget(central);
     statusBar->setGeometry(0, kPageHeight, kWidth, kStatusBarHeight);
+    const int iconTop = (kStatusBarHeight - 16) / 2;
+    _imageViewSignal = new ImageView(statusBar);
+    _imageViewSignal->setGeometry(8, iconTop, 16, 16);
+    _imageViewSignal->hide();
     _labelStatus = new QLabel(statusBar);
-    _labelStatus->setTextFormat(Qt::PlainText);
-    _labelStatus->setGeometry(8, 2, 360, kStatusBarHeight - 4);
+    _labelStatus->setTextFormat(Qt::PlainText); // operator names come from the network
+    _labelStatus->setGeometry(30, 2, 340, kStatusBarHeight - 4);
     _labelBearer = new QLabel(statusBar);
     _labelBearer->setTextFormat(Qt::PlainText);
     _labelBearer->setGeometry(380, 2, 120, kStatusBarHeight - 4);
+    _imageRoam = new ImageView(statusBar);
+    _imageRoam->setGeometry(kWidth - 76, iconTop, 16, 16);
+    _imageRoam->hide();
+    _imageNetConnect = new ImageView(statusBar);
+    _imageNetConnect->setGeometry(kWidth - 52, iconTop, 16, 16);
+    _imageNetConnect->hide();
     _imageViewMsg = new ImageView(statusBar);
-    _imageViewMsg->setGeometry(kWidth - 28, (kStatusBarHeight - 16) / 2, 16, 16);
+    _imageViewMsg->setGeometry(kWidth - 28, iconTop, 16, 16);
     _imageViewMsg->hide();
+
+    const auto command = [this](const char* key) {
+        auto* action = new QAction(zelmoraWindow_text(key), m_window.get());
+        action->setToolTip(zelmoraWindow_text(key));
+        m_window->addAction(action);
+        return action;
+    };
+    _btnOpenSD = command("IDS_MAINDLG_FILEMANAGER");
+    _btnSettings = command("IDS_MAINDLG_SETTING");
+    _btnLink = command("IDS_MAINDLG_DROVANSE");
 
     buildMenus(appName);
 }
@@ -68,12 +88,27 @@ void MainWindowView::buildMenus(const QString& appName)
 
     QMenu* appMenu = bar->addMenu(appName);
     _menuMainAbout = appMenu->addAction(withName("IDS_ABOUT"));
+    appMenu->addSeparator();
     _menuMainHide = appMenu->addAction(withName("IDS_MAC_HIDE"));
     appMenu->addSeparator();
     _menuMainQuit = appMenu->addAction(withName("IDS_MAC_QUIT"));
     _menuMainQuit->setShortcut(QKeySequence::Quit);
 
-    QMenu* settings = bar->addMenu(zelmoraWindow_text("IDS_MAINDLG_SETTING"));
+    _menuEdit = bar->addMenu(zelmoraWindow_text("IDS_PAGE_CONTACT_EDIT"));
+    const auto editItem = [this](const char* key, QKeySequence::StandardKey keys) {
+        QAction* action = _menuEdit->addAction(zelmoraWindow_text(key));
+        action->setShortcut(keys);
+        return action;
+    };
+    _menuMainUndo = editItem("IDS_MAC_UNDO", QKeySequence::Undo);
+    _menuMainRedo = editItem("IDS_MAC_REDO", QKeySequence::Redo);
+    _menuEdit->addSeparator();
+    _menuMainCut = editItem("IDS_MAC_CUT", QKeySequence::Cut);
+    _menuMainCopy = editItem("IDS_MAC_COPY", QKeySequence::Copy);
+    _menuMainPaste = editItem("IDS_MAC_PASTE", QKeySequence::Paste);
+    _menuMainSelectAll = editItem("IDS_MAC_SELECT_ALL", QKeySequence::SelectAll);
+
+    QMenu* settings = _menuSettings = bar->addMenu(zelmoraWindow_text("IDS_MAIN_ID_MENU_SETTINGS"));
     _menuNetworkSelect = settings->addMenu(zelmoraWindow_text("IDS_MAIN_ID_MENUITEM_NETWORKSELECTION"));
     _menuSelectAuto = zelmoraWindow_checkable(_menuNetworkSelect, "IDS_MAIN_ID_MENUITEM_AUTO");
     _menuSelectManual = zelmoraWindow_checkable(_menuNetworkSelect, "IDS_MAIN_ID_MENUITEM_NS_MANUALLY");
@@ -83,25 +118,28 @@ void MainWindowView::buildMenus(const QString& appName)
     _menuNetworkMode2GOnly = zelmoraWindow_checkable(_menuNetworkMode, "IDS_MAIN_ID_MENUITEM_NM_GPRSEDGEONLY");
     _menuNetworkBand = settings->addMenu(zelmoraWindow_text("IDS_MAIN_ID_MENUITEM_NETWORKBAND"));
     _menuNetworkBandAuto = zelmoraWindow_checkable(_menuNetworkBand, "IDS_MAIN_ID_MENUITEM_AUTO");
-    _menuNetworkBand2GOnly = zelmoraWindow_checkable(_menuNetworkBand, "IDS_MAIN_ID_MENUITEM_NB_GPRSEDGEONLY");
-    _menuNetworkBand3GOnly = zelmoraWindow_checkable(_menuNetworkBand, "IDS_MAIN_ID_MENUITEM_NB_UMTSONLY");
     _menuNetworkBandEUOnly = zelmoraWindow_checkable(_menuNetworkBand, "IDS_MAIN_ID_MENUITEM_NB_EUBANDONLY");
     _menuNetworkBandUSOnly = zelmoraWindow_checkable(_menuNetworkBand, "IDS_MAIN_ID_MENUITEM_NB_USBANDSONLY");
-    settings->addSeparator();
-    _menuSmsSetting = settings->addAction(zelmoraWindow_text("IDS_MAIN_ID_MENUITEM_SMS_SETTINGS"));
-    _menuConnectionProfile = settings->addAction(zelmoraWindow_text("IDS_MAIN_ID_MENUITEM_CONNECTION_PROFILE"));
-    _menuSystemSetting = settings->addAction(zelmoraWindow_text("IDS_MAIN_ID_MENUITEM_SYS_SETTINGS"));
+    _menuNetworkBand2GOnly = zelmoraWindow_checkable(_menuNetworkBand, "IDS_MAIN_ID_MENUITEM_NB_GPRSEDGEONLY");
+    _menuNetworkBand3GOnly = zelmoraWindow_checkable(_menuNetworkBand, "IDS_MAIN_ID_MENUITEM_NB_UMTSONLY");
     settings->addSeparator();
     _menuRequestPIN = settings->addMenu(zelmoraWindow_text("IDS_MAIN_ID_MENUITEM_REQUEST_PIN"));
     _menuRequestPINEnable = zelmoraWindow_checkable(_menuRequestPIN, "IDS_MAIN_ID_MENUITEM_ENABLE_PIN");
     _menuRequestPINDisable = zelmoraWindow_checkable(_menuRequestPIN, "IDS_MAIN_ID_MENUITEM_DISABLE_PIN");
     _menuChangePIN = settings->addAction(zelmoraWindow_text("IDS_MAIN_ID_MENUITEM_CHANGE_PIN"));
     _menuUnlockSIM = settings->addAction(zelmoraWindow_text("IDS_MAIN_ID_MENUITEM_UNLOCK_SIM"));
+    settings->addSeparator();
+    _menuSmsSetting = settings->addAction(zelmoraWindow_text("IDS_MAIN_ID_MENUITEM_SMS_SETTINGS"));
+    _menuConnectionProfile = settings->addAction(zelmoraWindow_text("IDS_MAIN_ID_MENUITEM_CONNECTION_PROFILE"));
+    _menuSystemSetting = settings->addAction(zelmoraWindow_text("IDS_MAIN_ID_MENUITEM_SYS_SETTINGS"));
 
-    QMenu* help = bar->addMenu(zelmoraWindow_text("IDS_HELP"));
-    _menuAbout = help->addAction(zelmoraWindow_text("IDS_TRAY_ID_MENUITEM_ABOUT"));
-    _menuHelp = help->addAction(zelmoraWindow_text("IDS_TRAY_ID_MENUITEM_HELP"));
-    _menuDiagnostic = help->addAction(zelmoraWindow_text("IDS_MAIN_ID_MENUITEM_DIAGNOSTICS"));
+    _menuMainHelpTop = bar->addMenu(zelmoraWindow_text("IDS_HELP"));
+    _menuMainHelpItem =
+        _menuMainHelpTop->addAction(QStringLiteral("%1 %2").arg(appName, zelmoraWindow_text("IDS_HELP")));
+    _menuHelp = _menuMainHelpTop->addAction(zelmoraWindow_text("IDS_TRAY_ID_MENUITEM_HELP"));
+    _menuMainHelpTop->addSeparator();
+    _menuAbout = _menuMainHelpTop->addAction(zelmoraWindow_text("IDS_TRAY_ID_MENUITEM_ABOUT"));
+    _menuDiagnostic = _menuMainHelpTop->addAction(zelmoraWindow_text("IDS_MAIN_ID_MENUITEM_DIAGNOSTICS"));
 }
 
 } // namespace zelmora

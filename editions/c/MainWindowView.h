@@ -1,9 +1,11 @@
 #pragma once
 
 // Edition C's main window, built in code: the tab bar (a column of tabs on the left) over a page
-// container, a status bar with the status text and the SMS indicator, and the menus. Every menu
-// item is a QAction; an item "has its action" exactly when it is enabled. The controller decides
-// what is enabled and what the items do; this class only builds and lays out.
+// container, a status bar (signal, status text, bearer, roaming, connection, SMS indicator), and
+// the menus. Every menu item is a QAction; an item "has its action" exactly when it is enabled.
+// The controller decides what is enabled and what the items do; this class only builds and lays
+// out. The window's three commands (customer area, settings, consumption page) are window actions
+// with their tool tips; the link tabs and the settings menu are their faces.
 
 #include <QString>
 
@@ -38,12 +40,30 @@ public:
     PageTabView* _tabview = nullptr;
     QLabel* _labelStatus = nullptr;
     QLabel* _labelBearer = nullptr;
+    ImageView* _imageViewSignal = nullptr;
+    ImageView* _imageRoam = nullptr;
+    ImageView* _imageNetConnect = nullptr;
     ImageView* _imageViewMsg = nullptr;
+
+    // The window's commands.
+    QAction* _btnOpenSD = nullptr;
+    QAction* _btnSettings = nullptr;
+    QAction* _btnLink = nullptr;
 
     // The application menu.
     QAction* _menuMainAbout = nullptr;
     QAction* _menuMainHide = nullptr;
     QAction* _menuMainQuit = nullptr;
+    // Edit: acts on the widget with the focus.
+    QMenu* _menuEdit = nullptr;
+    QAction* _menuMainUndo = nullptr;
+    QAction* _menuMainRedo = nullptr;
+    QAction* _menuMainCut = nullptr;
+    QAction* _menuMainCopy = nullptr;
+    QAction* _menuMainPaste = nullptr;
+    QAction* _menuMainSelectAll = nullptr;
+    // The settings menu holds everything from network selection to the system settings.
+    QMenu* _menuSettings = nullptr;
     // Network selection, mode and band.
     QMenu* _menuNetworkSelect = nullptr;
     QAction* _menuSelectAuto = nullptr;
@@ -69,6 +89,8 @@ public:
     QAction* _menuChangePIN = nullptr;
     QAction* _menuUnlockSIM = nullptr;
     // Help.
+    QMenu* _menuMainHelpTop = nullptr;
+    QAction* _menuMainHelpItem = nullptr;
     QAction* _menuAbout = nullptr;
     QAction* _menuHelp = nullptr;
     QAction* _menuDiagnostic = nullptr;

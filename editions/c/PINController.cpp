@@ -13,6 +13,7 @@
 #include "editions/c/ZelmoraAlerts.h"
 
 #include <QMessageBox>
+#include <QtDebug>
 
 #include <memory>
 
@@ -378,6 +379,8 @@ void PINController::showPinVerifyWindow(int mode)
     if (!zpinShown(sheet.window)) {
         zpinOpenSheetOn(sheet.window, getCurrentActiveWin());
         sheet.code->setFocus();
+        // On the console too: scripts wait for this line before they look at the sheet.
+        qInfo().noquote() << "code-entry sheet shown, mode" << mode << "lock state" << state;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "editions/c/MainWindowView.h"
 #include "support/FakeDesktopOpener.h"
 #include "support/FakeSoundPlayer.h"
+#include "support/MainControllerAgent.h"
 #include "support/RecordingWorkRequester.h"
 #include "support/TestApplication.h"
 
@@ -48,9 +49,7 @@ protected:
         controller = std::make_unique<zelmora::MainController>(zelmora::MainControllerServices {
             clock, center, sounds,
             [this](const void* delegate, std::function<void(WorkNotification&)> setServer) {
-                agent = std::make_unique<GUIThreadAgent>(clock, delegate, QStringLiteral("MainController"), &center);
-                agent->setPostingObject(delegate);
-                agent->setServerSetupCompleteTargetCallBack(std::move(setServer));
+                agent = makeMainControllerAgent(clock, center, delegate, std::move(setServer));
             },
             std::move(smsIncomingSoundEnabled), {}, desktop, std::move(setting) });
     }

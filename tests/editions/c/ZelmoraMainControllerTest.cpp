@@ -123,6 +123,8 @@ protected:
         toFirstNetworkInfo();
         reply(WM::MODEM_INIT);
         reply(WM::SMS_INIT);
+        reply(WM::SMS_GET_LIST, workReply(0, QVariantList {}));
+        reply(WM::SMS_GET_STORAGE_STATE, workReply(0, QVariant::fromValue(BLSmsStorageState {})));
         reply(WM::SMS_GET_SC);
     }
 
@@ -142,6 +144,7 @@ TEST_F(ZelmoraMainControllerTest, TheChainSendsItsRequestsInOrderAndReachesTheSm
     EXPECT_EQ(worker.names(), QStringList({ WM::INIT_WORK_THREAD, WM::PIN_CHECK_STATE, WM::PIN_GET_STATE,
                                             WM::SYSTEM_GET_EQUIPMENT_INFO, WM::NETWORK_INIT, WM::NETWORK_GET_BAND,
                                             WM::NETWORK_GET_MODE, WM::NETWORK_GET_INFO, WM::MODEM_INIT, WM::SMS_INIT,
+                                            WM::SMS_SET_VALID_PERIOD, WM::SMS_GET_LIST, WM::SMS_GET_STORAGE_STATE,
                                             WM::SMS_GET_SC }));
     // Each request went out on its sender's own channel.
     EXPECT_EQ(worker.requests[1].requester, "PINController");

@@ -7,6 +7,7 @@
 #include "GUIUtility/BundleImage.h"
 #include "GUIUtility/ImageTabItem.h"
 #include "GUIUtility/ImageTabViewBar.h"
+#include "GUIUtility/ImageView.h"
 #include "GUIUtility/PageTabView.h"
 #include "MainController/APPShell.h"
 #include "Module/ModuleBase/ModuleNotificationNames.h"
@@ -17,6 +18,8 @@
 #include "editions/c/MainController.h"
 #include "editions/c/MainWindowView.h"
 #include "editions/c/NetworkController.h"
+#include "editions/c/NetworkSearchWindow.h"
+#include "editions/c/ZelmoraAlerts.h"
 #include "support/FakeDesktopOpener.h"
 #include "support/FakeSoundPlayer.h"
 #include "support/QtPrinters.h"
@@ -26,9 +29,17 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -287,6 +298,258 @@ TEST_F(ZelmoraMenuActionsTest, AReopenBringsTheMinimisedWindowBack)
     EXPECT_TRUE(controller->applicationShouldHandleReopen(false));
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->isMinimized());
+}
+
+} // namespace
+
+namespace {
+
+// What a menu item's state is after each step of a session (true: it has its action).
+struct ZelmoraMenuRow {
+    const char* step;
+    bool network; // band, mode and selection items
+    bool pinLock; // enable and disable PIN
+    bool changePin;
+    bool unlockSim;
+    bool smsSettings;
+};
+
+TEST_F(ZelmoraMenuActionsTest, ItemsHaveTheirActionsAsTheSessionGoes)
+{
+    create();
+    const zelmora::MainWindowView& v = view();
+    const auto reply = [this](const QString& name, const QVariantMap& dictionary) {
+        agent->asyncResponse(name, std::nullopt, dictionary);
+        clock.runPending();
+    };
+    const auto post = [this](const QString& name, const QVariantMap& info) { center.post(name, info, nullptr); };
+    const auto connectState = [&](int state) { post(MN::CONNECT_STATE, { { MN::KEY_VALUE_OBJECT, state } }); };
+    const auto pinStatus = [&](int status) { post(MN::PIN_STATUS_UPDATE, { { MN::PIN_STATUS, status } }); };
+    struct Step {
+        ZelmoraMenuRow row;
+        std::function<void()> run;
+    };
+    const std::vector<Step> steps {
+        { { "set-up", false, false, false, false, false }, [] {} },
+        { { "worker started", false, false, false, false, false },
+          [&] {
+              agent->setServer(&worker);
+              clock.runPending();
+              reply(WM::INIT_WORK_THREAD, workReply(0));
+          } },
+        { { "SIM ready", true, true, false, false, false }, [&] { pinStatus(1); } },
+        { { "service centre read", true, true, false, false, true }, [&] { reply(WM::SMS_GET_SC, workReply(0)); } },
+        { { "connecting", false, false, false, false, true }, [&] { connectState(0); } },
+        { { "connected", false, false, false, false, true }, [&] { connectState(2); } },
+        { { "disconnected", true, true, false, false, true }, [&] { connectState(3); } },
+        { { "PIN lock on, then connecting", false, false, false, false, true },
+          [&] {
+              post(MN::KEY_PIN_ENABLE_UPDATE, { { MN::KEY_VALUE_OBJECT, QStringLiteral("TRUE") } });
+              connectState(0);
+          } },
+        // The groups come back whole; change PIN because the lock is on.
+        { { "disconnected with the lock on", true, true, true, false, true }, [&] { connectState(3); } },
+        { { "reset", false, false, false, false, false }, [&] { reply(WM::USB_UNPLUGGED, {}); } },
+        { { "failed service centre read", false, false, false, false, false },
+          [&] { reply(WM::SMS_GET_SC, workReply(1)); } },
+        { { "no SIM", false, false, false, false, false }, [&] { pinStatus(2); } },
+        { { "PIN entry cancelled", false, false, false, false, false }, [&] { pinStatus(3); } },
+        { { "code entry pending", false, false, false, true, false }, [&] { pinStatus(5); } },
+        { { "SIM ready again", true, true, true, false, false }, [&] {
+              APPShell_Internal::setPinEnable(1);
+              pinStatus(1);
+          } },
+        { { "SIM ready, lock off", true, true, false, false, false }, [&] {
+              APPShell_Internal::setPinEnable(2);
+              pinStatus(1);
+          } },
+    };
+    const std::vector<QAction*> network { v._menuNetworkBandAuto,  v._menuNetworkBandEUOnly, v._menuNetworkBandUSOnly,
+                                          v._menuNetworkBand2GOnly, v._menuNetworkBand3GOnly, v._menuNetworkModeAuto,
+                                          v._menuNetworkMode3GOnly, v._menuNetworkMode2GOnly, v._menuSelectAuto,
+                                          v._menuSelectManual };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.row.step);
+        s.run();
+        for (QAction* item : network)
+            EXPECT_EQ(item->isEnabled(), s.row.network) << qPrintable(item->text());
+        EXPECT_EQ(v._menuRequestPINEnable->isEnabled(), s.row.pinLock);
+        EXPECT_EQ(v._menuRequestPINDisable->isEnabled(), s.row.pinLock);
+        EXPECT_EQ(v._menuChangePIN->isEnabled(), s.row.changePin);
+        EXPECT_EQ(v._menuUnlockSIM->isEnabled(), s.row.unlockSim);
+        EXPECT_EQ(v._menuSmsSetting->isEnabled(), s.row.smsSettings);
+        // Always there.
+        EXPECT_TRUE(v._menuConnectionProfile->isEnabled());
+        EXPECT_TRUE(v._menuSystemSetting->isEnabled());
+        EXPECT_TRUE(v._menuHelp->isEnabled());
+        EXPECT_TRUE(v._menuDiagnostic->isEnabled());
+    }
+}
+
+TEST_F(ZelmoraMenuActionsTest, ThePinLockReportSetsTheShellValueTheMarksAndWhichItemsAct)
+{
+    toMenusEnabled();
+    const zelmora::MainWindowView& v = view();
+    struct LockCase {
+        QString value;
+        int shell;
+        bool enableChecked, disableChecked, enableActs, disableActs, changeActs;
+    };
+    const std::vector<LockCase> cases {
+        { QStringLiteral("TRUE"), 1, true, false, false, true, true },
+        { QStringLiteral("FALSE"), 2, false, true, true, false, false },
+        { QStringLiteral("TRUE"), 1, true, false, false, true, true },
+        // Anything else: the value is not known, the menus stay as they were.
+        { QStringLiteral("true"), 0, true, false, false, true, true },
+        { QString(), 0, true, false, false, true, true },
+    };
+    for (const LockCase& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        QVariantMap info;
+        if (!c.value.isNull())
+            info.insert(MN::KEY_VALUE_OBJECT, c.value);
+        center.post(MN::KEY_PIN_ENABLE_UPDATE, info, nullptr);
+        EXPECT_EQ(APPShell::getPinEnable(), c.shell);
+        EXPECT_EQ(v._menuRequestPINEnable->isChecked(), c.enableChecked);
+        EXPECT_EQ(v._menuRequestPINDisable->isChecked(), c.disableChecked);
+        EXPECT_EQ(v._menuRequestPINEnable->isEnabled(), c.enableActs);
+        EXPECT_EQ(v._menuRequestPINDisable->isEnabled(), c.disableActs);
+        EXPECT_EQ(v._menuChangePIN->isEnabled(), c.changeActs);
+    }
+    // A click asks the PIN module; the marks wait for its report.
+    center.post(MN::KEY_PIN_ENABLE_UPDATE, { { MN::KEY_VALUE_OBJECT, QStringLiteral("FALSE") } }, nullptr);
+    v._menuRequestPINEnable->trigger();
+    EXPECT_FALSE(v._menuRequestPINEnable->isChecked());
+    EXPECT_TRUE(v._menuRequestPINDisable->isChecked());
+    center.post(MN::KEY_PIN_ENABLE_UPDATE, { { MN::KEY_VALUE_OBJECT, QStringLiteral("TRUE") } }, nullptr);
+    v._menuRequestPINDisable->trigger();
+    EXPECT_TRUE(v._menuRequestPINEnable->isChecked());
+    EXPECT_FALSE(v._menuRequestPINDisable->isChecked());
+}
+
+TEST_F(ZelmoraMenuActionsTest, ManualSelectionOpensTheSearchAndMovesNoMark)
+{
+    toMenusEnabled();
+    const zelmora::MainWindowView& v = view();
+    controller->setMenuUIStateNetworkSelect(0);
+    v._menuSelectManual->trigger();
+    EXPECT_TRUE(v._menuSelectAuto->isChecked());
+    EXPECT_FALSE(v._menuSelectManual->isChecked());
+    EXPECT_EQ(worker.count(WM::NETWORK_SET), 0);
+    ASSERT_NE(controller->networkModule().searchWindow(), nullptr);
+    EXPECT_TRUE(controller->networkModule().searchWindow()->isVisible());
+}
+
+TEST_F(ZelmoraMenuActionsTest, BothHelpItemsOpenTheBundlesHelpDocument)
+{
+    create();
+    const zelmora::MainWindowView& v = view();
+    v._menuHelp->trigger();
+    EXPECT_TRUE(opener.files.isEmpty()) << "no Help.pdf in the bundle: nothing to open";
+
+    QFile help(dir.filePath(QStringLiteral("Help.pdf")));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.write("%PDF-1.4\n");
+    help.close();
+    v._menuHelp->trigger();
+    v._menuMainHelpItem->trigger();
+    ASSERT_EQ(opener.files.size(), 2);
+    for (const QString& file : opener.files)
+        EXPECT_EQ(QFileInfo(file).canonicalFilePath(), QFileInfo(help.fileName()).canonicalFilePath());
+    EXPECT_EQ(v._menuMainHelpItem->text(), zelmora::getAppName() + " IDS_HELP");
+    // The desktop refusing is logged, nothing more.
+    opener.fileResult = false;
+    v._menuHelp->trigger();
+    EXPECT_EQ(opener.files.size(), 3);
+}
+
+TEST_F(ZelmoraMenuActionsTest, AboutShowsTheNameAndVersionInOneWindowModalBox)
+{
+    create();
+    QMainWindow* window = controller->mainWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    view()._menuAbout->trigger();
+    QMessageBox* box = controller->aboutBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->parentWidget(), window);
+    EXPECT_EQ(box->text(), zelmora::getAppName());
+    EXPECT_EQ(box->informativeText(), zelmora::getVersion());
+    view()._menuMainAbout->trigger();
+    EXPECT_EQ(controller->aboutBox(), box);
+    box->accept();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(controller->aboutBox(), nullptr);
+}
+
+TEST_F(ZelmoraMenuActionsTest, TheEditItemsActOnTheFocusedField)
+{
+    create();
+    QMainWindow* window = controller->mainWindow();
+    auto* field = new QLineEdit(window->centralWidget());
+    field->setText(QStringLiteral("Bonjour"));
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    const zelmora::MainWindowView& v = view();
+    v._menuMainSelectAll->trigger();
+    EXPECT_EQ(field->selectedText(), "Bonjour");
+    v._menuMainCut->trigger();
+    EXPECT_EQ(field->text(), "");
+    v._menuMainPaste->trigger();
+    v._menuMainPaste->trigger();
+    EXPECT_EQ(field->text(), "BonjourBonjour");
+    v._menuMainUndo->trigger();
+    EXPECT_NE(field->text(), "BonjourBonjour");
+    v._menuMainRedo->trigger();
+    EXPECT_EQ(field->text(), "BonjourBonjour");
+    v._menuMainSelectAll->trigger();
+    v._menuMainCopy->trigger();
+    field->clear();
+    v._menuMainPaste->trigger();
+    EXPECT_EQ(field->text(), "BonjourBonjour");
+}
+
+TEST_F(ZelmoraMenuActionsTest, TheWindowStartsWithItsMenusCommandsAndAnEmptyStatusBar)
+{
+    create();
+    const zelmora::MainWindowView& v = view();
+    QStringList titles;
+    for (QAction* menu : controller->mainWindow()->menuBar()->actions())
+        titles << menu->text();
+    EXPECT_EQ(titles, QStringList({ zelmora::getAppName(), "IDS_PAGE_CONTACT_EDIT", "IDS_MAIN_ID_MENU_SETTINGS",
+                                    "IDS_HELP" }));
+    // Everything that changes a setting is in the one settings menu.
+    QList<QAction*> inSettings = v._menuSettings->actions();
+    for (QMenu* sub : { v._menuNetworkSelect, v._menuNetworkMode, v._menuNetworkBand, v._menuRequestPIN })
+        EXPECT_TRUE(inSettings.contains(sub->menuAction())) << qPrintable(sub->title());
+    for (QAction* item : { v._menuChangePIN, v._menuUnlockSIM, v._menuSmsSetting, v._menuConnectionProfile,
+                           v._menuSystemSetting })
+        EXPECT_TRUE(inSettings.contains(item)) << qPrintable(item->text());
+    for (QAction* item : { v._menuMainHelpItem, v._menuHelp, v._menuAbout, v._menuDiagnostic })
+        EXPECT_TRUE(v._menuMainHelpTop->actions().contains(item)) << qPrintable(item->text());
+
+    EXPECT_EQ(v._btnOpenSD->toolTip(), "IDS_MAINDLG_FILEMANAGER");
+    EXPECT_EQ(v._btnSettings->toolTip(), "IDS_MAINDLG_SETTING");
+    EXPECT_EQ(v._btnLink->toolTip(), "IDS_MAINDLG_DROVANSE");
+    EXPECT_TRUE(v._imageViewSignal->isHidden());
+    EXPECT_TRUE(v._imageRoam->isHidden());
+    EXPECT_TRUE(v._imageNetConnect->isHidden());
+    EXPECT_TRUE(v._labelBearer->text().isEmpty());
+    EXPECT_EQ(controller->statusText(), "IDS_MAINDLG_STATUS_NO_DEVICE");
+
+    // The commands run what their faces run.
+    v._btnLink->trigger();
+    v._btnOpenSD->trigger();
+    EXPECT_EQ(opener.urls, QStringList({ ZMenuController::kDefaultConsumptionUrl, ZMenuController::kDefaultCustomerAreaUrl }));
+    QSignalSpy settingsOpened(v._menuSystemSetting, &QAction::triggered);
+    v._btnSettings->trigger();
+    EXPECT_EQ(settingsOpened.count(), 1);
 }
 
 } // namespace

@@ -381,6 +381,24 @@ TEST_F(ZelmoraPINControllerTest, ChangingThePinSucceedsOrSaysWhyNot)
     EXPECT_TRUE(modifyShown());
 }
 
+TEST_F(ZelmoraPINControllerTest, ThePinBlockedDuringAChangeIsToldHoweverTheModemSaysIt)
+{
+    // A plain failure with the SIM now asking for its PUK, and a modem in verbose error mode that
+    // names the PUK itself ("SIM PUK required").
+    for (const int code : { 1, 10 }) {
+        SCOPED_TRACE(code);
+        pin.reset();
+        pin.initModule();
+        startReady();
+        pin.ShowModifyPinWindow();
+        enterModify("1111", "5678");
+        answer(zpinTestWM::PIN_CHANGE, code, 3);
+        EXPECT_FALSE(spinning(modify().spinner));
+        EXPECT_EQ(statuses, (std::vector<int> { 4 }));
+        EXPECT_EQ(alerts::pressAlertOK(), "IDS_PINDLG_PIN_BLOCKED");
+    }
+}
+
 struct ZpinUnexpectedRow {
     bool change; // else the lock switch
     int code;
@@ -474,6 +492,33 @@ TEST_F(ZelmoraPINControllerTest, EachReplyHasOneHandlerAndResetLeavesNothingBehi
     pin.initModule();
     answerCheck(2);
     EXPECT_EQ(statuses, (std::vector<int> { 5 }));
+}
+
+TEST_F(ZelmoraPINControllerTest, ResetClosesASheetStackedOnAnotherWithItsAlertAndEndsNothing)
+{
+    startReady();
+    pin.ShowModifyPinWindow();
+    TextInput::type(modify().code, "12");
+    // The lock switch opens on the deepest sheet: the change sheet.
+    pin.enablePin(true);
+    ASSERT_TRUE(verifyShown());
+    EXPECT_EQ(verify().window->parentWidget(), modify().window.data());
+    enterCode("1111");
+    answerLast(zpinTestWM::PIN_ENABLE, 7);
+    ASSERT_EQ(alertTexts(), QStringList { "IDS_PINDLG_INCORRECT_CODE" });
+    EXPECT_EQ(alerts::openAlerts().front()->parentWidget(), verify().window.data());
+
+    worker.clear();
+    pin.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alertTexts().isEmpty());
+    EXPECT_FALSE(verifyShown());
+    EXPECT_FALSE(modifyShown());
+    EXPECT_TRUE(modify().code->text().isEmpty());
+    EXPECT_TRUE(worker.requests.empty()) << "no end action ran";
+    EXPECT_TRUE(statuses.empty());
+    EXPECT_EQ(pin.currentActiveWindow(), ZPin::PINCONTROLLER_ACTIVE_WIN_NONE);
+    EXPECT_FALSE(pin.requestedPinEnable());
 }
 
 } // namespace
