@@ -1,78 +1,792 @@
 #include "editions/c/SMSController.h"
 
 #include "Core/WorkMessageNames.h"
+#include "Core/WorkNotification.h"
 #include "GUIUtility/BundleImage.h"
+#include "GUIUtility/CNSProgressBar.h"
+#include "GUIUtility/CNSTableView.h"
 #include "GUIUtility/ImageTabItemAgent.h"
+#include "GUIUtility/RecordListTable.h"
+#include "MainController/APPShell.h"
 #include "Module/ModuleBase/LocalizedText.h"
-#include "Module/ModuleBase/PlaceholderPage.h"
+#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Module/PB/PhoneBookNotificationNames.h"
+#include "Module/SMS/SMSBoxes.h"
+#include "Module/SMS/SMSDeleteRun.h"
+#include "Module/SMS/SMSEditWindow.h"
+#include "Module/SMS/SMSListModel.h"
+#include "Module/SMS/SMSNewMessageSheet.h"
+#include "Module/SMS/SMSRunBoxHooks.h"
+#include "Module/SMS/SMSSendRun.h"
+#include "Module/SMS/SMSStorage.h"
+#include "Module/SMS/SMSStoreFullness.h"
 #include "SystemUtility/CNSLog.h"
+#include "SystemUtility/ConvertUtilty.h"
+#include "editions/c/PhoneBookService.h"
+#include "editions/c/SMSMessageSort.h"
+#include "editions/c/ZelmoraAlerts.h"
+#include "editions/c/ZelmoraAppConfig.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zelmora {
 
+namespace {
+
 namespace WM = WorkMessage;
+namespace MN = ModuleNotification;
+
+// Packet type of a later part of a concatenated message: it replaces the listed entry.
+constexpr int kZSmsLaterPart = 2;
+
+QString zSms_text(const char* key)
+{
+    return localizedText(QString::fromLatin1(key));
+}
+
+QPushButton* zSms_button(QWidget* parent, const char* name)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QAction* zSms_menuItem(QMenu* menu, const char* name)
+{
+    QAction* action = menu->addAction(QString());
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+} // namespace
 
 SMSController::SMSController(const ModuleContext& context, std::function<void()> retryExhausted)
     : m_context(context),
       m_retryExhausted(std::move(retryExhausted)),
       m_channel(context, this, className()),
       m_initRetry(context.scheduler, WM::SMS_INIT),
-      m_scRetry(context.scheduler, WM::SMS_GET_SC)
+      m_listRetry(context.scheduler, WM::SMS_GET_LIST),
+      m_storageRetry(context.scheduler, WM::SMS_GET_STORAGE_STATE),
+      m_scRetry(context.scheduler, WM::SMS_GET_SC),
+      m_exportPanel([this](const MessageItem& item) { return getMessageDetail(item); },
+                    [this](const QString& path, const QString& error) {
+                        CNSLOG(CNSLog::Error, "export to %s failed: %s", qPrintable(path), qPrintable(error));
+                        alert(localizedText(QStringLiteral("IDS_SMS_EXPORT_KO")));
+                    })
 {
-    const QString toolTip = localizedText(QStringLiteral("IDS_MAINDLG_SMS"));
+    buildPage();
+    // The model is the module's: a page that outlives the module shows an empty table.
+    m_model = new SMSListModel([this]() -> const QList<MessageItem>& { return currentViewList(); },
+                               [this](const MessageItem& item) { return getNumbersStringByMessageItem(item); },
+                               [this](const MessageItem& item) { return dateText(item.getDateTime()); }, this);
+    _tableView->setModel(m_model);
+    awakeFromNib();
+
+    const QString toolTip = zSms_text("IDS_MAINDLG_SMS");
     m_tabAgent = std::make_unique<ImageTabItemAgent>(
-        new PlaceholderPage(toolTip), BundleImage::named(QStringLiteral("Main_BTN_SMS_01"), QStringLiteral("PNG")),
+        _view, BundleImage::named(QStringLiteral("Main_BTN_SMS_01"), QStringLiteral("PNG")),
         BundleImage::named(QStringLiteral("Main_BTN_SMS_03"), QStringLiteral("PNG")), moduleIdentifier(), toolTip);
+
+    // Observers once, for the module's life.
+    m_context.center.addObserver(
+        PhoneBookNotification::PB_INIT_COMPLETE,
+        [this](const QString&, const QVariantMap& info, const void*) { handlePBInitComplete(info); }, this);
+    m_context.center.addObserver(
+        PhoneBookNotification::PHONEBOOK_SELECTED,
+        [this](const QString&, const QVariantMap& info, const void*) { handlePhoneBookSelected(info); }, this);
+    m_context.center.addObserver(
+        PhoneBookNotification::SMS_SEND,
+        [this](const QString&, const QVariantMap& info, const void*) { handleSmsSendNotification(info); }, this);
 }
 
-SMSController::~SMSController() = default;
+SMSController::~SMSController()
+{
+    m_context.center.removeObserversOf(this);
+    stopRetries();
+    if (_winNewSMS)
+        delete _winNewSMS.data();
+    if (_winSMSSetting)
+        delete _winSMSSetting.data();
+    if (QFileDialog* exportDialog = m_exportPanel.dialog())
+        delete exportDialog;
+}
+
+// ---- Page set-up ----------------------------------------------------------------------------------
+
+void SMSController::buildPage()
+{
+    _view = new QWidget;
+    _view->setObjectName(QStringLiteral("_viewSMS"));
+    auto* layout = new QVBoxLayout(_view);
+
+    auto* boxes = new QHBoxLayout;
+    const char* boxNames[4] = { "_btnInbox", "_btnOutbox", "_btnSendItems", "_btnDraftbox" };
+    QPushButton** boxButtons[4] = { &_btnInbox, &_btnOutbox, &_btnSendItems, &_btnDraftbox };
+    for (int i = 0; i < 4; ++i) {
+        *boxButtons[i] = zSms_button(_view, boxNames[i]);
+        boxes->addWidget(*boxButtons[i]);
+        _CArrayBtnTab.append(*boxButtons[i]);
+    }
+    boxes->addStretch(1);
+    layout->addLayout(boxes);
+
+    _tableView = new CNSTableView(_view);
+    _tableView->setObjectName(QStringLiteral("_tableView"));
+    RecordListTable::setUp(_tableView);
+    layout->addWidget(_tableView, 3);
+
+    _textViewSmsViewer = new QPlainTextEdit(_view);
+    _textViewSmsViewer->setObjectName(QStringLiteral("_textViewSmsViewer"));
+    _textViewSmsViewer->setReadOnly(true);
+    layout->addWidget(_textViewSmsViewer, 2);
+
+    auto* tools = new QHBoxLayout;
+    const char* toolNames[5] = { "_btnNew", "_btnReply", "_btnForward", "_btnDelete", "_btnResend" };
+    QPushButton** toolButtons[5] = { &_btnNew, &_btnReply, &_btnForward, &_btnDelete, &_btnResend };
+    for (int i = 0; i < 5; ++i) {
+        *toolButtons[i] = zSms_button(_view, toolNames[i]);
+        tools->addWidget(*toolButtons[i]);
+    }
+    tools->addStretch(1);
+    layout->addLayout(tools);
+
+    _popupMenu = new QMenu(_view);
+    _popupMenu->setObjectName(QStringLiteral("_popupMenu"));
+    _menuNew = zSms_menuItem(_popupMenu, "_menuNew");
+    _menuReply = zSms_menuItem(_popupMenu, "_menuReply");
+    _menuForward = zSms_menuItem(_popupMenu, "_menuForward");
+    _menuResend = zSms_menuItem(_popupMenu, "_menuResend");
+    _menuItemDelete = zSms_menuItem(_popupMenu, "_menuItemDelete");
+    _menuExport = zSms_menuItem(_popupMenu, "_menuExport");
+    _tableView->setMenu(_popupMenu);
+}
+
+void SMSController::awakeFromNib()
+{
+    for (QPushButton* button : std::as_const(_CArrayBtnTab)) {
+        button->setCheckable(true);
+        connect(button, &QPushButton::clicked, this, [this, button] { actionTabSelect(button); });
+    }
+
+    QHeaderView* header = _tableView->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setSectionsMovable(false);
+    header->setSortIndicatorShown(false);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) { tableViewDidClickTableColumn(column); });
+    _tableView->setColumnWidth(ColumnIcon, 28);
+    _tableView->setColumnWidth(ColumnNumber, 130);
+    _tableView->setColumnWidth(ColumnContent, 220);
+    connect(_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { tableViewSelectionDidChange(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { tableViewSelectionDidChange(); });
+    _tableView->setInitMenuTarget(this, [this] { return initRightClickMenu(); });
+
+    const QString png = QStringLiteral("PNG");
+    _imageSIMRead = BundleImage::named(QStringLiteral("SMS_SIM"), png);
+    _imageSIMUnread = BundleImage::named(QStringLiteral("SMS_SIM_Unread"), png);
+    _imageMERead = BundleImage::named(QStringLiteral("SMS_ME"), png);
+    _imageMEUnread = BundleImage::named(QStringLiteral("SMS_Me_Unread"), png);
+    _imageMACRead = BundleImage::named(QStringLiteral("SMS_PC"), png);
+    // No computer unread icon: such a record shows the read one.
+    m_model->setIcons({ _imageSIMRead, _imageSIMUnread, _imageMERead, _imageMEUnread, _imageMACRead, _imageMACRead });
+
+    localLizedUIComponent();
+    initCompose();
+    actionTabSelect(_btnInbox);
+    _btnResend->setVisible(false);
+    enableSMSUI(false);
+    _view->setEnabled(false);
+}
+
+void SMSController::localLizedUIComponent()
+{
+    _menuNew->setText(zSms_text("IDS_PAGE_SMS_NEW"));
+    _menuReply->setText(zSms_text("IDS_PAGE_SMS_REPLY"));
+    _menuForward->setText(zSms_text("IDS_PAGE_SMS_FORWARD"));
+    _menuResend->setText(zSms_text("IDS_PAGE_SMS_RESEND"));
+    _menuItemDelete->setText(zSms_text("IDS_COMMON_DELETE"));
+    _menuExport->setText(zSms_text("IDS_PAGE_SMS_EXPORT"));
+    _btnInbox->setText(zSms_text("IDS_PAGE_SMS_INBOX"));
+    _btnOutbox->setText(zSms_text("IDS_PAGE_SMS_OUTBOX"));
+    _btnSendItems->setText(zSms_text("IDS_PAGE_SMS_SENTBOX"));
+    _btnDraftbox->setText(zSms_text("IDS_PAGE_SMS_DRAFTBOX"));
+    _btnNew->setText(zSms_text("IDS_PAGE_SMS_NEW"));
+    _btnReply->setText(zSms_text("IDS_PAGE_SMS_REPLY"));
+    _btnForward->setText(zSms_text("IDS_PAGE_SMS_FORWARD"));
+    _btnDelete->setText(zSms_text("IDS_COMMON_DELETE"));
+    _btnResend->setText(zSms_text("IDS_PAGE_SMS_RESEND"));
+    m_model->setHeaders(
+        { QString(), zSms_text("IDS_PAGE_SMS_FROM"), zSms_text("IDS_PAGE_SMS_TEXT"), zSms_text("IDS_PAGE_SMS_DATETIME") });
+}
+
+// ---- Lifecycle --------------------------------------------------------------------------------------
+
+QString SMSController::boxesFolder() const
+{
+    if (!m_boxesFolder.isEmpty())
+        return m_boxesFolder;
+    if (const std::shared_ptr<AppConfig> config = getAppConfig())
+        return QFileInfo(config->systemConfigFilePath()).absolutePath();
+    return AppConfig::getUserDataPath();
+}
 
 void SMSController::initModule()
 {
-    reset();
+    // A second start (hosted contacts start it twice) begins from a clean page.
+    if (started())
+        reset();
+    CNSLOG(CNSLog::Normal, "\n\t\tSMS INIT MODULE : ***************************************");
+    initLocalSMS();
+    _cnsProgressBar = std::make_unique<CNSProgressBar>(Edition::C, QStringLiteral("Sending..."), APPShell::getMainWindow());
     m_channel.open();
-    m_channel.on(WM::SMS_INIT, [this](const QVariantMap& r) { handleSMSInit(r); });
-    m_channel.on(WM::SMS_GET_SC, [this](const QVariantMap& r) { handleGetSc(r); });
+    registerHandlers();
     m_channel.send(WM::SMS_INIT);
+}
+
+void SMSController::registerHandlers()
+{
+    const std::pair<QString, void (SMSController::*)(const QVariantMap&)> handlers[] = {
+        { WM::SMS_INIT, &SMSController::handleSmsInit },
+        { WM::SMS_GET_LIST, &SMSController::handleSmsGetList },
+        { WM::SMS_GET_STORAGE_STATE, &SMSController::handleSmsGetStorageState },
+        { WM::SMS_GET_SC, &SMSController::handleSmsGetSC },
+        { WM::SMS_SET_SC, &SMSController::handleSmsSetSC },
+        { WM::SMS_SET_VALID_PERIOD, &SMSController::handleSmsSetValidPeriod },
+        { WM::SMS_SEND, &SMSController::handleSmsSendReply },
+        { WM::SMS_DELETE, &SMSController::handleSmsDeleteReply },
+        { WM::RPT_RECEIVE_SMS, &SMSController::handleReceiveSMS },
+    };
+    for (const auto& [name, handler] : handlers)
+        m_channel.on(name, [this, handler = handler](const QVariantMap& reply) { (this->*handler)(reply); });
+}
+
+void SMSController::initLocalSMS()
+{
+    _smsStorage = std::make_unique<SMSStorage>(Edition::C, boxesFolder());
+    _smsStorage->init();
+    if (const std::optional<QString> problem = _smsStorage->takeLoadProblem())
+        CNSLOG(CNSLog::Error, "the saved messages could not be read: %s", qPrintable(*problem));
+    _arraySelectItem.clear();
+    rebuildBoxes({});
 }
 
 void SMSController::reset()
 {
-    m_initRetry.reset();
-    m_scRetry.reset();
+    // An open editor becomes a draft and a send run ends (its unsent kept) while the store is here.
+    resetCompose();
+    stopRetries();
+    closeWinSMSCenter();
+    if (_winNewSMS && _winNewSMS->isVisible())
+        _winNewSMS->closeSheet();
+    if (_cnsProgressBar && !_cnsProgressBar->isStoped())
+        _cnsProgressBar->stop();
+    _arrayViewInbox.clear();
+    _arrayViewOutbox.clear();
+    _arrayViewSendbox.clear();
+    _arrayViewDraftbox.clear();
+    _arraySelectItem.clear();
+    m_model->reload();
+    _blInitComplete = false;
+    _strSMSCenter.clear();
+    _smsStorageState.reset();
+    actionTabSelect(_btnInbox);
+    enableSMSUI(false);
+    _view->setEnabled(false);
     m_channel.close();
-    m_centreKnown = false;
+    _cnsProgressBar.reset();
+    _smsStorage.reset();
 }
 
-void SMSController::showSMSSetting()
+void SMSController::stopRetries()
 {
-    CNSLOG(CNSLog::Normal, "showSMSSetting");
+    m_initRetry.reset();
+    m_listRetry.reset();
+    m_storageRetry.reset();
+    m_scRetry.reset();
 }
 
-void SMSController::handleSMSInit(const QVariantMap& reply)
+bool SMSController::pendingRetry() const
 {
-    if (WorkNotification::GetErrorCode(reply) != WorkResult::Success) {
-        m_initRetry.failed([this] { m_channel.send(WM::SMS_INIT); }, [this] {
-            if (m_retryExhausted)
-                m_retryExhausted();
-        });
+    return m_initRetry.pending() || m_listRetry.pending() || m_storageRetry.pending() || m_scRetry.pending();
+}
+
+void SMSController::chainFailed(BoundedRetry& retry, const QString& name)
+{
+    retry.failed([this, name] { m_channel.send(name); },
+                 [this, name] {
+                     CNSLOG(CNSLog::Error, "%s: gave up", qPrintable(name));
+                     if (m_retryExhausted)
+                         m_retryExhausted();
+                 });
+}
+
+void SMSController::alert(const QString& text, QWidget* window) const
+{
+    messageOK(text, window ? window : APPShell::getMainWindow());
+}
+
+void SMSController::noteSaveResult(int result)
+{
+    SMSRunBoxHooks::noteSaveResult(m_saveResult, result);
+}
+
+void SMSController::reportSaveResult(int result)
+{
+    if (result != 0)
+        alert(zSms_text("IDS_SMS_SAVE_KO"));
+}
+
+// ---- Start chain ----------------------------------------------------------------------------------
+
+void SMSController::handleSmsInit(const QVariantMap& reply)
+{
+    if (WorkNotification::GetErrorCode(reply) != 0) {
+        chainFailed(m_initRetry, WM::SMS_INIT);
         return;
     }
     m_initRetry.succeeded();
     CNSLOG(CNSLog::Normal, "\n\t\tSMS INIT COMPLETE : ***************************************");
-    m_channel.send(WM::SMS_GET_SC);
+    const std::shared_ptr<AppConfig> config = getAppConfig();
+    const int stored = config ? config->getSMSValidityPeriod() : -1;
+    _nPreSetVP = stored == -1 ? 2 : stored;
+    sendSMSVaildPeriod(_nPreSetVP);
+    m_listRetry.reset();
+    m_channel.send(WM::SMS_GET_LIST);
 }
 
-void SMSController::handleGetSc(const QVariantMap& reply)
+void SMSController::handleSmsGetList(const QVariantMap& reply)
 {
-    if (WorkNotification::GetErrorCode(reply) != WorkResult::Success) {
-        m_scRetry.failed([this] { m_channel.send(WM::SMS_GET_SC); }, [this] {
-            if (m_retryExhausted)
-                m_retryExhausted();
-        });
+    if (WorkNotification::GetErrorCode(reply) != 0) {
+        CNSLOG(CNSLog::Normal, "\n\t\tSMS GET LIST ERROR : ***************************************");
+        chainFailed(m_listRetry, WM::SMS_GET_LIST);
+        return;
+    }
+    m_listRetry.succeeded();
+    CNSLOG(CNSLog::Normal, "\n\t\tSMS GET LIST COMPLETE : ***************************************");
+    int dropped = 0;
+    const QList<MessageItem> modem =
+        SMSBoxes::fromListReply(Edition::C, WorkNotification::GetValueObject(reply).toList(), &dropped);
+    if (dropped > 0)
+        CNSLOG(CNSLog::Error, "SMS list: %d items dropped", dropped);
+    rebuildBoxes(modem);
+    _view->setEnabled(true);
+    enableSMSUI(true);
+    actionTabSelect(_btnInbox);
+    m_storageRetry.reset();
+    m_channel.send(WM::SMS_GET_STORAGE_STATE);
+}
+
+void SMSController::rebuildBoxes(const QList<MessageItem>& modemRecords)
+{
+    // Sorted newest first by the rebuild.
+    const SMSBoxes boxes = SMSBoxes::rebuild(_smsStorage.get(), modemRecords);
+    _arrayViewInbox = boxes.inbox;
+    _arrayViewOutbox = boxes.outbox;
+    _arrayViewSendbox = boxes.sent;
+    _arrayViewDraftbox = boxes.drafts;
+    _arraySelectItem.clear();
+    m_model->reload();
+}
+
+void SMSController::showMessages(const QList<MessageItem>& inbox, const QList<MessageItem>& outbox,
+                                 const QList<MessageItem>& sent, const QList<MessageItem>& drafts)
+{
+    _arrayViewInbox = inbox;
+    _arrayViewOutbox = outbox;
+    _arrayViewSendbox = sent;
+    _arrayViewDraftbox = drafts;
+    for (QList<MessageItem>* list : { &_arrayViewInbox, &_arrayViewOutbox, &_arrayViewSendbox, &_arrayViewDraftbox })
+        sortMessageList(*list);
+    _view->setEnabled(true);
+    enableSMSUI(true);
+    actionTabSelect(_btnInbox);
+}
+
+void SMSController::handleSmsGetStorageState(const QVariantMap& reply)
+{
+    const QVariant value = WorkNotification::GetValueObject(reply);
+    if (WorkNotification::GetErrorCode(reply) != 0 || value.metaType() != QMetaType::fromType<BLSmsStorageState>()) {
+        chainFailed(m_storageRetry, WM::SMS_GET_STORAGE_STATE);
+        return;
+    }
+    m_storageRetry.succeeded();
+    const auto state = value.value<BLSmsStorageState>();
+    for (const SMSStoreFullness::Notice& notice : SMSStoreFullness::notices(_smsStorageState, state))
+        m_context.center.post(notice.name, { { MN::KEY_STORAGE, notice.storage } }, this);
+    _smsStorageState = state;
+    if (!_blInitComplete) {
+        m_scRetry.reset();
+        m_channel.send(WM::SMS_GET_SC);
+    }
+}
+
+void SMSController::handleSmsGetSC(const QVariantMap& reply)
+{
+    if (WorkNotification::GetErrorCode(reply) != 0) {
+        chainFailed(m_scRetry, WM::SMS_GET_SC);
         return;
     }
     m_scRetry.succeeded();
-    m_centreKnown = true;
+    _strSMSCenter = WorkNotification::GetValueObject(reply).toString();
+    _blInitComplete = true;
+}
+
+void SMSController::handleSmsSetValidPeriod(const QVariantMap& reply)
+{
+    if (WorkNotification::GetErrorCode(reply) != 0)
+        return;
+    CNSLOG(CNSLog::Normal, "\n\t\tSMS VALID PERIOD SET COMPLETE ****************************************");
+    if (const std::shared_ptr<AppConfig> config = getAppConfig())
+        config->setSMSValidityPeriod(_nPreSetVP);
+}
+
+// ---- Incoming messages ----------------------------------------------------------------------------
+
+void SMSController::handleReceiveSMS(const QVariantMap& reply)
+{
+    const QVariant value = WorkNotification::GetValueObject(reply);
+    if (value.metaType() != QMetaType::fromType<BLSmsListItem>())
+        return;
+    const auto item = value.value<BLSmsListItem>();
+    const std::optional<MessageItem> converted = SMSBoxes::fromListItem(Edition::C, item);
+    if (!converted)
+        return;
+    const MessageItem& record = *converted;
+    if (item.nClass == 0) {
+        if (!_winNewSMS) {
+            _winNewSMS = new SMSNewMessageSheet(APPShell::getMainWindow());
+            _winNewSMS->setWindowTitle(zSms_text("IDS_NEWSMS_TITLE"));
+            _winNewSMS->setTexts(zSms_text("IDS_PAGE_SMS_FROM"), zSms_text("IDS_PAGE_SMS_DATETIME"),
+                                 zSms_text("IDS_COMMON_CANCEL"));
+            _winNewSMS->setRejectHandler([this] { _winNewSMS->closeSheet(); });
+            connect(_winNewSMS->_btnNewSmsCancel, &QPushButton::clicked, this, [this] { _winNewSMS->closeSheet(); });
+        }
+        _winNewSMS->showMessage(getPBNamesByNumbers(record.getNumbers()), dateText(record.getDateTime()),
+                                record.getContent());
+        return;
+    }
+    if (QList<MessageItem>* list = getViewArrayListByBoxType(getBoxTypeFromStringType(record.getBoxType()))) {
+        const auto it = item.nPacketType == kZSmsLaterPart
+            ? std::find_if(list->begin(), list->end(),
+                           [&](const MessageItem& shown) { return shown.getMessageRef() == record.getMessageRef(); })
+            : list->end();
+        if (it != list->end())
+            *it = record;
+        else
+            list->prepend(record);
+    }
+    if (_smsStorageState) {
+        const bool sim = record.getStore() == SmsKeys::kStorageSim;
+        int& used = sim ? _smsStorageState->nSimUsed : _smsStorageState->nMeUsed;
+        const int total = sim ? _smsStorageState->nSimTotal : _smsStorageState->nMeTotal;
+        ++used;
+        if (used == total)
+            m_context.center.post(MN::SMS_STORE_FULL, { { MN::KEY_STORAGE, record.getStore() } }, this);
+    }
+    _tableView->clearSelection();
+    m_model->reload();
+}
+
+QString SMSController::dateText(const QDateTime& date) const
+{
+    return date.isValid() ? ConvertUtilty::DateStringWithoutZone(date, Edition::C) : QString();
+}
+
+// ---- Boxes and table ------------------------------------------------------------------------------
+
+int SMSController::getBoxTypeFromStringType(const QString& boxType)
+{
+    if (boxType == SmsKeys::kBoxInbox)
+        return BoxInbox;
+    if (boxType == SmsKeys::kBoxOutbox)
+        return BoxOutbox;
+    if (boxType == SmsKeys::kBoxSent)
+        return BoxSent;
+    if (boxType == SmsKeys::kBoxDraft)
+        return BoxDraft;
+    return BoxNone;
+}
+
+QList<MessageItem>* SMSController::getViewArrayListByBoxType(int box)
+{
+    switch (box) {
+    case BoxInbox:
+        return &_arrayViewInbox;
+    case BoxOutbox:
+        return &_arrayViewOutbox;
+    case BoxSent:
+        return &_arrayViewSendbox;
+    case BoxDraft:
+        return &_arrayViewDraftbox;
+    default:
+        return nullptr;
+    }
+}
+
+const QList<MessageItem>& SMSController::currentViewList() const
+{
+    static const QList<MessageItem> kZSmsNone;
+    return const_cast<SMSController*>(this)->getViewArrayListByBoxType(_nCurrentBoxSelected)
+        ? *const_cast<SMSController*>(this)->getViewArrayListByBoxType(_nCurrentBoxSelected)
+        : kZSmsNone;
+}
+
+void SMSController::selectBoxTab(int box)
+{
+    if (box < 0 || box >= BoxNone) {
+        CNSLOG(CNSLog::Error, "Error tab state %d", box);
+        return;
+    }
+    _nCurrentBoxSelected = box;
+    for (int i = 0; i < _CArrayBtnTab.size(); ++i) {
+        _CArrayBtnTab.at(i)->setChecked(i == box);
+        _CArrayBtnTab.at(i)->setEnabled(i != box && _btnNew->isEnabled());
+    }
+    m_model->setHeader(ColumnNumber, zSms_text(box == BoxInbox ? "IDS_PAGE_SMS_FROM" : "IDS_PAGE_SMS_TO"));
+    m_model->setUnreadColoured(box == BoxInbox);
+    _tableView->clearSelection();
+    m_model->reload();
+}
+
+void SMSController::actionTabSelect(QPushButton* sender)
+{
+    const int box = static_cast<int>(_CArrayBtnTab.indexOf(sender));
+    _btnResend->setVisible(box == BoxOutbox);
+    selectBoxTab(box);
+}
+
+void SMSController::enableSMSUI(bool flag)
+{
+    if (!flag) {
+        _tableView->clearSelection();
+        setCurrentToolBtnState(0);
+    }
+    _btnNew->setEnabled(flag);
+    for (int i = 0; i < _CArrayBtnTab.size(); ++i)
+        _CArrayBtnTab.at(i)->setEnabled(flag && i != _nCurrentBoxSelected);
+}
+
+void SMSController::reloadCurrentBox()
+{
+    _tableView->clearSelection();
+    m_model->reload();
+}
+
+QList<int> SMSController::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : _tableView->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+const QList<MessageItem>& SMSController::fillSelectItemArray()
+{
+    _arraySelectItem.clear();
+    const QList<MessageItem>& list = currentViewList();
+    for (int row : selectedRows())
+        if (row >= 0 && row < list.size())
+            _arraySelectItem.append(list.at(row));
+    return _arraySelectItem;
+}
+
+void SMSController::tableViewSelectionDidChange()
+{
+    const QList<int> rows = selectedRows();
+    setCurrentToolBtnState(static_cast<int>(rows.size()));
+    const QList<MessageItem>& list = currentViewList();
+    if (rows.size() != 1 || rows.first() >= list.size()) {
+        _textViewSmsViewer->clear();
+        return;
+    }
+    MessageItem item = list.at(rows.first());
+    _textViewSmsViewer->setPlainText(getMessageDetail(item));
+    if (item.getReadTag() != SmsKeys::kTagUnread)
+        return;
+    item.setReadTag(SmsKeys::kTagRead);
+    const QString store = item.getStore();
+    if (store != SmsKeys::kStorageSim && store != SmsKeys::kStorageMe && _smsStorage)
+        reportSaveResult(_smsStorage->saveMessageData());
+    m_model->refreshRow(rows.first());
+    checkReadAll();
+}
+
+void SMSController::checkReadAll()
+{
+    const bool unread = std::any_of(_arrayViewInbox.cbegin(), _arrayViewInbox.cend(),
+                                    [](const MessageItem& m) { return m.getReadTag() == SmsKeys::kTagUnread; });
+    if (!unread)
+        m_context.center.post(QStringLiteral("SMS_READALL"), {}, nullptr);
+}
+
+void SMSController::setCurrentToolBtnState(int selectedCount)
+{
+    if (selectedCount <= 0) {
+        for (QPushButton* button : { _btnReply, _btnForward, _btnDelete, _btnResend })
+            button->setEnabled(false);
+        return;
+    }
+    switch (_nCurrentBoxSelected) {
+    case BoxInbox:
+        _btnReply->setEnabled(true);
+        _btnForward->setEnabled(true);
+        _btnDelete->setEnabled(true);
+        break;
+    case BoxOutbox:
+        _btnReply->setEnabled(false);
+        _btnForward->setEnabled(true);
+        _btnDelete->setEnabled(true);
+        _btnResend->setEnabled(true);
+        _btnResend->setVisible(true);
+        break;
+    case BoxSent:
+        _btnReply->setEnabled(false);
+        _btnForward->setEnabled(true);
+        _btnDelete->setEnabled(true);
+        break;
+    case BoxDraft:
+        _btnReply->setEnabled(false);
+        _btnForward->setEnabled(false);
+        _btnDelete->setEnabled(true);
+        break;
+    default:
+        break;
+    }
+    if (selectedCount >= 2) {
+        _btnForward->setEnabled(false);
+        _btnReply->setEnabled(false);
+    }
+}
+
+int SMSController::initRightClickMenu()
+{
+    const bool progressRunning = _cnsProgressBar && !_cnsProgressBar->isStoped();
+    if (progressRunning || !_btnNew->isEnabled() || isEditorOpen())
+        return 1;
+    const int count = static_cast<int>(selectedRows().size());
+    const int box = _nCurrentBoxSelected;
+    _menuNew->setEnabled(true);
+    if (count == 0) {
+        for (QAction* item : { _menuReply, _menuForward, _menuResend, _menuItemDelete, _menuExport })
+            item->setEnabled(false);
+        return 0;
+    }
+    _menuReply->setEnabled(box == BoxInbox && count == 1);
+    _menuForward->setEnabled(count == 1 && box != BoxDraft);
+    _menuResend->setEnabled(box == BoxOutbox && count == 1);
+    _menuItemDelete->setEnabled(true);
+    _menuExport->setEnabled(true);
+    return 0;
+}
+
+QString SMSController::getMessageDetail(const MessageItem& item) const
+{
+    QStringList names;
+    for (const QString& number : item.getNumbers()) {
+        const QString name = findPhoneBookNameByNumber(number);
+        names.append(name.isEmpty() ? number : QStringLiteral("%1(%2)").arg(name, number));
+    }
+    const QString label = zSms_text(item.getBoxType() == SmsKeys::kBoxInbox ? "IDS_PAGE_SMS_FROM" : "IDS_PAGE_SMS_TO");
+    return QStringLiteral("%1:%2\r\n%3:%4\r\n%5%6")
+        .arg(label, names.join(u';'), zSms_text("IDS_PAGE_SMS_DATETIME"), dateText(item.getDateTime()),
+             QStringLiteral("-----------------------------\r\n"), item.getContent());
+}
+
+// ---- Sorting ----------------------------------------------------------------------------------------
+
+void SMSController::sortMessageList(QList<MessageItem>& list)
+{
+    SMSMessageSort::sortByTime(list, false);
+}
+
+void SMSController::tableViewDidClickTableColumn(int column)
+{
+    QList<MessageItem>* list = getViewArrayListByBoxType(_nCurrentBoxSelected);
+    if (!list || list->isEmpty())
+        return;
+    QHeaderView* header = _tableView->horizontalHeader();
+    header->setSortIndicatorShown(false);
+    // Each order starts at 0 (ascending) and flips after its sort, so clicks alternate.
+    int order = 0;
+    switch (column) {
+    case ColumnNumber:
+        order = _nToOrder;
+        SMSMessageSort::sortByNumber(*list, getSMSNumberOrder() == 0,
+                                     [this](const MessageItem& m) { return getNumbersStringByMessageItem(m); });
+        _nToOrder = order == 0 ? 1 : 0;
+        break;
+    case ColumnContent:
+        order = _nSubjectOrder;
+        SMSMessageSort::sortByContent(*list, order == 0);
+        _nSubjectOrder = order == 0 ? 1 : 0;
+        break;
+    case ColumnTime:
+        order = _nDateOrder;
+        SMSMessageSort::sortByTime(*list, order == 0);
+        _nDateOrder = order == 0 ? 1 : 0;
+        break;
+    default:
+        _nLastFoucsColumns = -1;
+        return;
+    }
+    header->setSortIndicator(column, order == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    header->setSortIndicatorShown(true);
+    _nLastFoucsColumns = column;
+    reloadCurrentBox();
+}
+
+// ---- Lookups --------------------------------------------------------------------------------------
+
+void SMSController::handlePBInitComplete(const QVariantMap& userInfo)
+{
+    const QVariant service = userInfo.value(kPhoneBookServiceKey);
+    if (!service.canConvert<std::shared_ptr<PhoneBookService>>()) {
+        CNSLOG(CNSLog::Error, "userinfo is NULL");
+        return;
+    }
+    _phoneBookService = service.value<std::shared_ptr<PhoneBookService>>();
+    if (m_model->rowCount() > 0)
+        emit m_model->dataChanged(m_model->index(0, ColumnNumber), m_model->index(m_model->rowCount() - 1, ColumnNumber));
+}
+
+QString SMSController::findPhoneBookNameByNumber(const QString& number) const
+{
+    // Zelmora itself hosts no contacts page: without a service there are no names.
+    return _phoneBookService ? _phoneBookService->fuzzyQueryNameByNumber(number, false) : QString();
+}
+
+QString SMSController::findDisplayNameByNumber(const QString& number) const
+{
+    const QString name = findPhoneBookNameByNumber(number);
+    return name.isEmpty() ? number : name;
+}
+
+QString SMSController::getPBNamesByNumbers(const QStringList& numbers) const
+{
+    QStringList names;
+    names.reserve(numbers.size());
+    for (const QString& number : numbers)
+        names.append(findDisplayNameByNumber(number));
+    return names.join(u';');
+}
+
+QString SMSController::getNumbersStringByMessageItem(const MessageItem& item) const
+{
+    return getPBNamesByNumbers(item.getNumbers());
 }
 
 } // namespace zelmora

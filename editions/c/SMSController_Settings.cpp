@@ -1,0 +1,173 @@
+// Zelmora's SMS settings sheet: service centre, validity of sent messages, new-message sound.
+#include "editions/c/SMSController.h"
+
+#include "Core/BusinessMessageParam.h"
+#include "Core/WorkMessageNames.h"
+#include "Core/WorkNotification.h"
+#include "GUIUtility/CNSTextField.h"
+#include "MainController/APPShell.h"
+#include "Module/ModuleBase/LocalizedText.h"
+#include "SystemUtility/CNSLog.h"
+#include "editions/c/ZelmoraAppConfig.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zelmora {
+
+namespace {
+
+QString zSmsSettings_text(const char* key)
+{
+    return localizedText(QString::fromLatin1(key));
+}
+
+// The period record of a validity code: 0 six hours, 1 one day, any other one week.
+BLSmsValidPeriod zSmsSettings_period(int code)
+{
+    BLSmsValidPeriod period;
+    if (code == 0)
+        period.bHour = 6;
+    else if (code == 1)
+        period.bDay = 1;
+    else
+        period.bWeek = 1;
+    return period;
+}
+
+} // namespace
+
+int SMSController::sendSMSVaildPeriod(int code)
+{
+    return m_channel.send(WorkMessage::SMS_SET_VALID_PERIOD, QVariant::fromValue(zSmsSettings_period(code))) ? 0 : 32;
+}
+
+void SMSController::buildSettingSheet()
+{
+    auto* sheet = new QDialog(APPShell::getMainWindow());
+    sheet->setObjectName(QStringLiteral("_winSMSSetting"));
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->setMinimumWidth(380);
+    sheet->setWindowTitle(zSmsSettings_text("IDS_MAIN_ID_MENUITEM_SMS_SETTINGS"));
+    auto* layout = new QVBoxLayout(sheet);
+    auto* form = new QFormLayout;
+    _txtServiceCenter = new CNSTextField(Edition::C, sheet);
+    _txtServiceCenter->setObjectName(QStringLiteral("_txtServiceCenter"));
+    _txtServiceCenter->setTextFormatType(1);
+    _txtServiceCenter->setTextLimitMax(21);
+    form->addRow(zSmsSettings_text("IDS_SMSSETTINGDLG_STATIC_NUMBER"), _txtServiceCenter);
+    _popupBtnVP = new QComboBox(sheet);
+    _popupBtnVP->setObjectName(QStringLiteral("_popupBtnVP"));
+    _popupBtnVP->addItems({ zSmsSettings_text("IDS_SMSSETTINGDLG_VP_SIX_HOUR"), zSmsSettings_text("IDS_SMSSETTINGDLG_VP_ONE_DAY"),
+                            zSmsSettings_text("IDS_SMSSETTINGDLG_VP_ONE_WEEK") });
+    form->addRow(zSmsSettings_text("IDS_SMSSETTINGDLG_STATIC_VP"), _popupBtnVP);
+    layout->addLayout(form);
+    _chkIncomingSMSSoundEnable = new QCheckBox(zSmsSettings_text("IDS_SMSSETTINGDLG_BTN_ALERT"), sheet);
+    _chkIncomingSMSSoundEnable->setObjectName(QStringLiteral("_chkIncomingSMSSoundEnable"));
+    layout->addWidget(_chkIncomingSMSSoundEnable);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    _btnSMSSettingCancel = new QPushButton(zSmsSettings_text("IDS_COMMON_CANCEL"), sheet);
+    _btnSMSSettingCancel->setObjectName(QStringLiteral("_btnSMSSettingCancel"));
+    _btnSMSSettingCancel->setAutoDefault(false);
+    _btnSMSSettingOK = new QPushButton(zSmsSettings_text("IDS_COMMON_OK"), sheet);
+    _btnSMSSettingOK->setObjectName(QStringLiteral("_btnSMSSettingOK"));
+    _btnSMSSettingOK->setDefault(true);
+    buttons->addWidget(_btnSMSSettingCancel);
+    buttons->addWidget(_btnSMSSettingOK);
+    layout->addLayout(buttons);
+    connect(_btnSMSSettingOK, &QPushButton::clicked, this, [this] { actionSMSSettingOK(); });
+    connect(_btnSMSSettingCancel, &QPushButton::clicked, this, [this] { actionSMSSettingCancel(); });
+    // Escape and the close box cancel too.
+    connect(sheet, &QDialog::rejected, this, [this] { closeWinSMSCenter(); });
+    _winSMSSetting = sheet;
+}
+
+bool SMSController::settingSheetOpen() const
+{
+    return _winSMSSetting && _winSMSSetting->isVisible();
+}
+
+void SMSController::showSMSSetting()
+{
+    if (!_winSMSSetting)
+        buildSettingSheet();
+    if (_blInitComplete)
+        _txtServiceCenter->setText(_strSMSCenter);
+    const std::shared_ptr<AppConfig> config = getAppConfig();
+    const int code = config ? config->getSMSValidityPeriod() : -1;
+    // Codes outside 0-2 (and none stored) are the week the modem was given.
+    _popupBtnVP->setCurrentIndex(code >= 0 && code <= 2 ? code : 2);
+    // The box shows the stored sound switch, so OK never changes it unasked.
+    _chkIncomingSMSSoundEnable->setChecked(config ? config->getSMSIncomingSoundEnable() : true);
+    _btnSMSSettingOK->setEnabled(true);
+    _winSMSSetting->open();
+}
+
+void SMSController::actionSMSSettingOK()
+{
+    if (!_winSMSSetting)
+        return;
+    const std::shared_ptr<AppConfig> config = getAppConfig();
+    if (config)
+        config->setSMSIncomingSoundEnable(_chkIncomingSMSSoundEnable->isChecked());
+    if (!m_channel.isOpen()) {
+        CNSLOG(CNSLog::Warnning, "SMS settings: no channel, nothing sent");
+        closeWinSMSCenter();
+        return;
+    }
+    const int row = _popupBtnVP->currentIndex();
+    if (!config || row != config->getSMSValidityPeriod()) {
+        _nPreSetVP = row;
+        sendSMSVaildPeriod(row);
+    }
+    const QString centre = _txtServiceCenter->text();
+    if (centre == _strSMSCenter) {
+        closeWinSMSCenter();
+        return;
+    }
+    if (centre.trimmed().isEmpty()) {
+        // An empty centre would erase the modem's: not sent, the sheet stays for a number.
+        CNSLOG(CNSLog::Warnning, "SMS settings: empty service centre not sent");
+        return;
+    }
+    if (m_channel.send(WorkMessage::SMS_SET_SC, centre)) {
+        m_requestedCentre = centre;
+        _btnSMSSettingOK->setEnabled(false);
+    }
+}
+
+void SMSController::handleSmsSetSC(const QVariantMap& reply)
+{
+    if (_btnSMSSettingOK)
+        _btnSMSSettingOK->setEnabled(true);
+    if (WorkNotification::GetErrorCode(reply) != 0)
+        return; // silent: the sheet stays open
+    _strSMSCenter = m_requestedCentre;
+    closeWinSMSCenter();
+}
+
+void SMSController::actionSMSSettingCancel()
+{
+    closeWinSMSCenter();
+}
+
+void SMSController::closeWinSMSCenter()
+{
+    if (!_winSMSSetting)
+        return;
+    _txtServiceCenter->setText(QString());
+    _btnSMSSettingOK->setEnabled(true);
+    if (_winSMSSetting->isVisible()) {
+        const QSignalBlocker blocker(_winSMSSetting.data());
+        _winSMSSetting->done(QDialog::Rejected);
+    }
+}
+
+} // namespace zelmora
