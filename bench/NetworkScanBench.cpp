@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "BenchClock.h"
 #include "RatioReporter.h"
 
 namespace {
@@ -53,11 +54,6 @@ QVariant scanReply()
     return list;
 }
 
-double millisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The module started and its search view shown offscreen; each iteration posts the reply and
 // paints the table.
 void moduleFillsTable(benchmark::State& state)
@@ -79,7 +75,7 @@ void moduleFillsTable(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         center.post(WorkMessage::NETWORK_GET_LIST, reply);
         benchmark::DoNotOptimize(table->grab());
-        state.SetIterationTime(millisecondsSince(start) / 1000.0);
+        state.SetIterationTime(benchMsSince(start) / 1000.0);
     }
     if (network.tableRows().size() != static_cast<std::size_t>(kOperators))
         state.SkipWithError("the table was not filled");
@@ -105,7 +101,7 @@ void tableWidgetFilled(benchmark::State& state)
             table.setItem(i, 2, new QTableWidgetItem(QStringLiteral("Available")));
         }
         benchmark::DoNotOptimize(table.grab());
-        state.SetIterationTime(millisecondsSince(start) / 1000.0);
+        state.SetIterationTime(benchMsSince(start) / 1000.0);
     }
 }
 

@@ -5,7 +5,8 @@
 #   screenshot.sh [build] [shot] [scenario] [ready line] [seconds to settle]
 # Defaults: main-window, modemsim's default scenario, "modules initialised", 1 second.
 # CM_SCREENSHOT_PAGE (passed on to the program) picks a page: "connected", "profiles",
-# "statistics" or "statistics-period". READY_SECONDS: how long to wait for the ready line (30).
+# "statistics" or "statistics-period"; Zelmora's are listed in editions/c/ZelmoraScreenshotHook.h.
+# READY_SECONDS: how long to wait for the ready line (30).
 # PROGRAM: the program to show (Quorvail). MODEMSIM_STORAGE_MODE=0 starts the modem in modem mode.
 # Exit 77 (skipped) when Xvfb or ImageMagick's `import` is not installed.
 set -euo pipefail

@@ -1,9 +1,12 @@
 #include "editions/c/ZelmoraProgram.h"
 
 #include "MainController/APPShell.h"
+#include "Module/Connector/WorkerModemServiceCreator.h"
 #include "Platform/NotificationCenter.h"
+#include "editions/c/ConnectContoroller.h"
 #include "editions/c/MainController.h"
 #include "editions/c/ZelmoraAppConfig.h"
+#include "editions/c/ZelmoraScreenshotHook.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -33,11 +36,16 @@ ZelmoraProgram::ZelmoraProgram(WorkerServices::Options workerOptions, ComOperati
     };
     m_controller = std::make_unique<MainController>(std::move(services));
     QObject::connect(m_controller.get(), &MainController::quitRequested, qApp, [] { QCoreApplication::exit(0); });
+    m_controller->connectModule().setModemServiceCreator(std::make_shared<WorkerModemServiceCreator>(
+        m_mainThread, [this] { return m_agent ? m_agent->workerScheduler() : nullptr; }, m_services));
+    m_screenshotHook =
+        ZelmoraScreenshotHook::fromEnvironment(*m_controller, m_mainThread, NotificationCenter::defaultCenter());
 }
 
 ZelmoraProgram::~ZelmoraProgram()
 {
     stop();
+    m_screenshotHook.reset();
     m_agent.reset();
     m_controller.reset();
     setAppConfig(nullptr);
@@ -54,6 +62,8 @@ void ZelmoraProgram::stop()
     if (m_stopped)
         return;
     m_stopped = true;
+    // The modules book what they hold while the worker still answers.
+    NotificationCenter::defaultCenter().post(ConnectContoroller::kWillTerminate);
     m_controller->applicationWillTerminate();
     if (m_agent)
         m_agent->stopWorkThread();

@@ -24,6 +24,7 @@ class SleepWatcher;
 namespace zelmora {
 
 class MainController;
+class ZelmoraScreenshotHook;
 
 class ZelmoraProgram : public RunningProgram {
 public:
@@ -53,6 +54,7 @@ private:
     WorkerServices m_services;
     std::unique_ptr<GUIThreadAgent> m_agent;
     std::unique_ptr<MainController> m_controller;
+    std::unique_ptr<ZelmoraScreenshotHook> m_screenshotHook; // screenshot runs only
     bool m_stopped = false;
 };
 
