@@ -333,9 +333,13 @@ TEST_F(ZelmoraSMSControllerIT, DeletesWaitForTheReplyInFlightAndExportsReplaceTh
     {
         SMSStorage file(Edition::C, storeFolders.userDataPath());
         file.init();
-        ASSERT_EQ(file.saveMessageItems({ MessageItem::createMessageItemByNumbers(Edition::C, { "5550001" }, "pc one"),
-                                          MessageItem::createMessageItemByNumbers(Edition::C, { "5550002" }, "pc two") }),
-                  0);
+        // Dated after the modem's unsent ones (stamped when listed), so the computer's come first
+        // however slowly the test runs.
+        QList<MessageItem> computer { MessageItem::createMessageItemByNumbers(Edition::C, { "5550001" }, "pc one"),
+                                      MessageItem::createMessageItemByNumbers(Edition::C, { "5550002" }, "pc two") };
+        for (MessageItem& item : computer)
+            item.setDateTime(QDateTime::currentDateTime().addDays(1));
+        ASSERT_EQ(file.saveMessageItems(computer), 0);
     }
     for (const char16_t* text : { u"modem one", u"modem two" }) {
         modemsim::IncomingSms stored;
