@@ -206,9 +206,13 @@ TEST_P(SMSComposeIT, AnUnplugEndsAQueuedResendAtOnceAndNamesTheUnsent)
     {
         SMSStorage store(GetParam(), dataDir.path());
         store.init();
-        ASSERT_EQ(store.saveMessageItems({ MessageItem::createMessageItemByNumbers(GetParam(), { "5550001", "5550002" }, "two"),
-                                           MessageItem::createMessageItemByNumbers(GetParam(), { "5550003" }, "one") }),
-                  0);
+        // Dated after the modem's unsent one (stamped when listed), so the row order holds however
+        // slowly the test runs.
+        QList<MessageItem> computer { MessageItem::createMessageItemByNumbers(GetParam(), { "5550001", "5550002" }, "two"),
+                                      MessageItem::createMessageItemByNumbers(GetParam(), { "5550003" }, "one") };
+        computer[0].setDateTime(QDateTime::currentDateTime().addDays(1).addSecs(1));
+        computer[1].setDateTime(QDateTime::currentDateTime().addDays(1));
+        ASSERT_EQ(store.saveMessageItems(computer), 0);
     }
     ASSERT_TRUE(startSms());
     clickBox(SMSController::BoxOutbox);
