@@ -35,11 +35,6 @@ namespace {
 namespace WM = WorkMessage;
 namespace MN = ModuleNotification;
 
-QString zConnect_text(const char* key)
-{
-    return localizedText(QString::fromLatin1(key));
-}
-
 QString zConnect_bytes(quint64 bytes)
 {
     return ConvertUtilty::byte2String(bytes, Edition::C) + QLatin1Char('o');
@@ -75,7 +70,7 @@ ConnectContoroller::ConnectContoroller(const ModuleContext& context, std::functi
 {
     _nConnectStauts = StatusInvalid;
     awakeFromNib();
-    const QString toolTip = zConnect_text("IDS_MAINDLG_HOME");
+    const QString toolTip = localizedText("IDS_MAINDLG_HOME");
     _tabItemAgent = std::make_unique<ImageTabItemAgent>(
         _view.data(), BundleImage::named(QStringLiteral("Main_BTN_Connect_01"), QStringLiteral("PNG")),
         BundleImage::named(QStringLiteral("Main_BTN_Connect_03"), QStringLiteral("PNG")), moduleIdentifier(),
@@ -159,15 +154,15 @@ void ConnectContoroller::awakeFromNib()
 {
     _view = new ConnectView;
     ConnectView& v = *_view;
-    v._labelTitleConnectWelcome->setText(zConnect_text("IDS_CONNECT_WELCOME"));
-    v._labelTitleSendBytes->setText(zConnect_text("IDS_CONNECTDLG_BYTESEND"));
-    v._labelTitleReceivedBytes->setText(zConnect_text("IDS_CONNECTDLG_BYTERECEIVED"));
-    v._labelTitleTotalBytes->setText(zConnect_text("IDS_CONNECTDLG_BYTETOTAL"));
-    v._labelTitleRate->setText(zConnect_text("IDS_CONNECTDLG_RATE"));
-    v._labelTitleConnectTime->setText(zConnect_text("IDS_CONNECTDLG_TIME"));
-    v._btnConnect->setText(zConnect_text("IDS_CONNECTDLG_DISCONNECTED"));
-    v._btnResetTime->setText(zConnect_text("IDS_HOMEPAGE_RESET_COUNTER"));
-    v._labelLastReset->setText(zConnect_text("IDS_HOMEPAGE_LAST_RESET"));
+    v._labelTitleConnectWelcome->setText(localizedText("IDS_CONNECT_WELCOME"));
+    v._labelTitleSendBytes->setText(localizedText("IDS_CONNECTDLG_BYTESEND"));
+    v._labelTitleReceivedBytes->setText(localizedText("IDS_CONNECTDLG_BYTERECEIVED"));
+    v._labelTitleTotalBytes->setText(localizedText("IDS_CONNECTDLG_BYTETOTAL"));
+    v._labelTitleRate->setText(localizedText("IDS_CONNECTDLG_RATE"));
+    v._labelTitleConnectTime->setText(localizedText("IDS_CONNECTDLG_TIME"));
+    v._btnConnect->setText(localizedText("IDS_CONNECTDLG_DISCONNECTED"));
+    v._btnResetTime->setText(localizedText("IDS_HOMEPAGE_RESET_COUNTER"));
+    v._labelLastReset->setText(localizedText("IDS_HOMEPAGE_LAST_RESET"));
     v._labelConnectStatus->setText(QStringLiteral("Disconnected"));
     v._btnConnect->setEnabled(false);
     v._btnResetTime->hide();
@@ -222,7 +217,7 @@ void ConnectContoroller::reset()
         return; // the window went first
     ConnectView& v = *_view;
     v._btnConnect->setEnabled(false);
-    v._btnConnect->setText(zConnect_text("IDS_CONNECTDLG_DISCONNECTED"));
+    v._btnConnect->setText(localizedText("IDS_CONNECTDLG_DISCONNECTED"));
     v.setBusy(false);
     v._btnResetTime->hide();
     v._labelTitleConnectWelcome->show();
@@ -327,7 +322,7 @@ void ConnectContoroller::showNoProfileAlert()
         return; // already asked
     const int generation = m_sheetGeneration;
     m_noProfileAlert = APPShell::beginAlertSheet(
-        zConnect_text("IDS_COMMON_WARNING"), zConnect_text("IDS_DIALUP_CANTFIND"), zConnect_text("IDS_COMMON_OK"),
+        localizedText("IDS_COMMON_WARNING"), localizedText("IDS_DIALUP_CANTFIND"), localizedText("IDS_COMMON_OK"),
         QString(),
         [this, generation, alive = std::weak_ptr<bool>(m_alive)](int, const QVariant&) {
             // Reset closed it: no sheet follows.
@@ -391,7 +386,7 @@ void ConnectContoroller::dialByAPNInfo(const APNInfo& profile)
     sendModuleNotificationConnectStateChange(StateConnecting);
     const BLConnectDialinfo dial = dialInfoForProfile(profile, ProfileDns::NotSent);
     send(WM::CONNECT_DIALUP, QVariant::fromValue(dial));
-    _view->_btnConnect->setText(zConnect_text("IDS_CONNECTDLG_CONNECTED"));
+    _view->_btnConnect->setText(localizedText("IDS_CONNECTDLG_CONNECTED"));
     _nConnectStauts = StatusConnecting;
     m_poll.arm();
 }
@@ -414,13 +409,13 @@ void ConnectContoroller::handleNotifyConnectStatus(const QVariantMap& reply)
         switch (_nConnectStauts) {
         case StatusInvalid:
             button->setEnabled(true);
-            button->setText(zConnect_text("IDS_CONNECTDLG_DISCONNECTED"));
+            button->setText(localizedText("IDS_CONNECTDLG_DISCONNECTED"));
             CNSLOG(CNSLog::ForTest, "CONNECT: NetworkConnectionInvalid!!");
             break;
         case StatusDisconnected:
             showConnectStatus(QStringLiteral("Disconnected"));
             button->setEnabled(true);
-            button->setText(zConnect_text("IDS_CONNECTDLG_DISCONNECTED"));
+            button->setText(localizedText("IDS_CONNECTDLG_DISCONNECTED"));
             sendModuleNotificationConnectStateChange(StateDisconnected);
             setUIStatistics(std::nullopt);
             CNSLOG(CNSLog::ForTest, "CONNECT: NetworkConnectionDisconnected!!");
@@ -432,7 +427,7 @@ void ConnectContoroller::handleNotifyConnectStatus(const QVariantMap& reply)
         case StatusConnected:
             showConnectStatus(QStringLiteral("Connected"));
             button->setEnabled(true);
-            button->setText(zConnect_text("IDS_CONNECTDLG_CONNECTED"));
+            button->setText(localizedText("IDS_CONNECTDLG_CONNECTED"));
             sendModuleNotificationConnectStateChange(StateConnected);
             CNSLOG(CNSLog::ForTest, "CONNECT: NetworkConnectionConnected!!");
             break;
@@ -569,7 +564,7 @@ void ConnectContoroller::actionResetConnectTime()
         return; // already asked
     const int generation = m_sheetGeneration;
     m_resetQuestion = messageOKCancelWithSelector(
-        zConnect_text("IDS_HOMEPAGE_HINT"), mainWindow(),
+        localizedText("IDS_HOMEPAGE_HINT"), mainWindow(),
         [this, generation, alive = std::weak_ptr<bool>(m_alive)](int returnCode, const QVariant&) {
             if (alive.expired() || generation != m_sheetGeneration)
                 return;

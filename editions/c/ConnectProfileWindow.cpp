@@ -31,11 +31,6 @@ namespace {
 
 constexpr int kZProfDialNumberMax = 40;
 
-QString zProfText(const char* key)
-{
-    return localizedText(QString::fromLatin1(key));
-}
-
 template <typename W>
 W* zProfNamed(W* widget, const char* name)
 {
@@ -55,10 +50,10 @@ ConnectProfileWindow::~ConnectProfileWindow() = default;
 
 void ConnectProfileWindow::awakeFromNib()
 {
-    setWindowTitle(zProfText("IDS_DIALUPSETDLG_TITLE"));
+    setWindowTitle(localizedText("IDS_DIALUPSETDLG_TITLE"));
     _imageDefault = BundleImage::named(QStringLiteral("DLG_Dialup_Setting_Default"), QStringLiteral("PNG"));
 
-    _labelTitle = zProfNamed(new QLabel(zProfText("IDS_DIALUPSETDLG_TITLE"), this), "_labelTitle");
+    _labelTitle = zProfNamed(new QLabel(localizedText("IDS_DIALUPSETDLG_TITLE"), this), "_labelTitle");
     _tableView = zProfNamed(new QTableView(this), "_tableView");
     _model = new ProfileSheetModel(_tableView);
     _model->setDefaultImage(_imageDefault);
@@ -85,11 +80,11 @@ void ConnectProfileWindow::awakeFromNib()
     connect(_tableView, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { actionDoubleClick(index.row()); });
 
-    _btnDefault = zProfNamed(new QPushButton(zProfText("IDS_DIALUPSETDLG_ACTIVE"), this), "_btnDefault");
-    _btnAdd = zProfNamed(new QPushButton(zProfText("IDS_DIALUPSETDLG_ID_BTN_ADD"), this), "_btnAdd");
-    _btnDelete = zProfNamed(new QPushButton(zProfText("IDS_COMMON_DELETE"), this), "_btnDelete");
-    _btnModify = zProfNamed(new QPushButton(zProfText("IDS_DIALUPSETDLG_ID_BTN_MODIFY"), this), "_btnModify");
-    _btnExit = zProfNamed(new QPushButton(zProfText("IDS_COMMON_OK"), this), "_btnExit");
+    _btnDefault = zProfNamed(new QPushButton(localizedText("IDS_DIALUPSETDLG_ACTIVE"), this), "_btnDefault");
+    _btnAdd = zProfNamed(new QPushButton(localizedText("IDS_DIALUPSETDLG_ID_BTN_ADD"), this), "_btnAdd");
+    _btnDelete = zProfNamed(new QPushButton(localizedText("IDS_COMMON_DELETE"), this), "_btnDelete");
+    _btnModify = zProfNamed(new QPushButton(localizedText("IDS_DIALUPSETDLG_ID_BTN_MODIFY"), this), "_btnModify");
+    _btnExit = zProfNamed(new QPushButton(localizedText("IDS_COMMON_OK"), this), "_btnExit");
     for (QPushButton* button : { _btnDefault, _btnAdd, _btnDelete, _btnModify, _btnExit }) {
         button->setAutoDefault(false);
         button->setMinimumWidth(110);
@@ -121,7 +116,7 @@ void ConnectProfileWindow::awakeFromNib()
 void ConnectProfileWindow::buildEditSheet()
 {
     _windowEditProfile = zProfNamed(new SheetDialog(this), "_windowEditProfile");
-    _windowEditProfile->setWindowTitle(zProfText("IDS_DIALUPSETDLG_TITLE"));
+    _windowEditProfile->setWindowTitle(localizedText("IDS_DIALUPSETDLG_TITLE"));
     // Escape and the close box: Cancel, or OK while viewing (Cancel is hidden then).
     _windowEditProfile->setRejectHandler([this] {
         if (_blViewWindowShow)
@@ -135,7 +130,7 @@ void ConnectProfileWindow::buildEditSheet()
         _blViewWindowShow = false;
     });
 
-    _labelEditTitle = zProfNamed(new QLabel(zProfText("IDS_DIALUPSETDLG_TITLE"), _windowEditProfile),
+    _labelEditTitle = zProfNamed(new QLabel(localizedText("IDS_DIALUPSETDLG_TITLE"), _windowEditProfile),
                                  "_labelEditTitle");
     _txtAccount = zProfNamed(new CNSTextField(Edition::C, _windowEditProfile), "_txtAccount");
     _txtAccount->setTextFormatType(0);
@@ -147,14 +142,14 @@ void ConnectProfileWindow::buildEditSheet()
     _txtPassword = zProfNamed(new QLineEdit(_windowEditProfile), "_txtPassword");
     _txtPassword->setEchoMode(QLineEdit::Password);
     _popupAuthType = zProfNamed(new QComboBox(_windowEditProfile), "_popupAuthType");
-    _popupAuthType->addItems({ zProfText("IDS_DIALUP_AUTHTYPE_NONE"), zProfText("IDS_DIALUP_AUTHTYPE_PAP"),
-                               zProfText("IDS_DIALUP_AUTHTYPE_CHAP") });
+    _popupAuthType->addItems({ localizedText("IDS_DIALUP_AUTHTYPE_NONE"), localizedText("IDS_DIALUP_AUTHTYPE_PAP"),
+                               localizedText("IDS_DIALUP_AUTHTYPE_CHAP") });
     // Every change of the name or number, typed or set, applies the OK rule.
     connect(_txtAccount, &QLineEdit::textChanged, this, [this] { editTextChanged(); });
     connect(_txtDialNumber, &QLineEdit::textChanged, this, [this] { editTextChanged(); });
 
-    _btnApply = zProfNamed(new QPushButton(zProfText("IDS_COMMON_OK"), _windowEditProfile), "_btnApply");
-    _btnExitProfile = zProfNamed(new QPushButton(zProfText("IDS_COMMON_CANCEL"), _windowEditProfile),
+    _btnApply = zProfNamed(new QPushButton(localizedText("IDS_COMMON_OK"), _windowEditProfile), "_btnApply");
+    _btnExitProfile = zProfNamed(new QPushButton(localizedText("IDS_COMMON_CANCEL"), _windowEditProfile),
                                  "_btnExitProfile");
     _btnApply->setAutoDefault(false);
     _btnExitProfile->setAutoDefault(false);
@@ -172,7 +167,7 @@ void ConnectProfileWindow::buildEditSheet()
     };
     int line = 0;
     for (const auto& [key, field] : rows) {
-        auto* caption = new QLabel(zProfText(key), _windowEditProfile);
+        auto* caption = new QLabel(localizedText(key), _windowEditProfile);
         caption->setObjectName(QString::fromLatin1(key));
         caption->setBuddy(field);
         form->addWidget(caption, line, 0, Qt::AlignRight);
@@ -320,7 +315,7 @@ void ConnectProfileWindow::tableViewSelectionDidChange()
     } else if (row == operatorCount() && store && store->isSetDefaultUserApn()) {
         defaultTitle = "IDS_DIALUPSETDLG_DEACTIVE";
     }
-    _btnDefault->setText(zProfText(defaultTitle));
+    _btnDefault->setText(localizedText(defaultTitle));
 }
 
 void ConnectProfileWindow::actionDefault()
@@ -338,14 +333,14 @@ void ConnectProfileWindow::actionDefault()
     } else if (index == 0) {
         if (store->isSetDefaultUserApn()) {
             store->removeDefaultApnItems();
-            _btnDefault->setText(zProfText("IDS_DIALUPSETDLG_ACTIVE"));
+            _btnDefault->setText(localizedText("IDS_DIALUPSETDLG_ACTIVE"));
         } else {
             store->setDefaultUserApnItemsByIndex(0);
-            _btnDefault->setText(zProfText("IDS_DIALUPSETDLG_DEACTIVE"));
+            _btnDefault->setText(localizedText("IDS_DIALUPSETDLG_DEACTIVE"));
         }
     } else {
         store->setDefaultUserApnItemsByIndex(index);
-        _btnDefault->setText(zProfText("IDS_DIALUPSETDLG_DEACTIVE"));
+        _btnDefault->setText(localizedText("IDS_DIALUPSETDLG_DEACTIVE"));
     }
     reloadTable();
 }
@@ -500,7 +495,7 @@ void ConnectProfileWindow::actionApply()
     if (result == 0)
         showInit();
     else
-        messageOK(zProfText("IDC_CONTACT_PROGRESS_ADD_FAILURE").replace(QStringLiteral("%@"), name), this);
+        messageOK(localizedText("IDC_CONTACT_PROGRESS_ADD_FAILURE").replace(QStringLiteral("%@"), name), this);
 }
 
 void ConnectProfileWindow::closeEditSheet()
@@ -533,7 +528,7 @@ void ConnectProfileWindow::actionDelete()
         return;
     QPointer<ConnectProfileWindow> self(this);
     messageOKCancelWithSelector(
-        zProfText("IDS_DIALUPSETDLG_DEL_WARNING"), this,
+        localizedText("IDS_DIALUPSETDLG_DEL_WARNING"), this,
         [self](int returnCode, const QVariant& context) {
             const std::shared_ptr<AppConfig> store = getAppConfig();
             if (!self || returnCode != APPShell::AlertDefaultReturn || !store)

@@ -14,22 +14,13 @@
 
 namespace zelmora {
 
-namespace {
-
-QString zDiagSheet_text(const char* key)
-{
-    return localizedText(QString::fromLatin1(key));
-}
-
-} // namespace
-
 DiagnosticsSheet::DiagnosticsSheet(QWidget* window) : QDialog(window)
 {
     setObjectName(QStringLiteral("_winDiag"));
     setWindowModality(Qt::WindowModal);
-    setWindowTitle(zDiagSheet_text("IDS_DIAGDLG_TITLE"));
+    setWindowTitle(localizedText("IDS_DIAGDLG_TITLE"));
 
-    _lblDiagnostic = new QLabel(zDiagSheet_text("IDS_DIAGDLG_TITLE"), this);
+    _lblDiagnostic = new QLabel(localizedText("IDS_DIAGDLG_TITLE"), this);
     QFont titleFont = _lblDiagnostic->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
@@ -41,9 +32,9 @@ DiagnosticsSheet::DiagnosticsSheet(QWidget* window) : QDialog(window)
     _textViewDiag->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     _textViewDiag->setMinimumSize(440, 500); // the whole report without scrolling
 
-    _btnDiagRefresh = new QPushButton(zDiagSheet_text("IDS_PAGE_CONTACT_BTN_REFRESH"), this);
-    _btnDiagExport = new QPushButton(zDiagSheet_text("IDS_COMMON_EXPORT"), this);
-    _btnDiagCancel = new QPushButton(zDiagSheet_text("IDS_COMMON_CANCEL"), this);
+    _btnDiagRefresh = new QPushButton(localizedText("IDS_PAGE_CONTACT_BTN_REFRESH"), this);
+    _btnDiagExport = new QPushButton(localizedText("IDS_COMMON_EXPORT"), this);
+    _btnDiagCancel = new QPushButton(localizedText("IDS_COMMON_CANCEL"), this);
     for (QPushButton* button : { _btnDiagRefresh, _btnDiagExport, _btnDiagCancel })
         button->setAutoDefault(false);
     connect(_btnDiagRefresh, &QPushButton::clicked, this, &DiagnosticsSheet::refreshRequested);

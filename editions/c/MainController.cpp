@@ -40,11 +40,6 @@ namespace {
 
 namespace WM = WorkMessage;
 
-QString zelmoraMain_text(const char* key)
-{
-    return localizedText(QString::fromLatin1(key));
-}
-
 } // namespace
 
 MainController::MainController(MainControllerServices services, QObject* parent)
@@ -139,7 +134,7 @@ void MainController::awakeFromNib()
     m_view->_imageNetConnect->hide();
     m_view->_imageRoam->hide();
     m_view->_labelBearer->clear();
-    m_view->_labelStatus->setText(zelmoraMain_text("IDS_MAINDLG_STATUS_NO_DEVICE"));
+    m_view->_labelStatus->setText(localizedText("IDS_MAINDLG_STATUS_NO_DEVICE"));
     m_view->window()->installEventFilter(this);
     connectMenus();
     loadModule();
@@ -161,7 +156,7 @@ void MainController::loadModule()
             bar->addTabByAgent(*agent);
     };
     const auto addLinkTab = [this, bar](const char* image, const char* key, void (MainController::*action)()) {
-        const QString text = zelmoraMain_text(key);
+        const QString text = localizedText(key);
         bar->addTabByView(nullptr, BundleImage::named(QStringLiteral("%1_01.PNG").arg(QLatin1String(image))),
                           BundleImage::named(QStringLiteral("%1_03.PNG").arg(QLatin1String(image))), text, text, this,
                           [this, action] { (this->*action)(); });
@@ -374,8 +369,8 @@ bool MainController::windowShouldClose()
     box->setTextFormat(Qt::PlainText);
     box->setWindowTitle(name);
     box->setText(QStringLiteral("Voulez vous fermer ") + name + QLatin1Char('?'));
-    QPushButton* ok = box->addButton(zelmoraMain_text("IDS_COMMON_OK"), QMessageBox::AcceptRole);
-    box->addButton(zelmoraMain_text("IDS_COMMON_CANCEL"), QMessageBox::RejectRole);
+    QPushButton* ok = box->addButton(localizedText("IDS_COMMON_OK"), QMessageBox::AcceptRole);
+    box->addButton(localizedText("IDS_COMMON_CANCEL"), QMessageBox::RejectRole);
     box->setDefaultButton(ok);
     box->setWindowModality(Qt::WindowModal);
     connect(box, &QMessageBox::finished, this, [this, box, ok] {
@@ -462,7 +457,7 @@ void MainController::showInitFailed()
 {
     CNSLOG(CNSLog::Error, "start-up gave up after its retries");
     // Shown as it is: the device and SIM states would choose another text.
-    m_view->_labelStatus->setText(zelmoraMain_text("IDS_MAINDLG_STATUS_INIT_FAILED"));
+    m_view->_labelStatus->setText(localizedText("IDS_MAINDLG_STATUS_INIT_FAILED"));
 }
 
 bool MainController::equipmentRetryPending() const
@@ -481,13 +476,13 @@ void MainController::updateStatusInfo(const QString& text)
 {
     QString shown = text;
     if (_deviceStatus == DeviceInitialising)
-        shown = zelmoraMain_text("IDS_MAINDLG_STATUS_INITIALIZING");
+        shown = localizedText("IDS_MAINDLG_STATUS_INITIALIZING");
     else if (_deviceStatus == DeviceAbsent)
-        shown = zelmoraMain_text("IDS_MAINDLG_STATUS_NO_DEVICE");
+        shown = localizedText("IDS_MAINDLG_STATUS_NO_DEVICE");
     else if (_simStatus == SimPinNotEntered)
-        shown = zelmoraMain_text("IDS_MAINDLG_STATUS_INVALID_SIM");
+        shown = localizedText("IDS_MAINDLG_STATUS_INVALID_SIM");
     else if (_simStatus == SimAbsent)
-        shown = zelmoraMain_text("IDS_MAINDLG_STATUS_NO_SIM");
+        shown = localizedText("IDS_MAINDLG_STATUS_NO_SIM");
     m_view->_labelStatus->setText(shown);
 }
 

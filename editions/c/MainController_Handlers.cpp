@@ -31,11 +31,6 @@ namespace {
 namespace WM = WorkMessage;
 namespace MN = ModuleNotification;
 
-QString zelmoraHandlers_text(const char* key)
-{
-    return localizedText(QString::fromLatin1(key));
-}
-
 } // namespace
 
 // ---- Start-up chain -------------------------------------------------------------------------------
@@ -78,11 +73,11 @@ void MainController::handlePinStatusUpdateNotification(const QVariantMap& userIn
         break;
     case PINController::PinStatusNoSim:
         _simStatus = SimAbsent;
-        updateStatusInfo(zelmoraHandlers_text("IDS_MAINDLG_STATUS_NO_SIM"));
+        updateStatusInfo(localizedText("IDS_MAINDLG_STATUS_NO_SIM"));
         break;
     case PINController::PinStatusCodeCancelled:
         _simStatus = SimPinNotEntered;
-        updateStatusInfo(zelmoraHandlers_text("IDS_MAINDLG_STATUS_INVALID_SIM"));
+        updateStatusInfo(localizedText("IDS_MAINDLG_STATUS_INVALID_SIM"));
         m_view->_menuRequestPINEnable->setEnabled(false);
         m_view->_menuRequestPINDisable->setEnabled(false);
         break;
@@ -100,7 +95,7 @@ void MainController::handlePinStatusUpdateNotification(const QVariantMap& userIn
         }
         _simStatus = SimUnknown;
         _deviceStatus = DeviceReady;
-        updateStatusInfo(zelmoraHandlers_text("IDS_MAINDLG_STATUS_INVALID_SIM"));
+        updateStatusInfo(localizedText("IDS_MAINDLG_STATUS_INVALID_SIM"));
         m_view->_menuUnlockSIM->setEnabled(true);
         break;
     case PINController::PinStatusEntryPending:
@@ -212,7 +207,7 @@ void MainController::handleUsbUnplugged()
     CNSLOG(CNSLog::Normal, "handleUsbUnplugged");
     resetModules();
     _deviceStatus = DeviceAbsent;
-    updateStatusInfo(zelmoraHandlers_text("IDS_MAINDLG_STATUS_NO_DEVICE"));
+    updateStatusInfo(localizedText("IDS_MAINDLG_STATUS_NO_DEVICE"));
     startResetTimer(kRetryAfterResetMs); // armed only while awake
 }
 

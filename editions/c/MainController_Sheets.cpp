@@ -21,15 +21,6 @@
 
 namespace zelmora {
 
-namespace {
-
-QString zelmoraSheets_text(const char* key)
-{
-    return localizedText(QString::fromLatin1(key));
-}
-
-} // namespace
-
 // ---- Sound settings -------------------------------------------------------------------------------
 
 void MainController::actionSystemSetting()
@@ -68,7 +59,7 @@ void MainController::actionSystemSettingOK()
     // The sheet stays, showing what is in force, so the user can see what the alert means.
     _winSystemSetting->setSwitches(config ? config->getConnectSoundEnable() : true,
                                    config ? config->getDisconnectSoundEnable() : true);
-    messageOK(zelmoraSheets_text("IDS_SYSTEMSETTINGDLG_SAVE_KO"), _winSystemSetting);
+    messageOK(localizedText("IDS_SYSTEMSETTINGDLG_SAVE_KO"), _winSystemSetting);
 }
 
 void MainController::actionSystemSettingCancel()
@@ -148,7 +139,7 @@ void MainController::savePanelDidEnd(int returnCode, const QString& path)
         return;
     CNSLOG(CNSLog::Error, "diagnostics not exported to %s: %s", qPrintable(path), qPrintable(error));
     QWidget* sheet = _winDiag ? static_cast<QWidget*>(_winDiag.data()) : m_view->window();
-    messageOK(zelmoraSheets_text("IDS_DIAGDLG_EXPORT_KO").replace(QStringLiteral("%@"), QDir::toNativeSeparators(path)),
+    messageOK(localizedText("IDS_DIAGDLG_EXPORT_KO").replace(QStringLiteral("%@"), QDir::toNativeSeparators(path)),
               sheet);
 }
 

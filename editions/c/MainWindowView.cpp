@@ -15,14 +15,9 @@ namespace zelmora {
 
 namespace {
 
-QString zelmoraWindow_text(const char* key)
-{
-    return localizedText(QString::fromLatin1(key));
-}
-
 QAction* zelmoraWindow_checkable(QMenu* menu, const char* key)
 {
-    QAction* action = menu->addAction(zelmoraWindow_text(key));
+    QAction* action = menu->addAction(localizedText(key));
     action->setCheckable(true);
     return action;
 }
@@ -65,8 +60,8 @@ MainWindowView::MainWindowView(const QString& appName) : m_window(std::make_uniq
     _imageViewMsg->hide();
 
     const auto command = [this](const char* key) {
-        auto* action = new QAction(zelmoraWindow_text(key), m_window.get());
-        action->setToolTip(zelmoraWindow_text(key));
+        auto* action = new QAction(localizedText(key), m_window.get());
+        action->setToolTip(localizedText(key));
         m_window->addAction(action);
         return action;
     };
@@ -82,7 +77,7 @@ MainWindowView::~MainWindowView() = default;
 void MainWindowView::buildMenus(const QString& appName)
 {
     const auto withName = [&appName](const char* key) {
-        return zelmoraWindow_text(key).replace(QStringLiteral("%@"), appName);
+        return localizedText(key).replace(QStringLiteral("%@"), appName);
     };
     QMenuBar* bar = m_window->menuBar();
 
@@ -94,9 +89,9 @@ void MainWindowView::buildMenus(const QString& appName)
     _menuMainQuit = appMenu->addAction(withName("IDS_MAC_QUIT"));
     _menuMainQuit->setShortcut(QKeySequence::Quit);
 
-    _menuEdit = bar->addMenu(zelmoraWindow_text("IDS_PAGE_CONTACT_EDIT"));
+    _menuEdit = bar->addMenu(localizedText("IDS_PAGE_CONTACT_EDIT"));
     const auto editItem = [this](const char* key, QKeySequence::StandardKey keys) {
-        QAction* action = _menuEdit->addAction(zelmoraWindow_text(key));
+        QAction* action = _menuEdit->addAction(localizedText(key));
         action->setShortcut(keys);
         return action;
     };
@@ -108,38 +103,38 @@ void MainWindowView::buildMenus(const QString& appName)
     _menuMainPaste = editItem("IDS_MAC_PASTE", QKeySequence::Paste);
     _menuMainSelectAll = editItem("IDS_MAC_SELECT_ALL", QKeySequence::SelectAll);
 
-    QMenu* settings = _menuSettings = bar->addMenu(zelmoraWindow_text("IDS_MAIN_ID_MENU_SETTINGS"));
-    _menuNetworkSelect = settings->addMenu(zelmoraWindow_text("IDS_MAIN_ID_MENUITEM_NETWORKSELECTION"));
+    QMenu* settings = _menuSettings = bar->addMenu(localizedText("IDS_MAIN_ID_MENU_SETTINGS"));
+    _menuNetworkSelect = settings->addMenu(localizedText("IDS_MAIN_ID_MENUITEM_NETWORKSELECTION"));
     _menuSelectAuto = zelmoraWindow_checkable(_menuNetworkSelect, "IDS_MAIN_ID_MENUITEM_AUTO");
     _menuSelectManual = zelmoraWindow_checkable(_menuNetworkSelect, "IDS_MAIN_ID_MENUITEM_NS_MANUALLY");
-    _menuNetworkMode = settings->addMenu(zelmoraWindow_text("IDS_MAIN_ID_MENUITEM_NETWORKMODE"));
+    _menuNetworkMode = settings->addMenu(localizedText("IDS_MAIN_ID_MENUITEM_NETWORKMODE"));
     _menuNetworkModeAuto = zelmoraWindow_checkable(_menuNetworkMode, "IDS_MAIN_ID_MENUITEM_AUTO");
     _menuNetworkMode3GOnly = zelmoraWindow_checkable(_menuNetworkMode, "IDS_MAIN_ID_MENUITEM_NM_UMTSHSPAONLY");
     _menuNetworkMode2GOnly = zelmoraWindow_checkable(_menuNetworkMode, "IDS_MAIN_ID_MENUITEM_NM_GPRSEDGEONLY");
-    _menuNetworkBand = settings->addMenu(zelmoraWindow_text("IDS_MAIN_ID_MENUITEM_NETWORKBAND"));
+    _menuNetworkBand = settings->addMenu(localizedText("IDS_MAIN_ID_MENUITEM_NETWORKBAND"));
     _menuNetworkBandAuto = zelmoraWindow_checkable(_menuNetworkBand, "IDS_MAIN_ID_MENUITEM_AUTO");
     _menuNetworkBandEUOnly = zelmoraWindow_checkable(_menuNetworkBand, "IDS_MAIN_ID_MENUITEM_NB_EUBANDONLY");
     _menuNetworkBandUSOnly = zelmoraWindow_checkable(_menuNetworkBand, "IDS_MAIN_ID_MENUITEM_NB_USBANDSONLY");
     _menuNetworkBand2GOnly = zelmoraWindow_checkable(_menuNetworkBand, "IDS_MAIN_ID_MENUITEM_NB_GPRSEDGEONLY");
     _menuNetworkBand3GOnly = zelmoraWindow_checkable(_menuNetworkBand, "IDS_MAIN_ID_MENUITEM_NB_UMTSONLY");
     settings->addSeparator();
-    _menuRequestPIN = settings->addMenu(zelmoraWindow_text("IDS_MAIN_ID_MENUITEM_REQUEST_PIN"));
+    _menuRequestPIN = settings->addMenu(localizedText("IDS_MAIN_ID_MENUITEM_REQUEST_PIN"));
     _menuRequestPINEnable = zelmoraWindow_checkable(_menuRequestPIN, "IDS_MAIN_ID_MENUITEM_ENABLE_PIN");
     _menuRequestPINDisable = zelmoraWindow_checkable(_menuRequestPIN, "IDS_MAIN_ID_MENUITEM_DISABLE_PIN");
-    _menuChangePIN = settings->addAction(zelmoraWindow_text("IDS_MAIN_ID_MENUITEM_CHANGE_PIN"));
-    _menuUnlockSIM = settings->addAction(zelmoraWindow_text("IDS_MAIN_ID_MENUITEM_UNLOCK_SIM"));
+    _menuChangePIN = settings->addAction(localizedText("IDS_MAIN_ID_MENUITEM_CHANGE_PIN"));
+    _menuUnlockSIM = settings->addAction(localizedText("IDS_MAIN_ID_MENUITEM_UNLOCK_SIM"));
     settings->addSeparator();
-    _menuSmsSetting = settings->addAction(zelmoraWindow_text("IDS_MAIN_ID_MENUITEM_SMS_SETTINGS"));
-    _menuConnectionProfile = settings->addAction(zelmoraWindow_text("IDS_MAIN_ID_MENUITEM_CONNECTION_PROFILE"));
-    _menuSystemSetting = settings->addAction(zelmoraWindow_text("IDS_MAIN_ID_MENUITEM_SYS_SETTINGS"));
+    _menuSmsSetting = settings->addAction(localizedText("IDS_MAIN_ID_MENUITEM_SMS_SETTINGS"));
+    _menuConnectionProfile = settings->addAction(localizedText("IDS_MAIN_ID_MENUITEM_CONNECTION_PROFILE"));
+    _menuSystemSetting = settings->addAction(localizedText("IDS_MAIN_ID_MENUITEM_SYS_SETTINGS"));
 
-    _menuMainHelpTop = bar->addMenu(zelmoraWindow_text("IDS_HELP"));
+    _menuMainHelpTop = bar->addMenu(localizedText("IDS_HELP"));
     _menuMainHelpItem =
-        _menuMainHelpTop->addAction(QStringLiteral("%1 %2").arg(appName, zelmoraWindow_text("IDS_HELP")));
-    _menuHelp = _menuMainHelpTop->addAction(zelmoraWindow_text("IDS_TRAY_ID_MENUITEM_HELP"));
+        _menuMainHelpTop->addAction(QStringLiteral("%1 %2").arg(appName, localizedText("IDS_HELP")));
+    _menuHelp = _menuMainHelpTop->addAction(localizedText("IDS_TRAY_ID_MENUITEM_HELP"));
     _menuMainHelpTop->addSeparator();
-    _menuAbout = _menuMainHelpTop->addAction(zelmoraWindow_text("IDS_TRAY_ID_MENUITEM_ABOUT"));
-    _menuDiagnostic = _menuMainHelpTop->addAction(zelmoraWindow_text("IDS_MAIN_ID_MENUITEM_DIAGNOSTICS"));
+    _menuAbout = _menuMainHelpTop->addAction(localizedText("IDS_TRAY_ID_MENUITEM_ABOUT"));
+    _menuDiagnostic = _menuMainHelpTop->addAction(localizedText("IDS_MAIN_ID_MENUITEM_DIAGNOSTICS"));
 }
 
 } // namespace zelmora

@@ -96,15 +96,15 @@ void NetworkController::showNetworkSerachWindow()
 void NetworkController::awakeFromNib()
 {
     NetworkSearchWindow& w = *_winSearach;
-    const auto text = [](const char* key) { return localizedText(QString::fromLatin1(key)); };
-    w.setWindowTitle(text("IDS_NETWORKSELDLG_STATIC_TITLE"));
-    w._lblWinTitle->setText(text("IDS_NETWORKSELDLG_STATIC_TITLE"));
-    w._lblSearchTitle->setText(text("IDS_NETWORKSELDLG_STATIC_PROMPT"));
-    w._btnSearch->setText(text("IDS_NETWORKSELDLG_BTN_SEARCH"));
-    w._btnCancel->setText(text("IDS_COMMON_CANCEL"));
-    w._btnSelect->setText(text("IDS_NETWORKSELDLG_BTN_SELECT"));
-    w.m_tableModel->setHeaders({ text("IDS_NETWORKSELDLG_LIST_OPERATOR"), text("IDS_NETWORKSELDLG_LIST_SERVICE"),
-                                 text("IDS_NETWORKSELDLG_LIST_STATE") });
+    w.setWindowTitle(localizedText("IDS_NETWORKSELDLG_STATIC_TITLE"));
+    w._lblWinTitle->setText(localizedText("IDS_NETWORKSELDLG_STATIC_TITLE"));
+    w._lblSearchTitle->setText(localizedText("IDS_NETWORKSELDLG_STATIC_PROMPT"));
+    w._btnSearch->setText(localizedText("IDS_NETWORKSELDLG_BTN_SEARCH"));
+    w._btnCancel->setText(localizedText("IDS_COMMON_CANCEL"));
+    w._btnSelect->setText(localizedText("IDS_NETWORKSELDLG_BTN_SELECT"));
+    w.m_tableModel->setHeaders({ localizedText("IDS_NETWORKSELDLG_LIST_OPERATOR"),
+                                 localizedText("IDS_NETWORKSELDLG_LIST_SERVICE"),
+                                 localizedText("IDS_NETWORKSELDLG_LIST_STATE") });
     QObject::connect(w._btnSearch, &QPushButton::clicked, &w, [this] { actionSearchNetwork(); });
     QObject::connect(w._btnSelect, &QPushButton::clicked, &w, [this] { actionSelect(); });
     QObject::connect(w._btnCancel, &QPushButton::clicked, &w, [this] { actionCancel(); });

@@ -128,28 +128,28 @@ void PhoneBookContoroller::awakeFromNib()
 
 void PhoneBookContoroller::localLizedUIComponent()
 {
-    const auto text = [](const char* key) { return localizedText(QString::fromLatin1(key)); };
-    m_page._btnSIM->setText(text("IDS_COMMON_MEMORY_SIM"));
-    m_page._btnME->setText(text("IDS_COMMON_MEMORY_ME"));
-    m_page._btnLOCAL->setText(text("IDS_PAGE_CONTACT_BTN_PC"));
-    m_page._btnNew->setText(text("IDS_PAGE_CONTACT_BTN_NEW"));
-    m_page._btnEdit->setText(text("IDS_PAGE_CONTACT_EDIT"));
-    m_page._btnDelete->setText(text("IDS_COMMON_DELETE"));
-    m_page._btnSendSMS->setText(text("IDS_PAGE_CONTACT_SEND_SMS"));
-    m_model->setHeaders({ QString(), text("IDS_PAGE_CONTACT_NAME"), text("IDS_PAGE_CONTACT_NUMBER") });
-    m_sheet._lblTitle->setText(text("IDS_CONTACTMODIFYDLG_TITLE"));
-    m_sheet._lblName->setText(text("IDS_PAGE_CONTACT_NAME"));
-    m_sheet._lblNumber->setText(text("IDS_PAGE_CONTACT_NUMBER"));
-    m_sheet._btnOK->setText(text("IDS_COMMON_OK"));
-    m_sheet._btnCancel->setText(text("IDS_COMMON_CANCEL"));
-    m_page._menuNew->setText(text("IDS_PAGE_CONTACT_BTN_NEW"));
-    m_page._menuEdit->setText(text("IDS_CONTACTDLG_ID_MENU_EDIT"));
-    m_page._menuSendSMS->setText(text("IDS_CONTACTDLG_ID_MENU_SEND"));
-    m_page._menuDelete->setText(text("IDS_COMMON_DELETE"));
-    m_page._menuCopy->setTitle(text("IDS_CONTACTDLG_ID_MENU_STORETO"));
-    m_page._menuCopyME->setText(text("IDS_COMMON_MEMORY_ME"));
-    m_page._menuCopySIM->setText(text("IDS_COMMON_MEMORY_SIM"));
-    m_page._menuCopyLOCAL->setText(text("IDS_PAGE_CONTACT_BTN_PC"));
+    m_page._btnSIM->setText(localizedText("IDS_COMMON_MEMORY_SIM"));
+    m_page._btnME->setText(localizedText("IDS_COMMON_MEMORY_ME"));
+    m_page._btnLOCAL->setText(localizedText("IDS_PAGE_CONTACT_BTN_PC"));
+    m_page._btnNew->setText(localizedText("IDS_PAGE_CONTACT_BTN_NEW"));
+    m_page._btnEdit->setText(localizedText("IDS_PAGE_CONTACT_EDIT"));
+    m_page._btnDelete->setText(localizedText("IDS_COMMON_DELETE"));
+    m_page._btnSendSMS->setText(localizedText("IDS_PAGE_CONTACT_SEND_SMS"));
+    m_model->setHeaders(
+        { QString(), localizedText("IDS_PAGE_CONTACT_NAME"), localizedText("IDS_PAGE_CONTACT_NUMBER") });
+    m_sheet._lblTitle->setText(localizedText("IDS_CONTACTMODIFYDLG_TITLE"));
+    m_sheet._lblName->setText(localizedText("IDS_PAGE_CONTACT_NAME"));
+    m_sheet._lblNumber->setText(localizedText("IDS_PAGE_CONTACT_NUMBER"));
+    m_sheet._btnOK->setText(localizedText("IDS_COMMON_OK"));
+    m_sheet._btnCancel->setText(localizedText("IDS_COMMON_CANCEL"));
+    m_page._menuNew->setText(localizedText("IDS_PAGE_CONTACT_BTN_NEW"));
+    m_page._menuEdit->setText(localizedText("IDS_CONTACTDLG_ID_MENU_EDIT"));
+    m_page._menuSendSMS->setText(localizedText("IDS_CONTACTDLG_ID_MENU_SEND"));
+    m_page._menuDelete->setText(localizedText("IDS_COMMON_DELETE"));
+    m_page._menuCopy->setTitle(localizedText("IDS_CONTACTDLG_ID_MENU_STORETO"));
+    m_page._menuCopyME->setText(localizedText("IDS_COMMON_MEMORY_ME"));
+    m_page._menuCopySIM->setText(localizedText("IDS_COMMON_MEMORY_SIM"));
+    m_page._menuCopyLOCAL->setText(localizedText("IDS_PAGE_CONTACT_BTN_PC"));
 }
 
 PhoneBookSelectWindow* PhoneBookContoroller::selectWindow() const

@@ -31,7 +31,7 @@ namespace ZPbEditWM = WorkMessage;
 // The text of key with its "%@" replaced by argument once; the text is never used as a format.
 QString zPbEditFilled(const char* key, const QString& argument)
 {
-    QString text = localizedText(QString::fromLatin1(key));
+    QString text = localizedText(key);
     const qsizetype at = text.indexOf(QLatin1String("%@"));
     if (at >= 0)
         text.replace(at, 2, argument);
@@ -431,7 +431,7 @@ int PhoneBookContoroller::copyToStore(int store)
         tooMany = "IDS_PAGE_CONTACT_PHONEMAXSTOR";
     if (tooMany) {
         endRun();
-        alert(localizedText(QString::fromLatin1(tooMany)), mainWindow());
+        alert(localizedText(tooMany), mainWindow());
         return 1;
     }
     m_copyTo = store;

@@ -75,7 +75,7 @@ void PhoneBookSelectWindow::localLizedUIComponent()
     m_lblSelectContacts->setText(localizedText(QStringLiteral("IDS_SMSSELDLG_TITLE")));
     const char* keys[] = { "IDS_COMMON_MEMORY_SIM", "IDS_COMMON_MEMORY_ME", "IDS_PAGE_CONTACT_BTN_PC" };
     for (int i = 0; i < 3; ++i)
-        m_popupBtnStore->setItemText(i, localizedText(QString::fromLatin1(keys[i])));
+        m_popupBtnStore->setItemText(i, localizedText(keys[i]));
     m_btnOK->setText(localizedText(QStringLiteral("IDS_COMMON_OK")));
     m_btnCancel->setText(localizedText(QStringLiteral("IDS_COMMON_CANCEL")));
 }

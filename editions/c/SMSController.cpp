@@ -51,11 +51,6 @@ namespace MN = ModuleNotification;
 // Packet type of a later part of a concatenated message: it replaces the listed entry.
 constexpr int kZSmsLaterPart = 2;
 
-QString zSms_text(const char* key)
-{
-    return localizedText(QString::fromLatin1(key));
-}
-
 QPushButton* zSms_button(QWidget* parent, const char* name)
 {
     auto* button = new QPushButton(parent);
@@ -95,7 +90,7 @@ SMSController::SMSController(const ModuleContext& context, std::function<void()>
     _tableView->setModel(m_model);
     awakeFromNib();
 
-    const QString toolTip = zSms_text("IDS_MAINDLG_SMS");
+    const QString toolTip = localizedText("IDS_MAINDLG_SMS");
     m_tabAgent = std::make_unique<ImageTabItemAgent>(
         _view, BundleImage::named(QStringLiteral("Main_BTN_SMS_01"), QStringLiteral("PNG")),
         BundleImage::named(QStringLiteral("Main_BTN_SMS_03"), QStringLiteral("PNG")), moduleIdentifier(), toolTip);
@@ -213,23 +208,24 @@ void SMSController::awakeFromNib()
 
 void SMSController::localLizedUIComponent()
 {
-    _menuNew->setText(zSms_text("IDS_PAGE_SMS_NEW"));
-    _menuReply->setText(zSms_text("IDS_PAGE_SMS_REPLY"));
-    _menuForward->setText(zSms_text("IDS_PAGE_SMS_FORWARD"));
-    _menuResend->setText(zSms_text("IDS_PAGE_SMS_RESEND"));
-    _menuItemDelete->setText(zSms_text("IDS_COMMON_DELETE"));
-    _menuExport->setText(zSms_text("IDS_PAGE_SMS_EXPORT"));
-    _btnInbox->setText(zSms_text("IDS_PAGE_SMS_INBOX"));
-    _btnOutbox->setText(zSms_text("IDS_PAGE_SMS_OUTBOX"));
-    _btnSendItems->setText(zSms_text("IDS_PAGE_SMS_SENTBOX"));
-    _btnDraftbox->setText(zSms_text("IDS_PAGE_SMS_DRAFTBOX"));
-    _btnNew->setText(zSms_text("IDS_PAGE_SMS_NEW"));
-    _btnReply->setText(zSms_text("IDS_PAGE_SMS_REPLY"));
-    _btnForward->setText(zSms_text("IDS_PAGE_SMS_FORWARD"));
-    _btnDelete->setText(zSms_text("IDS_COMMON_DELETE"));
-    _btnResend->setText(zSms_text("IDS_PAGE_SMS_RESEND"));
+    _menuNew->setText(localizedText("IDS_PAGE_SMS_NEW"));
+    _menuReply->setText(localizedText("IDS_PAGE_SMS_REPLY"));
+    _menuForward->setText(localizedText("IDS_PAGE_SMS_FORWARD"));
+    _menuResend->setText(localizedText("IDS_PAGE_SMS_RESEND"));
+    _menuItemDelete->setText(localizedText("IDS_COMMON_DELETE"));
+    _menuExport->setText(localizedText("IDS_PAGE_SMS_EXPORT"));
+    _btnInbox->setText(localizedText("IDS_PAGE_SMS_INBOX"));
+    _btnOutbox->setText(localizedText("IDS_PAGE_SMS_OUTBOX"));
+    _btnSendItems->setText(localizedText("IDS_PAGE_SMS_SENTBOX"));
+    _btnDraftbox->setText(localizedText("IDS_PAGE_SMS_DRAFTBOX"));
+    _btnNew->setText(localizedText("IDS_PAGE_SMS_NEW"));
+    _btnReply->setText(localizedText("IDS_PAGE_SMS_REPLY"));
+    _btnForward->setText(localizedText("IDS_PAGE_SMS_FORWARD"));
+    _btnDelete->setText(localizedText("IDS_COMMON_DELETE"));
+    _btnResend->setText(localizedText("IDS_PAGE_SMS_RESEND"));
     m_model->setHeaders(
-        { QString(), zSms_text("IDS_PAGE_SMS_FROM"), zSms_text("IDS_PAGE_SMS_TEXT"), zSms_text("IDS_PAGE_SMS_DATETIME") });
+        { QString(), localizedText("IDS_PAGE_SMS_FROM"), localizedText("IDS_PAGE_SMS_TEXT"),
+          localizedText("IDS_PAGE_SMS_DATETIME") });
 }
 
 // ---- Lifecycle --------------------------------------------------------------------------------------
@@ -346,7 +342,7 @@ void SMSController::noteSaveResult(int result)
 void SMSController::reportSaveResult(int result)
 {
     if (result != 0)
-        alert(zSms_text("IDS_SMS_SAVE_KO"));
+        alert(localizedText("IDS_SMS_SAVE_KO"));
 }
 
 // ---- Start chain ----------------------------------------------------------------------------------
@@ -468,9 +464,9 @@ void SMSController::handleReceiveSMS(const QVariantMap& reply)
     if (item.nClass == 0) {
         if (!_winNewSMS) {
             _winNewSMS = new SMSNewMessageSheet(APPShell::getMainWindow());
-            _winNewSMS->setWindowTitle(zSms_text("IDS_NEWSMS_TITLE"));
-            _winNewSMS->setTexts(zSms_text("IDS_PAGE_SMS_FROM"), zSms_text("IDS_PAGE_SMS_DATETIME"),
-                                 zSms_text("IDS_COMMON_CANCEL"));
+            _winNewSMS->setWindowTitle(localizedText("IDS_NEWSMS_TITLE"));
+            _winNewSMS->setTexts(localizedText("IDS_PAGE_SMS_FROM"), localizedText("IDS_PAGE_SMS_DATETIME"),
+                                 localizedText("IDS_COMMON_CANCEL"));
             _winNewSMS->setRejectHandler([this] { _winNewSMS->closeSheet(); });
             connect(_winNewSMS->_btnNewSmsCancel, &QPushButton::clicked, this, [this] { _winNewSMS->closeSheet(); });
         }
@@ -555,7 +551,7 @@ void SMSController::selectBoxTab(int box)
         _CArrayBtnTab.at(i)->setChecked(i == box);
         _CArrayBtnTab.at(i)->setEnabled(i != box && _btnNew->isEnabled());
     }
-    m_model->setHeader(ColumnNumber, zSms_text(box == BoxInbox ? "IDS_PAGE_SMS_FROM" : "IDS_PAGE_SMS_TO"));
+    m_model->setHeader(ColumnNumber, localizedText(box == BoxInbox ? "IDS_PAGE_SMS_FROM" : "IDS_PAGE_SMS_TO"));
     m_model->setUnreadColoured(box == BoxInbox);
     _tableView->clearSelection();
     m_model->reload();
@@ -700,9 +696,10 @@ QString SMSController::getMessageDetail(const MessageItem& item) const
         const QString name = findPhoneBookNameByNumber(number);
         names.append(name.isEmpty() ? number : QStringLiteral("%1(%2)").arg(name, number));
     }
-    const QString label = zSms_text(item.getBoxType() == SmsKeys::kBoxInbox ? "IDS_PAGE_SMS_FROM" : "IDS_PAGE_SMS_TO");
+    const QString label =
+        localizedText(item.getBoxType() == SmsKeys::kBoxInbox ? "IDS_PAGE_SMS_FROM" : "IDS_PAGE_SMS_TO");
     return QStringLiteral("%1:%2\r\n%3:%4\r\n%5%6")
-        .arg(label, names.join(u';'), zSms_text("IDS_PAGE_SMS_DATETIME"), dateText(item.getDateTime()),
+        .arg(label, names.join(u';'), localizedText("IDS_PAGE_SMS_DATETIME"), dateText(item.getDateTime()),
              QStringLiteral("-----------------------------\r\n"), item.getContent());
 }
 

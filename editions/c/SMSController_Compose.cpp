@@ -37,11 +37,6 @@ namespace {
 constexpr int kZSmsComposeRecipientsLimit = 8000;
 constexpr int kZSmsComposeTextViewLimit = 1 << 20;
 
-QString zSmsCompose_text(const char* key)
-{
-    return localizedText(QString::fromLatin1(key));
-}
-
 } // namespace
 
 bool SMSController::sendRunning() const
@@ -76,12 +71,12 @@ void SMSController::initCompose()
 {
     _winEditNewMessage = std::make_shared<SMSEditWindow>(Edition::C);
     SMSEditWindow& win = *_winEditNewMessage;
-    win._lblEditSMS->setText(zSmsCompose_text("IDS_SMSDLG_TITLE"));
-    win.m_lblTo->setText(zSmsCompose_text("IDS_PAGE_SMS_TO"));
-    win._btnPBSelect->setText(zSmsCompose_text("IDS_SMSDLG_CONTACTS"));
-    win._btnSaveDraft->setText(zSmsCompose_text("IDS_SMSDLG_SAVE"));
-    win._btnSend->setText(zSmsCompose_text("IDS_SMSDLG_SEND"));
-    win._btnCancel->setText(zSmsCompose_text("IDS_COMMON_CANCEL"));
+    win._lblEditSMS->setText(localizedText("IDS_SMSDLG_TITLE"));
+    win.m_lblTo->setText(localizedText("IDS_PAGE_SMS_TO"));
+    win._btnPBSelect->setText(localizedText("IDS_SMSDLG_CONTACTS"));
+    win._btnSaveDraft->setText(localizedText("IDS_SMSDLG_SAVE"));
+    win._btnSend->setText(localizedText("IDS_SMSDLG_SEND"));
+    win._btnCancel->setText(localizedText("IDS_COMMON_CANCEL"));
     win._txtRecipients->setTextLimitMax(kZSmsComposeRecipientsLimit);
     win._txtRecipients->setTextChangeCallback([this] { recipientsEditViewChanged(); }, this);
     win._textViewSmsEditor->setTextLimitMax(kZSmsComposeTextViewLimit);
@@ -129,7 +124,7 @@ void SMSController::initCompose()
         if (!failed.isEmpty()) {
             CNSLOG(CNSLog::Error, "SMS not sent to %d recipients", static_cast<int>(failed.size()));
             // The text is filled in, never used as a format.
-            alert(zSmsCompose_text("IDS_PAGE_SMS_SEND_FAILED").replace(QStringLiteral("%@"), getPBNamesByNumbers(failed)));
+            alert(localizedText("IDS_PAGE_SMS_SEND_FAILED").replace(QStringLiteral("%@"), getPBNamesByNumbers(failed)));
         }
         reportSaveResult(std::exchange(m_saveResult, 0));
     };
@@ -280,7 +275,7 @@ void SMSController::actionSend()
 {
     const std::optional<QStringList> numbers = getNumbersFromTextFiled();
     if (!numbers || numbers->isEmpty()) {
-        alert(zSmsCompose_text("IDS_SMSDLG_WARNING"), _winEditNewMessage->window());
+        alert(localizedText("IDS_SMSDLG_WARNING"), _winEditNewMessage->window());
         return;
     }
     if (runRefused())
@@ -333,7 +328,7 @@ void SMSController::saveEditorAsDraft(bool silent)
                 if (!entry.trimmed().isEmpty())
                     numbers << entry.trimmed();
         } else {
-            alert(zSmsCompose_text("IDS_SMSDLG_WARNING"), win.window());
+            alert(localizedText("IDS_SMSDLG_WARNING"), win.window());
             return;
         }
     }

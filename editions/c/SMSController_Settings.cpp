@@ -23,11 +23,6 @@ namespace zelmora {
 
 namespace {
 
-QString zSmsSettings_text(const char* key)
-{
-    return localizedText(QString::fromLatin1(key));
-}
-
 // The period record of a validity code: 0 six hours, 1 one day, any other one week.
 BLSmsValidPeriod zSmsSettings_period(int code)
 {
@@ -54,29 +49,30 @@ void SMSController::buildSettingSheet()
     sheet->setObjectName(QStringLiteral("_winSMSSetting"));
     sheet->setWindowModality(Qt::WindowModal);
     sheet->setMinimumWidth(380);
-    sheet->setWindowTitle(zSmsSettings_text("IDS_MAIN_ID_MENUITEM_SMS_SETTINGS"));
+    sheet->setWindowTitle(localizedText("IDS_MAIN_ID_MENUITEM_SMS_SETTINGS"));
     auto* layout = new QVBoxLayout(sheet);
     auto* form = new QFormLayout;
     _txtServiceCenter = new CNSTextField(Edition::C, sheet);
     _txtServiceCenter->setObjectName(QStringLiteral("_txtServiceCenter"));
     _txtServiceCenter->setTextFormatType(1);
     _txtServiceCenter->setTextLimitMax(21);
-    form->addRow(zSmsSettings_text("IDS_SMSSETTINGDLG_STATIC_NUMBER"), _txtServiceCenter);
+    form->addRow(localizedText("IDS_SMSSETTINGDLG_STATIC_NUMBER"), _txtServiceCenter);
     _popupBtnVP = new QComboBox(sheet);
     _popupBtnVP->setObjectName(QStringLiteral("_popupBtnVP"));
-    _popupBtnVP->addItems({ zSmsSettings_text("IDS_SMSSETTINGDLG_VP_SIX_HOUR"), zSmsSettings_text("IDS_SMSSETTINGDLG_VP_ONE_DAY"),
-                            zSmsSettings_text("IDS_SMSSETTINGDLG_VP_ONE_WEEK") });
-    form->addRow(zSmsSettings_text("IDS_SMSSETTINGDLG_STATIC_VP"), _popupBtnVP);
+    _popupBtnVP->addItems({ localizedText("IDS_SMSSETTINGDLG_VP_SIX_HOUR"),
+                            localizedText("IDS_SMSSETTINGDLG_VP_ONE_DAY"),
+                            localizedText("IDS_SMSSETTINGDLG_VP_ONE_WEEK") });
+    form->addRow(localizedText("IDS_SMSSETTINGDLG_STATIC_VP"), _popupBtnVP);
     layout->addLayout(form);
-    _chkIncomingSMSSoundEnable = new QCheckBox(zSmsSettings_text("IDS_SMSSETTINGDLG_BTN_ALERT"), sheet);
+    _chkIncomingSMSSoundEnable = new QCheckBox(localizedText("IDS_SMSSETTINGDLG_BTN_ALERT"), sheet);
     _chkIncomingSMSSoundEnable->setObjectName(QStringLiteral("_chkIncomingSMSSoundEnable"));
     layout->addWidget(_chkIncomingSMSSoundEnable);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    _btnSMSSettingCancel = new QPushButton(zSmsSettings_text("IDS_COMMON_CANCEL"), sheet);
+    _btnSMSSettingCancel = new QPushButton(localizedText("IDS_COMMON_CANCEL"), sheet);
     _btnSMSSettingCancel->setObjectName(QStringLiteral("_btnSMSSettingCancel"));
     _btnSMSSettingCancel->setAutoDefault(false);
-    _btnSMSSettingOK = new QPushButton(zSmsSettings_text("IDS_COMMON_OK"), sheet);
+    _btnSMSSettingOK = new QPushButton(localizedText("IDS_COMMON_OK"), sheet);
     _btnSMSSettingOK->setObjectName(QStringLiteral("_btnSMSSettingOK"));
     _btnSMSSettingOK->setDefault(true);
     buttons->addWidget(_btnSMSSettingCancel);

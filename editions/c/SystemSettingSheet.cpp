@@ -11,36 +11,27 @@
 
 namespace zelmora {
 
-namespace {
-
-QString zSoundSheet_text(const char* key)
-{
-    return localizedText(QString::fromLatin1(key));
-}
-
-} // namespace
-
 SystemSettingSheet::SystemSettingSheet(QWidget* window) : QDialog(window)
 {
     setObjectName(QStringLiteral("_winSystemSetting"));
     setWindowModality(Qt::WindowModal);
-    setWindowTitle(zSoundSheet_text("IDS_SYSTEMSETTINGDLG_IDS_TITLE"));
+    setWindowTitle(localizedText("IDS_SYSTEMSETTINGDLG_IDS_TITLE"));
 
-    _lblSystemSettingTitle = new QLabel(zSoundSheet_text("IDS_SYSTEMSETTINGDLG_IDS_TITLE"), this);
+    _lblSystemSettingTitle = new QLabel(localizedText("IDS_SYSTEMSETTINGDLG_IDS_TITLE"), this);
     QFont titleFont = _lblSystemSettingTitle->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
     _lblSystemSettingTitle->setFont(titleFont);
-    _lblSoundSystemSetting = new QLabel(zSoundSheet_text("IDS_SYSTEMSETTINGDLG_IDS_SOUND"), this);
+    _lblSoundSystemSetting = new QLabel(localizedText("IDS_SYSTEMSETTINGDLG_IDS_SOUND"), this);
     QFont groupFont = _lblSoundSystemSetting->font();
     groupFont.setBold(true);
     _lblSoundSystemSetting->setFont(groupFont);
-    _chkConnectedSoundEnable = new QCheckBox(zSoundSheet_text("IDS_SYSTEMSETTINGDLG_IDCH_CONNECTALERT"), this);
-    _chkDisconnectedSoundEnable = new QCheckBox(zSoundSheet_text("IDS_SYSTEMSETTINGDLG_IDCH_DISCONNECTALERT"), this);
+    _chkConnectedSoundEnable = new QCheckBox(localizedText("IDS_SYSTEMSETTINGDLG_IDCH_CONNECTALERT"), this);
+    _chkDisconnectedSoundEnable = new QCheckBox(localizedText("IDS_SYSTEMSETTINGDLG_IDCH_DISCONNECTALERT"), this);
 
     auto* buttons = new QDialogButtonBox(this);
-    _btnSystemOK = buttons->addButton(zSoundSheet_text("IDS_COMMON_OK"), QDialogButtonBox::AcceptRole);
-    _btnSystemCancel = buttons->addButton(zSoundSheet_text("IDS_COMMON_CANCEL"), QDialogButtonBox::RejectRole);
+    _btnSystemOK = buttons->addButton(localizedText("IDS_COMMON_OK"), QDialogButtonBox::AcceptRole);
+    _btnSystemCancel = buttons->addButton(localizedText("IDS_COMMON_CANCEL"), QDialogButtonBox::RejectRole);
     _btnSystemOK->setDefault(true);
     // The buttons report; the box's own accept and reject would close the sheet behind the
     // controller's back.

@@ -11,3 +11,9 @@ inline QString localizedText(const QString& key)
 {
     return Bundle::main()->localizedString(key, key);
 }
+
+// For keys written as plain literals.
+inline QString localizedText(const char* key)
+{
+    return localizedText(QString::fromLatin1(key));
+}
