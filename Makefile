@@ -7,7 +7,7 @@ CMAKE_GEN  := -G Ninja
 # The program `make run` starts: Quorvail, Brennic or Zelmora.
 PROGRAM    ?= Quorvail
 
-.PHONY: all deps configure build test run test-sanitize fuzz bench clean
+.PHONY: all deps configure build test run test-sanitize fuzz bench clean install-ppp-peer
 
 all: build
 
@@ -41,6 +41,10 @@ fuzz: deps
 bench: build
 	cmake --build $(BUILD) --target benchmarks
 	for b in $(BUILD)/bench/bench_*; do $$b; done
+
+# The pppd options a desktop user may not give, for a real modem's data connection (as root).
+install-ppp-peer:
+	install -D -m 0640 -o root -g dip resources/ppp/orvel-usbmodem /etc/ppp/peers/orvel-usbmodem
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)

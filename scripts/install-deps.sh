@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev
   xdg-utils libglib2.0-bin
-  libudev-dev usb-modeswitch eject
+  libudev-dev usb-modeswitch eject ppp
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   python3-gammu

@@ -316,6 +316,17 @@ std::optional<APNInfo> ConnectContoroller::chooseProfile(bool& handled)
     return std::nullopt;
 }
 
+void ConnectContoroller::showDialFailure(const QVariantMap& reply)
+{
+    // The worker tells a failed link's reason once, with the first status 0 after it.
+    const QString key = reply.value(WM::DIAL_FAILURE).toString();
+    if (key.isEmpty())
+        return;
+    CNSLOG(CNSLog::Normal, "CONNECT: the connection ended: %s", qUtf8Printable(key));
+    APPShell::beginAlertSheet(localizedText("IDS_COMMON_WARNING"), localizedText(key), localizedText("IDS_COMMON_OK"),
+                              QString(), {}, {}, {}, APPShell::getModalWindow());
+}
+
 void ConnectContoroller::showNoProfileAlert()
 {
     if (m_noProfileAlert && m_noProfileAlert->isVisible())
@@ -419,6 +430,7 @@ void ConnectContoroller::handleNotifyConnectStatus(const QVariantMap& reply)
             sendModuleNotificationConnectStateChange(StateDisconnected);
             setUIStatistics(std::nullopt);
             CNSLOG(CNSLog::ForTest, "CONNECT: NetworkConnectionDisconnected!!");
+            showDialFailure(reply);
             break;
         case StatusConnecting:
             showConnectStatus(QStringLiteral("Connecting..."));

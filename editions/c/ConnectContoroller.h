@@ -148,6 +148,8 @@ private:
 
     std::optional<APNInfo> chooseProfile(bool& handled);
     void showNoProfileAlert();
+    // An alert with the failure's text when the status reply carries one.
+    void showDialFailure(const QVariantMap& reply);
     ConnectSelectProfileWindow* selectWindow();
     ConnectProfileWindow* profileSheet();
     void closeSheets();

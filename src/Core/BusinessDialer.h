@@ -26,4 +26,6 @@ public:
     virtual int pppStatus() = 0;
     // Duration, byte counts (64-bit) and rates of the running connection; 0 on success.
     virtual int getConnectStaticstics(BLConnectStatistics& sample) = 0;
+    // Once after a dial whose link ended in failure: the NetworkService::DialFailure; else 0.
+    virtual int takeDialFailure() { return 0; }
 };

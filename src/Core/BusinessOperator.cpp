@@ -9,6 +9,7 @@
 #include "AT_Sublayer/Utilities/SystemUtility.h"
 #include "AT_Sublayer/Utilities/UssdUtility.h"
 #include "Core/BusinessConvert.h"
+#include "Core/DialFailureText.h"
 #include "Core/WorkMessageNames.h"
 #include "SystemUtility/CNSLog.h"
 #include "SystemUtility/ConvertUtilty.h"
@@ -743,7 +744,11 @@ int BusinessOperator::GetConnectStatus(const QVariantMap&, QVariantMap& reply)
 {
     if (!m_networkOperator)
         return noDialer();
-    reply.insert(WM::VALUE_OBJECT, m_networkOperator->connectStatus());
+    const int status = m_networkOperator->connectStatus();
+    reply.insert(WM::VALUE_OBJECT, status);
+    if (status == 0)
+        if (const int failure = m_networkOperator->takeDialFailure())
+            reply.insert(WM::DIAL_FAILURE, dialFailureTextKey(failure));
     return AtResult::Success;
 }
 

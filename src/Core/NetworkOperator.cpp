@@ -26,11 +26,28 @@ std::int64_t NetworkOperator::now() const
 }
 
 int NetworkOperator::initModem() { return m_modemOperator->initModem(); }
-int NetworkOperator::dialByDialInfo(const BLConnectDialinfo& info) { return m_modemOperator->dialByDialInfo(info); }
+int NetworkOperator::dialByDialInfo(const BLConnectDialinfo& info)
+{
+    m_failureTold = false;
+    return m_modemOperator->dialByDialInfo(info);
+}
 int NetworkOperator::dialByNumber(const QString& number, const QString& accountName, const QString& password,
                                   int authType)
 {
+    m_failureTold = false;
     return m_modemOperator->dialByNumber(number, accountName, password, authType);
+}
+
+int NetworkOperator::takeDialFailure()
+{
+    if (m_failureTold || !m_modemOperator->isConnected())
+        return 0;
+    if (m_modemOperator->connectionStatus() != NetworkService::Disconnected)
+        return 0;
+    const int cause = m_modemOperator->extendedStatus().value(K::PPP).toMap().value(K::LastCause).toInt();
+    if (cause != 0)
+        m_failureTold = true;
+    return cause;
 }
 QString NetworkOperator::getModemDeviceName() const { return m_modemOperator->modemDeviceName(); }
 bool NetworkOperator::isConnected() const { return m_modemOperator->isConnected(); }

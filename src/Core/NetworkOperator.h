@@ -38,6 +38,9 @@ public:
     int connectStatus();
     // The PPP "Status" (8 running) or -1 without a service or PPP status. 8 starts counting.
     int pppStatus();
+    // Why the link of the last dial ended (NetworkService::DialFailure, the service's
+    // "LastCause"), told once per dial; 0 while nothing is to tell.
+    int takeDialFailure();
 
     void startCountingNetworkData();
     void endCountingNetworkData();
@@ -62,4 +65,5 @@ private:
     std::uint64_t m_nMaxSentBPS = 0;
     std::uint64_t m_nMaxReceivedBPS = 0;
     bool m_blBeginCount = false;
+    bool m_failureTold = true;   // nothing to tell before the first dial
 };

@@ -21,6 +21,7 @@ public:
     int connectStatus() override { return m_dialer.connectStatus(); }
     int pppStatus() override { return m_dialer.pppStatus(); }
     int getConnectStaticstics(BLConnectStatistics& sample) override { return m_dialer.getConnectStaticstics(sample); }
+    int takeDialFailure() override { return m_dialer.takeDialFailure(); }
 
 private:
     NetworkOperator& m_dialer;

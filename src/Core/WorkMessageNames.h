@@ -68,6 +68,8 @@ inline const QString ERROR_CODE = QStringLiteral("ERROR_CODE");
 inline const QString SUB_ERROR_CODE = QStringLiteral("SUB_ERROR_CODE");
 inline const QString VALUE_OBJECT = QStringLiteral("VALUE_OBJECT");
 inline const QString USER_INFO = QStringLiteral("USER_INFO");
+// In a connection-status reply of 0 after a failed dial: the text key of the failure's message.
+inline const QString DIAL_FAILURE = QStringLiteral("DIAL_FAILURE");
 inline const QString REQUESTER = QStringLiteral("REQUESTER");
 inline const QString UNREAD_REF = QStringLiteral("UnreadRef");
 inline const QString UNREAD_TAG = QStringLiteral("UnreadTag");

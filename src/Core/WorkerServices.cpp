@@ -28,9 +28,13 @@ WorkerServices::WorkerServices(Options options)
     , m_layer(m_options.simulatedDeviceDir.isEmpty() ? SysfsDeviceLayer::createHardware()
                                                       : SysfsDeviceLayer::createSimulated(m_options.simulatedDeviceDir))
     , m_devices(std::make_unique<DeviceUtility>(*m_layer, m_options.edition, m_runner.get()))
-    , m_network(std::make_shared<ModemPortNetworkService>(
-          m_options.uptime, m_options.dialLog ? m_options.dialLog : ModemPortNetworkService::LogSink(logDialLine)))
+    , m_usesPppd(m_options.pppd.has_value() || m_options.simulatedDeviceDir.isEmpty())
 {
+    const std::function<void(const QString&)> log = m_options.dialLog ? m_options.dialLog : logDialLine;
+    if (m_usesPppd)
+        m_network = std::make_shared<PppdNetworkService>(m_options.pppd.value_or(PppdSettings {}), m_options.uptime, log);
+    else
+        m_network = std::make_shared<ModemPortNetworkService>(m_options.uptime, log);
 }
 
 WorkerServices::~WorkerServices() = default;

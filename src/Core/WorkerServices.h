@@ -2,21 +2,27 @@
 
 #include "AT_Sublayer/Edition.h"
 #include "Core/WorkThread.h"
+#include "Platform/PppdNetworkService.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DeviceLayer;
 class DeviceUtility;
-class ModemPortNetworkService;
+class DeviceNetworkService;
 class ProcessRunner;
 
 // What the worker uses of the machine, built once by the program: the device layer (the real USB
 // devices, or modemsim's device folder), discovery, the network services of the modem's ports
 // and the outside-program runner. It must outlive the worker it equips.
+//
+// The network services: the system's pppd for real hardware; for a simulated device folder the
+// modem-port backend, which dials and moves bytes on modemsim's port itself. A real modem's port
+// never gets the modem-port backend.
 class WorkerServices {
 public:
     struct Options {
@@ -28,6 +34,9 @@ public:
         std::function<void(const std::string&)> trace; // the USB watcher's console lines
         std::function<std::int64_t()> uptime;          // whole seconds for the dialer; empty: the system's
         std::function<void(const QString&)> dialLog;   // the connection script's lines; empty: the log file
+        // Set: the pppd backend with these settings, also on a simulated device folder (tests).
+        // Unset: pppd with its defaults for the real devices, the modem-port backend otherwise.
+        std::optional<PppdSettings> pppd;
     };
 
     explicit WorkerServices(Options options);
@@ -47,7 +56,9 @@ public:
     bool createNamedNetworkService(const QString& deviceName, const QString& serviceName);
 
     DeviceLayer& deviceLayer() { return *m_layer; }
-    ModemPortNetworkService& network() { return *m_network; }
+    DeviceNetworkService& network() { return *m_network; }
+    // Whether the services run pppd (else the modem-port backend).
+    bool usesPppd() const { return m_usesPppd; }
 
 private:
     QString devicePathOf(const QString& deviceName) const;
@@ -56,6 +67,7 @@ private:
     std::unique_ptr<ProcessRunner> m_runner;
     std::unique_ptr<DeviceLayer> m_layer;
     std::unique_ptr<DeviceUtility> m_devices;
-    std::shared_ptr<ModemPortNetworkService> m_network;
+    bool m_usesPppd = false;
+    std::shared_ptr<DeviceNetworkService> m_network;
     int m_servicesMade = 0;
 };

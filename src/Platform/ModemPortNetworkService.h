@@ -25,7 +25,7 @@ struct ModemPortTiming {
     int connectTimeoutMs = 60000;   // "ATD" answered with CONNECT or a failure
 };
 
-class ModemPortNetworkService : public NetworkService {
+class ModemPortNetworkService : public DeviceNetworkService {
 public:
     using UptimeSeconds = std::function<std::int64_t()>;
     using LogSink = std::function<void(const QString&)>;
@@ -40,8 +40,8 @@ public:
     ModemPortNetworkService& operator=(const ModemPortNetworkService&) = delete;
 
     // Registers a service on the tty at devicePath (replacing one of the same name).
-    void addService(const ServiceInfo& info, const QString& devicePath);
-    void removeService(const QString& name);
+    void addService(const ServiceInfo& info, const QString& devicePath) override;
+    void removeService(const QString& name) override;
 
     QList<ServiceInfo> services() const override;
     bool start(const QString& serviceName, const QVariantMap& options) override;

@@ -16,7 +16,8 @@
 //              "DisconnectOnIdleTimer", "LCPEchoInterval", "LCPEchoFailure",
 //              "AuthProtocol": ["PAP"|"CHAP"]},
 //              "Modem": {"ConnectionScript"}, "DNS": {"ServerAddresses": [..]}}
-//   extended status: {"PPP": {"Status": int (8 running), "ConnectTime": qint64 uptime seconds}}
+//   extended status: {"PPP": {"Status": int (8 running), "ConnectTime": qint64 uptime seconds,
+//                     "LastCause": int, a DialFailure, present once a run ended in failure}}
 //   statistics: {"PPP": {"BytesIn": quint64, "BytesOut": quint64}}
 // The password lives in the options in memory only: no implementation logs or stores it.
 class NetworkService {
@@ -35,6 +36,18 @@ public:
         Connecting = 1,
         Connected = 2,
         Disconnecting = 3,
+    };
+
+    // Why the last run of a service ended ("LastCause" under "PPP"), told to the user as a text.
+    enum DialFailure {
+        DialOk = 0,
+        DialNoKernelSupport = 1,   // the kernel has no PPP support
+        DialOptionError = 2,       // an option of ours was refused: a fault of this program
+        DialScriptFailed = 3,      // the modem did not answer the dial script
+        DialHangup = 4,            // the modem hung up
+        DialAuthFailed = 5,        // the network refused the user name or password
+        DialFailed = 6,            // any other end of the link
+        DialNotStarted = 7,        // the PPP program could not be run
     };
 
     // PPP status value "Status" under "PPP" while the link is up.
@@ -59,6 +72,14 @@ public:
     virtual std::optional<QVariantMap> statistics(const QString& serviceName) const = 0;
 };
 
+// The services bound to serial devices, registered by the program: both backends take them so.
+class DeviceNetworkService : public NetworkService {
+public:
+    // Registers a service on the tty at devicePath (replacing one of the same name).
+    virtual void addService(const ServiceInfo& info, const QString& devicePath) = 0;
+    virtual void removeService(const QString& name) = 0;
+};
+
 // Option keys shared by the dialer and the backends.
 namespace NetworkServiceKeys {
 inline const QString PPP = QStringLiteral("PPP");
@@ -76,6 +97,7 @@ inline const QString ConnectionScript = QStringLiteral("ConnectionScript");
 inline const QString ServerAddresses = QStringLiteral("ServerAddresses");
 inline const QString Status = QStringLiteral("Status");
 inline const QString ConnectTime = QStringLiteral("ConnectTime");
+inline const QString LastCause = QStringLiteral("LastCause");
 inline const QString BytesIn = QStringLiteral("BytesIn");
 inline const QString BytesOut = QStringLiteral("BytesOut");
 } // namespace NetworkServiceKeys

@@ -138,3 +138,23 @@ QList<SysfsScanner::BlockDevice> SysfsScanner::blockDevices() const
     }
     return out;
 }
+
+std::optional<SysfsScanner::NetInterface> SysfsScanner::netInterface(const QString& name) const
+{
+    // The name comes from pppd's output: it must never walk out of class/net.
+    if (name.isEmpty() || name.size() > 15 || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
+        return std::nullopt;
+    const QString dir = m_root + QStringLiteral("/class/net/") + name;
+    if (!QFileInfo(dir).isDir())
+        return std::nullopt;
+    NetInterface out;
+    bool ok = false;
+    QString flagsText = readAttribute(dir, "flags");  // "0x1091"
+    if (flagsText.startsWith(QLatin1String("0x")))
+        flagsText.remove(0, 2);
+    const uint flags = flagsText.toUInt(&ok, 16);
+    out.up = ok && (flags & 0x1u);
+    out.rxBytes = readAttribute(dir, "statistics/rx_bytes").toULongLong();
+    out.txBytes = readAttribute(dir, "statistics/tx_bytes").toULongLong();
+    return out;
+}

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // Reads the USB devices, their serial ports and their block devices from a sysfs tree. The root
 // is "/sys" on the machine and a folder of the same shape in tests and for the simulated modem.
@@ -39,6 +40,16 @@ public:
     bool usbDevices(QList<UsbDevice>& out) const;
     QList<TtyPort> ttyPorts() const;
     QList<BlockDevice> blockDevices() const;
+
+    // A network interface's state under class/net: IFF_UP from "flags" and the 64-bit byte
+    // counters of "statistics". Nothing when the interface is absent or the name is not a plain
+    // interface name.
+    struct NetInterface {
+        bool up = false;
+        std::uint64_t rxBytes = 0;
+        std::uint64_t txBytes = 0;
+    };
+    std::optional<NetInterface> netInterface(const QString& name) const;
 
 private:
     QString m_root;

@@ -308,3 +308,27 @@ TEST(NetworkOperatorStatistics, CountsPast4GiBAndNeverWrapsARate)
         EXPECT_EQ(s.nReceivedBytes, 10u);
     }
 }
+
+TEST(NetworkOperatorDialFailure, TellsTheLinksLastCauseOnceAfterADial)
+{
+    Dialer d(Edition::A);
+    d.network->add("USB Modem 1", kDevice);
+    ASSERT_EQ(d.op->initModem(), 0);
+    d.service().extended = { { K::PPP, QVariantMap { { K::Status, 0 }, { K::LastCause, 4 } } } };
+    // A cause from before this dialer's first dial is not this user's failure.
+    EXPECT_EQ(d.op->takeDialFailure(), 0);
+
+    ASSERT_EQ(d.op->dialByDialInfo(profile()), 0);
+    d.service().status = NetworkService::Connecting;
+    EXPECT_EQ(d.op->takeDialFailure(), 0) << "told only once the link is down";
+    d.service().status = NetworkService::Disconnected;
+    EXPECT_EQ(d.op->takeDialFailure(), 4);
+    EXPECT_EQ(d.op->takeDialFailure(), 0) << "told once";
+
+    // The next dial that fails is told again; one that ends without a cause tells nothing.
+    ASSERT_EQ(d.op->dialByNumber("*99#", {}, {}, 0), 0);
+    EXPECT_EQ(d.op->takeDialFailure(), 4);
+    d.service().extended = { { K::PPP, QVariantMap { { K::Status, 0 } } } };
+    ASSERT_EQ(d.op->dialByDialInfo(profile()), 0);
+    EXPECT_EQ(d.op->takeDialFailure(), 0);
+}

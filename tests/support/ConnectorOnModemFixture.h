@@ -40,6 +40,7 @@ protected:
         APNInfo home;
         home.strAccount = QStringLiteral("Home");
         home.strApn = QStringLiteral("internet");
+        home.strPassword = profilePassword;
         config->addUserAPNItem(home);
         APPShell_Internal::setAppConfig(config);
         APPShell_Internal::setDeviceFoundOK(true);
@@ -122,6 +123,7 @@ protected:
     ConfigFixture configDir;
     std::shared_ptr<AppConfig> config;
     QWidget mainWindow;
+    QString profilePassword; // the profile's, set before setUpConnector
     std::unique_ptr<ConnectorController> connector;
     QList<int> states;
     QList<int> selected;

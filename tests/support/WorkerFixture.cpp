@@ -72,6 +72,7 @@ void WorkerFixture::start(Edition edition, bool storageMode)
     });
     WorkerServices::Options serviceOptions(edition);
     serviceOptions.simulatedDeviceDir = dir.path() + "/device";
+    serviceOptions.pppd = pppd;
     serviceOptions.trace = [](const std::string&) {};
     serviceOptions.uptime = uptime();
     serviceOptions.dialLog = [this](const QString& line) {

@@ -87,10 +87,12 @@ public:
     void start(Edition edition, bool storageMode = false);
     // The USB product the modem shows in storage mode; set before start.
     std::uint16_t storageProductId = modemsim::DeviceDirectory::Options {}.storageProductId;
+    // Set before start: the pppd backend with these settings on the modem's port.
+    std::optional<PppdSettings> pppd;
     void stop();
 
     NetworkOperator::UptimeSeconds uptime();
-    ModemPortNetworkService& network() { return services->network(); }
+    DeviceNetworkService& network() { return services->network(); }
     // The modem's dial-up service, made by the first dialer.
     QString serviceName();
 

@@ -414,6 +414,7 @@ void ConnectorController::handleNotifyConnectStatus(const QVariantMap& reply)
             sendModuleNotificationConnectStateChange(StateDisconnected);
             m_dayMarker.reset();
             CNSLOG(CNSLog::ForTest, "CONNECT: NetworkConnectionDisconnected!!");
+            showDialFailure(reply);
             break;
         case StatusConnecting:
             sendModuleNotificationConnectStateChange(StateConnecting);
@@ -435,6 +436,18 @@ void ConnectorController::handleNotifyConnectStatus(const QVariantMap& reply)
     }
     if (_nConnectStauts != StatusDisconnected)
         m_poll.arm();
+}
+
+void ConnectorController::showDialFailure(const QVariantMap& reply)
+{
+    // The worker tells a failed link's reason once, with the first status 0 after it.
+    const QString key = reply.value(WM::DIAL_FAILURE).toString();
+    if (key.isEmpty())
+        return;
+    CNSLOG(CNSLog::Normal, "CONNECT: the connection ended: %s", qUtf8Printable(key));
+    APPShell::beginAlertSheet(localizedText(QStringLiteral("IDS_COMMON_WARNING")), localizedText(key),
+                              localizedText(QStringLiteral("IDS_COMMON_OK")), QString(), {}, {}, {},
+                              APPShell::getModalWindow());
 }
 
 void ConnectorController::sendModuleNotificationConnectStateChange(int state)

@@ -154,6 +154,8 @@ private:
     void processDisconnect();
     void handleNotifyConnectStatus(const QVariantMap& reply);
     void sendModuleNotificationConnectStateChange(int state);
+    // An alert with the failure's text when the status reply carries one.
+    void showDialFailure(const QVariantMap& reply);
     void handleNotifyGetStatistics(const QVariantMap& reply);
     void setUIStatistics(const std::optional<BLConnectStatistics>& statistics);
     void addTraffic(const BLConnectStatistics& statistics);
