@@ -327,8 +327,10 @@ TEST(NetworkOperatorDialFailure, TellsTheLinksLastCauseOnceAfterADial)
 
     // The next dial that fails is told again; one that ends without a cause tells nothing.
     ASSERT_EQ(d.op->dialByNumber("*99#", {}, {}, 0), 0);
+    d.service().status = NetworkService::Disconnected;
     EXPECT_EQ(d.op->takeDialFailure(), 4);
     d.service().extended = { { K::PPP, QVariantMap { { K::Status, 0 } } } };
     ASSERT_EQ(d.op->dialByDialInfo(profile()), 0);
+    d.service().status = NetworkService::Disconnected;
     EXPECT_EQ(d.op->takeDialFailure(), 0);
 }

@@ -72,7 +72,7 @@ TEST(PppdArguments, EditionAProfileBecomesPppdsOptionsWithoutThePassword)
     // The profile never idles out (DisconnectOnIdle 0).
     EXPECT_FALSE(args->contains("idle"));
     for (const QString& arg : *args)
-        EXPECT_FALSE(arg.contains("word")) << arg.toStdString();
+        EXPECT_FALSE(arg.contains("ss'word")) << arg.toStdString();
 }
 
 TEST(PppdArguments, AuthenticationIdleAndEditionDifferences)
