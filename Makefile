@@ -44,7 +44,7 @@ bench: build
 
 # The pppd options a desktop user may not give, for a real modem's data connection (as root).
 install-ppp-peer:
-	install -D -m 0640 -o root -g dip resources/ppp/orvel-usbmodem /etc/ppp/peers/orvel-usbmodem
+	install -D -m 0640 -o root -g dip resources/ppp/usbmodem-connection /etc/ppp/peers/usbmodem-connection
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)

@@ -15,7 +15,7 @@
 // Where the pppd backend finds its programs, its privileged options and the interface counters.
 struct PppdSettings {
     // The peers file the project installs under /etc/ppp/peers/ (see resources/ppp/).
-    static inline const QString kPeerName = QStringLiteral("orvel-usbmodem");
+    static inline const QString kPeerName = QStringLiteral("usbmodem-connection");
 
     QString pppdPath = QStringLiteral("/usr/sbin/pppd");
     QString chatPath = QStringLiteral("/usr/sbin/chat");

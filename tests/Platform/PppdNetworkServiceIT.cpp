@@ -27,7 +27,7 @@ namespace K = NetworkServiceKeys;
 using namespace std::chrono_literals;
 
 const QString kService = QStringLiteral("USB Modem 1");
-const QString kPeersFile = QStringLiteral(CM_RESOURCES_SOURCE_DIR "/ppp/orvel-usbmodem");
+const QString kPeersFile = QStringLiteral(CM_RESOURCES_SOURCE_DIR "/ppp/usbmodem-connection");
 const QString kPassword = QStringLiteral("Pw-9f3a7c");
 
 BLConnectDialinfo profile(int authType = 1)
