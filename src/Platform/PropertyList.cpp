@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -129,8 +130,12 @@ std::optional<QVariant> fromNode(plist_t node, int depth, QString* error, int& r
         int32_t seconds = 0;
         int32_t micro = 0;
         plist_get_date_val(node, &seconds, &micro);
-        const qint64 ms = (kEpoch2001 + seconds) * 1000 + micro / 1000;
-        return QVariant(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
+        // A fraction below the first second the library carries would make a date the writer
+        // refuses (a binary list holds a double): the date stays inside what can be written.
+        const qint64 relativeMs = std::clamp<qint64>(qint64(seconds) * 1000 + micro / 1000,
+                                                     qint64(std::numeric_limits<int32_t>::min()) * 1000,
+                                                     qint64(std::numeric_limits<int32_t>::max()) * 1000 + 999);
+        return QVariant(QDateTime::fromMSecsSinceEpoch(kEpoch2001 * 1000 + relativeMs, Qt::UTC));
     }
     case PLIST_ARRAY: {
         QVariantList list;

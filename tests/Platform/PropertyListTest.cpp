@@ -556,3 +556,23 @@ TEST(PropertyList, AStringWithANulIsReadAsTheWriterCanStoreIt)
     EXPECT_EQ(PropertyList::readFile(path).value, read.value);
 }
 
+// A binary list holds dates as doubles; one a fraction before the first second the writer can
+// store still reads as a date the writer takes.
+TEST(PropertyList, DatesReadAtTheEdgesOfTheRangeCanBeWrittenBack)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"half a second before the first", QByteArray::fromHex("62706c6973743030d10102516433c1e0000000100000080b0d0000000000000101000000000000000300000000000000000000000000000016")},
+        {"the last second and a fraction", QByteArray::fromHex("62706c6973743030d1010251643341dffffffff00000080b0d0000000000000101000000000000000300000000000000000000000000000016")},
+    };
+    for (const auto& c : cases) {
+        const auto value = PropertyList::parse(c.bytes);
+        ASSERT_TRUE(value) << c.what;
+        EXPECT_TRUE(value->toMap().value("d").toDateTime().isValid()) << c.what;
+        QString error;
+        EXPECT_TRUE(PropertyList::toXml(*value, &error)) << c.what << ": " << qPrintable(error);
+    }
+}
+

@@ -44,8 +44,11 @@ inline const QString& scratch()
         // The logger's folders: nothing of the user's is looked at or written.
         qputenv("CM_DOCUMENTS_DIR", QFile::encodeName(path + QStringLiteral("/documents")));
         qputenv("CM_LOGS_DIR", QFile::encodeName(path + QStringLiteral("/logs")));
-        QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        // STORE_FUZZ_LOG=1 keeps them, to read why an input failed.
+        if (qgetenv("STORE_FUZZ_LOG").isEmpty()) {
+            QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        }
         // Never destroyed: the exit handler runs after the statics are gone.
         static const QString* const removeAtExit = new QString(path);
         std::atexit([] { QDir(*removeAtExit).removeRecursively(); });
