@@ -1,14 +1,17 @@
 #pragma once
 
 // A binary property list of dictionaries, arrays and strings, written here byte by byte: the one
-// form that can carry a string with a NUL inside, as a file from elsewhere may. Strings are taken
-// as Latin-1 bytes (ASCII strings of the format); at most 255 objects.
+// form that can carry a string with a NUL inside (as UTF-16, which the library keeps whole), as a
+// file from elsewhere may. Printable ASCII strings are written as ASCII, others as UTF-16; at most
+// 255 objects.
 
 #include <QByteArray>
 #include <QList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <algorithm>
 
 namespace binaryPlist {
 
@@ -49,9 +52,18 @@ inline int add(QList<QByteArray>& objects, const QVariant& value)
         marker(body, 0xA, list.size());
         body += refs;
     } else {
-        const QByteArray text = value.toString().toLatin1();
-        marker(body, 0x5, text.size());
-        body += text;
+        const QString text = value.toString();
+        const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+        if (ascii) {
+            marker(body, 0x5, text.size());
+            body += text.toLatin1();
+        } else {
+            marker(body, 0x6, text.size());
+            for (QChar c : text) {
+                body += char(c.unicode() >> 8);
+                body += char(c.unicode() & 0xFF);
+            }
+        }
     }
     objects[index] = body;
     return index;
