@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <cstdio>
 
 using storeFuzz::checkThat;
 
@@ -19,16 +20,27 @@ namespace {
 const QString kSmsFuzzImsi = QStringLiteral("001010123456789");
 const QString kSmsFuzzBoxes[] = { SmsKeys::kBoxSent, SmsKeys::kBoxOutbox, SmsKeys::kBoxDraft, SmsKeys::kBoxArchive };
 
+// A record as the file keeps it: dates in whole seconds (the XML form), whatever field holds them.
+MessageItem smsFuzz_stored(const MessageItem& item)
+{
+    const auto xml = PropertyList::toXml(*item.getMessageDictionary());
+    checkThat(xml.has_value(), "a record that was read can be written");
+    const QVariant stored = PropertyList::parse(*xml).value_or(QVariant());
+    return MessageItem::initWithDictionary(item.edition(), std::make_shared<QVariantMap>(stored.toMap()));
+}
+
 // What a box holds, as text: every reader of the record, so each of them runs on what was read.
-QStringList smsFuzz_boxText(const SMSStorage& storage, const QString& box)
+// stored: each record as the file keeps it.
+QStringList smsFuzz_boxText(const SMSStorage& storage, const QString& box, bool stored = false)
 {
     QStringList lines;
     const QList<MessageItem>* list = storage.getMessageListByBoxType(box);
     if (!list)
         return lines;
-    for (const MessageItem& item : *list) {
+    for (const MessageItem& read : *list) {
+        const MessageItem item = stored ? smsFuzz_stored(read) : read;
         lines << item.getNumbers().join(QLatin1Char(';')) << item.getContent() << item.getReadTag() << item.getStore()
-              << item.getDateTime().toString(Qt::ISODate) << QString::number(item.getMessageRef())
+              << item.getDateTime().toString(Qt::ISODateWithMs) << QString::number(item.getMessageRef())
               << item.getBoxType() << QString::number(item.getSegment()) << item.getFristNumber();
     }
     return lines;
@@ -65,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkThat(!first.isReadOnly(), "a file that was read or set aside never leaves the store read-only");
     QList<QStringList> before;
     for (const QString& box : kSmsFuzzBoxes)
-        before << smsFuzz_boxText(first, box);
+        before << smsFuzz_boxText(first, box, true);
     const std::optional<QVariant> original = PropertyList::parse(bytes);
     const bool loadedFromFile = storeFuzz::exists(folder, name);
 
@@ -82,8 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < int(std::size(kSmsFuzzBoxes)); ++i) {
         QStringList expected = before.at(i);
         if (kSmsFuzzBoxes[i] == SmsKeys::kBoxDraft)
-            expected << smsFuzz_boxText(first, SmsKeys::kBoxDraft).mid(expected.size());
-        checkThat(smsFuzz_boxText(second, kSmsFuzzBoxes[i]) == expected, "every box reads back as it was, plus the draft");
+            expected << smsFuzz_boxText(first, SmsKeys::kBoxDraft, true).mid(expected.size());
+        const QStringList got = smsFuzz_boxText(second, kSmsFuzzBoxes[i]);
+        if (got != expected)
+            std::fprintf(stderr, "%s: read back [%s], expected [%s]\n", qPrintable(kSmsFuzzBoxes[i]),
+                         qPrintable(got.join(QLatin1Char('|'))), qPrintable(expected.join(QLatin1Char('|'))));
+        checkThat(got == expected, "every box reads back as it was, plus the draft");
     }
     const QList<MessageItem>& drafts = second.getDarftList();
     checkThat(!drafts.isEmpty() && drafts.last().getContent() == QStringLiteral("draft after load"), "the draft is last");
