@@ -3,7 +3,8 @@
 #include "Core/BusinessMessageParam.h"
 #include "MainController/DiagnosticsReport.h"
 
-#include <QSaveFile>
+#include "Platform/PrivateFile.h"
+
 #include <QStringEncoder>
 
 namespace zelmora {
@@ -19,13 +20,9 @@ bool writeDiagnosticsReport(const QString& path, const QString& report, QString*
 {
     QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
     const QByteArray bytes = encoder.encode(report);
-    // A temporary file beside the target, renamed over it once complete: a failure never leaves a
-    // half-written report where the old file was.
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!written && error)
-        *error = file.errorString();
-    return written;
+    // Written whole or not at all, and readable by the user only: the report holds the numbers of
+    // the modem and the SIM.
+    return PrivateFile::write(path, bytes, error);
 }
 
 } // namespace zelmora

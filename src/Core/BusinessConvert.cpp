@@ -1,5 +1,7 @@
 #include "Core/BusinessConvert.h"
 
+#include "Platform/PropertyList.h"
+#include "SystemUtility/CNSLog.h"
 #include "SystemUtility/ConvertUtilty.h"
 
 #include <QDate>
@@ -70,6 +72,16 @@ QString fixedText(const char* text, std::size_t capacity, int maxLength)
 QString utf8Text(const std::string& text, int maxLength)
 {
     return cut(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), maxLength);
+}
+
+QString wideText(const std::wstring& wide)
+{
+    int replaced = 0;
+    QString text = PropertyList::storableString(ConvertUtilty::wcStringtoNstring(wide), &replaced);
+    if (replaced > 0)
+        CNSLOG(CNSLog::Warnning, "a text held %d character(s) that cannot be stored (NUL or lone surrogate): replaced by U+FFFD",
+               replaced);
+    return text;
 }
 
 std::string narrow(const QString& text)
@@ -155,7 +167,7 @@ BLPbItem pbItem(const TPbItem& item, const BusinessProfile& profile)
     BLPbItem out;
     out.nStore = item.store;
     out.nIndex = item.item.index;
-    out.strName = ConvertUtilty::wcStringtoNstring(item.item.info.name.c_str());
+    out.strName = wideText(item.item.info.name);
     out.strNumber = cut(QString::fromLatin1(item.item.info.number.c_str()), profile.pbNumberLimit);
     return out;
 }
@@ -188,7 +200,7 @@ BLSmsListItem listedSms(const TSmsListItem& item, const BusinessProfile& profile
     out.nType = item.nType;
     out.strAddress = utf8Text(item.szAddress, kShortLimit);
     out.dateTime = dateTime(item.tDateTime, profile.dateZone);
-    out.strContent = ConvertUtilty::wcStringtoNstring(item.strContent.c_str());
+    out.strContent = wideText(item.strContent);
     return out;
 }
 

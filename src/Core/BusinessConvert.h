@@ -26,6 +26,9 @@ QString fixedText(const char* text, std::size_t capacity, int maxLength = -1);
 QString utf8Text(const std::string& text, int maxLength = -1);
 // The narrow form the AT layer takes for numbers, codes and names.
 std::string narrow(const QString& text);
+// A wide text of a `T` record, whole: a zero character is no end. What a store cannot hold (a NUL,
+// a lone surrogate) becomes U+FFFD (PropertyList::storableString), logged, so the text can be kept.
+QString wideText(const std::wstring& wide);
 
 // A message's date in the local time zone; invalid when the fields are not a date.
 QDateTime dateTime(const TSmsDateTime& t, BusinessProfile::DateZone zone);

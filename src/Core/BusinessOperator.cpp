@@ -802,7 +802,7 @@ int BusinessOperator::OnReceiveUSSD(const std::string& line, QVariantMap& reply)
     const int result = m_pAtSubLayer->UssdOnReceive(line.c_str(), item);
     if (result != AtResult::Success)
         return result;
-    setValue(reply, BLUssdReceive { item.status, ConvertUtilty::wcStringtoNstring(item.text.c_str()) });
+    setValue(reply, BLUssdReceive { item.status, BusinessConvert::wideText(item.text) });
     return AtResult::Success;
 }
 

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -77,7 +78,7 @@ QByteArray keyText(plist_t keyNode)
     }
 }
 
-std::optional<QVariant> fromNode(plist_t node, int depth, QString* error)
+std::optional<QVariant> fromNode(plist_t node, int depth, QString* error, int& replaced)
 {
     // The guard has kept deeper input from the library; this keeps the recursion here bounded
     // should the two ever disagree.
@@ -111,7 +112,12 @@ std::optional<QVariant> fromNode(plist_t node, int depth, QString* error)
     case PLIST_STRING: {
         uint64_t length = 0;
         const char* text = plist_get_string_ptr(node, &length);
-        return QVariant(text ? QString::fromUtf8(text, qsizetype(length)) : QString());
+        if (!text)
+            return QVariant(QString());
+        int count = 0;
+        QString value = storableString(QString::fromUtf8(text, qsizetype(length)), &count);
+        replaced += count;
+        return QVariant(std::move(value));
     }
     case PLIST_KEY:
         return QVariant(QString::fromUtf8(keyText(node)));
@@ -124,15 +130,19 @@ std::optional<QVariant> fromNode(plist_t node, int depth, QString* error)
         int32_t seconds = 0;
         int32_t micro = 0;
         plist_get_date_val(node, &seconds, &micro);
-        const qint64 ms = (kEpoch2001 + seconds) * 1000 + micro / 1000;
-        return QVariant(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
+        // A fraction below the first second the library carries would make a date the writer
+        // refuses (a binary list holds a double): the date stays inside what can be written.
+        const qint64 relativeMs = std::clamp<qint64>(qint64(seconds) * 1000 + micro / 1000,
+                                                     qint64(std::numeric_limits<int32_t>::min()) * 1000,
+                                                     qint64(std::numeric_limits<int32_t>::max()) * 1000 + 999);
+        return QVariant(QDateTime::fromMSecsSinceEpoch(kEpoch2001 * 1000 + relativeMs, Qt::UTC));
     }
     case PLIST_ARRAY: {
         QVariantList list;
         const uint32_t count = plist_array_get_size(node);
         list.reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
-            auto item = fromNode(plist_array_get_item(node, i), depth + 1, error);
+            auto item = fromNode(plist_array_get_item(node, i), depth + 1, error, replaced);
             if (!item)
                 return std::nullopt;
             list.append(std::move(*item));
@@ -156,7 +166,7 @@ std::optional<QVariant> fromNode(plist_t node, int depth, QString* error)
                 setError(error, QStringLiteral("a dictionary key that is not a string"));
                 return std::nullopt;
             }
-            auto item = fromNode(value, depth + 1, error);
+            auto item = fromNode(value, depth + 1, error, replaced);
             if (!item)
                 return std::nullopt;
             map.insert(QString::fromUtf8(keyText(keyNode)), std::move(*item));
@@ -309,7 +319,29 @@ QByteArray escapeControls(const char* xml, uint32_t length)
 
 } // namespace
 
-std::optional<QVariant> parse(const QByteArray& bytes, QString* error)
+QString storableString(const QString& text, int* replaced)
+{
+    int count = 0;
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar c = out.at(i);
+        if (c.isHighSurrogate() && i + 1 < out.size() && out.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.unicode() == 0 || c.isSurrogate()) {
+            out[i] = QChar::ReplacementCharacter;
+            ++count;
+        }
+    }
+    if (replaced)
+        *replaced = count;
+    return out;
+}
+
+namespace {
+
+std::optional<QVariant> parseCounting(const QByteArray& bytes, QString* error, int& replaced)
 {
     if (bytes.isEmpty() || bytes.size() > kMaxFileBytes) {
         setError(error, bytes.isEmpty() ? QStringLiteral("empty file")
@@ -327,7 +359,18 @@ std::optional<QVariant> parse(const QByteArray& bytes, QString* error)
         setError(error, QStringLiteral("not a property list"));
         return std::nullopt;
     }
-    return fromNode(root.get(), 0, error);
+    return fromNode(root.get(), 0, error, replaced);
+}
+
+} // namespace
+
+std::optional<QVariant> parse(const QByteArray& bytes, QString* error)
+{
+    int replaced = 0;
+    auto value = parseCounting(bytes, error, replaced);
+    if (value && replaced > 0)
+        qCWarning(lcPropertyList, "a property list held %d NUL character(s) in strings: replaced by U+FFFD", replaced);
+    return value;
 }
 
 std::optional<QByteArray> toXml(const QVariant& value, QString* error)
@@ -371,7 +414,13 @@ ReadResult readFile(const QString& path, QMetaType::Type expectedRoot)
         if (file.error() != QFileDevice::NoError)
             return unread();
         file.close();
-        value = parse(bytes, &result.error);
+        int replaced = 0;
+        value = parseCounting(bytes, &result.error, replaced);
+        // The writer cannot store a NUL; left in, one such string would make every later write of
+        // this file fail, and what was added since would be lost.
+        if (value && replaced > 0)
+            qCWarning(lcPropertyList, "%s held %d NUL character(s) in strings: replaced by U+FFFD", qPrintable(path),
+                      replaced);
     }
     if (value && expectedRoot != QMetaType::UnknownType && value->typeId() != int(expectedRoot)) {
         result.error = QStringLiteral("the root is a %1, not a %2")

@@ -20,8 +20,15 @@ constexpr qsizetype kMaxFileBytes = qsizetype(16) * 1024 * 1024;
 // parses recursively, so a deeper file would only exhaust the stack.
 constexpr int kMaxNesting = 256;
 
+// The one rule for strings in a store: what a property list cannot hold (a NUL, a lone surrogate)
+// becomes U+FFFD, and nothing after it is lost. The reader applies it to what a file holds, and
+// texts from outside pass through it before they reach a record, so whatever was read or received
+// can always be written. replaced (when given) counts the characters replaced.
+QString storableString(const QString& text, int* replaced = nullptr);
+
 // Bytes of an XML or binary property list. nullopt (and the reason in error) when they do not
-// hold one, or hold one too large or nested too deep to read safely.
+// hold one, or hold one too large or nested too deep to read safely. Strings follow
+// storableString (logged when a character was replaced), so what parses can be written back.
 std::optional<QVariant> parse(const QByteArray& bytes, QString* error = nullptr);
 
 // XML text of value. Control characters in strings are written as character references, so the

@@ -144,6 +144,15 @@ QString ConvertUtilty::wcStringtoNstring(const wchar_t* text)
     return result;
 }
 
+QString ConvertUtilty::wcStringtoNstring(const std::wstring& text)
+{
+    QString result = QStringLiteral("");
+    result.reserve(static_cast<qsizetype>(text.size()));
+    for (const wchar_t unit : text)
+        result.append(QChar(static_cast<char16_t>(static_cast<std::uint32_t>(unit) & 0xFFFF)));
+    return result;
+}
+
 bool ConvertUtilty::NSStringBOOLToBOOL(const QString& text)
 {
     return text == u"TRUE";

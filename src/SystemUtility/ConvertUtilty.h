@@ -38,6 +38,9 @@ public:
     static std::wstring NSStringToWCharString(const QString& text);
     // The low 16 bits of each wide character; null QString for a null pointer.
     static QString wcStringtoNstring(const wchar_t* text);
+    // The same over the whole string, zero characters included: a text that crosses with its
+    // length is never cut short.
+    static QString wcStringtoNstring(const std::wstring& text);
 
     static bool NSStringBOOLToBOOL(const QString& text); // true exactly for "TRUE"
     static QString BOOLToNSStringBOOL(bool value);       // "TRUE" or "FALSE"

@@ -186,6 +186,24 @@ TEST(BusinessOperatorIT, SmsListAndAFilteredArrival)
     EXPECT_EQ(net.store("SM").entries.size(), 1u) << "the other message stays";
 }
 
+// A UCS-2 text may hold U+0000: the text crosses whole, the NUL becomes what the stores can keep,
+// and nothing after it is lost.
+TEST(BusinessOperatorIT, AUcs2TextWithAZeroCharacterKeepsItsTail)
+{
+    FacadeModem m(Edition::A);
+    modemsim::SmsNetwork net(m.modem.sim());
+    modemsim::IncomingSms incoming;
+    incoming.dcs = 0x08;
+    incoming.text = std::u16string(u"Vor\u0000nach \u0416", 10);
+    net.file("SM", modemsim::RecRead, modemsim::smspdu::encodeDeliver(incoming));
+
+    ASSERT_EQ(m.run(WM::SMS_INIT), 0);
+    ASSERT_EQ(m.run(WM::SMS_GET_LIST), 0);
+    const QVariantList list = m.reply.value(WM::VALUE_OBJECT).toList();
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list[0].value<BLSmsListItem>().strContent, QStringLiteral("Vor\uFFFDnach \u0416"));
+}
+
 TEST(BusinessOperatorIT, DialSetsTheApnOnTheModem)
 {
     FacadeModem m(Edition::A);

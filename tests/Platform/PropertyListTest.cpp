@@ -1,4 +1,5 @@
 #include "Platform/PropertyList.h"
+#include "support/BinaryPlist.h"
 #include "support/FileContents.h"
 #include "support/FilePermissionsEnforced.h"
 
@@ -508,3 +509,70 @@ TEST(PropertyList, WrittenFilesAreOnlyTheUsers)
     EXPECT_EQ(PropertyList::readFile(old).value, (QVariantMap{{"b", 2}}));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file left";
 }
+
+// Reader and writer keep one rule: what the writer cannot store (a NUL, a lone surrogate) becomes
+// U+FFFD and nothing after it is lost, so whatever was read can be written back.
+TEST(PropertyList, StorableStringReplacesWhatCannotBeStoredAndKeepsTheRest)
+{
+    const QChar fffd = QChar::ReplacementCharacter;
+    const struct {
+        const char* what;
+        QString in;
+        QString out;
+        int replaced;
+    } cases[] = {
+        {"plain", QStringLiteral("Hallo"), QStringLiteral("Hallo"), 0},
+        {"empty", QString(), QString(), 0},
+        {"NUL mid-text", QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"), QStringLiteral("ab") + fffd + QStringLiteral("cd"), 1},
+        {"NULs at both ends", QChar(0) + QStringLiteral("x") + QChar(0), fffd + QStringLiteral("x") + fffd, 2},
+        {"lone high surrogate at the end", QStringLiteral("a") + QChar(0xD83D), QStringLiteral("a") + fffd, 1},
+        {"lone low surrogate", QChar(0xDE00) + QStringLiteral("b"), fffd + QStringLiteral("b"), 1},
+        {"pair kept", QStringLiteral("\U0001F600"), QStringLiteral("\U0001F600"), 0},
+        {"high before high", QString(QChar(0xD83D)) + QStringLiteral("\U0001F600"), fffd + QStringLiteral("\U0001F600"), 1},
+    };
+    for (const auto& c : cases) {
+        int replaced = -1;
+        EXPECT_EQ(PropertyList::storableString(c.in, &replaced), c.out) << c.what;
+        EXPECT_EQ(replaced, c.replaced) << c.what;
+        EXPECT_TRUE(PropertyList::toXml(PropertyList::storableString(c.in))) << c.what;
+    }
+}
+
+TEST(PropertyList, AStringWithANulIsReadAsTheWriterCanStoreIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("nul.plist");
+    const QString withNul = QStringLiteral("before") + QChar(0) + QStringLiteral("after");
+    writeAll(path, binaryPlist::bytesOf(QVariantMap{{"list", QVariantList{withNul}}, {"other", "kept"}}));
+
+    const auto read = PropertyList::readFile(path, QMetaType::QVariantMap);
+    ASSERT_TRUE(read.ok()) << qPrintable(read.error);
+    const QVariantMap map = read.value.toMap();
+    EXPECT_EQ(map.value("list").toList().value(0).toString(),
+              QStringLiteral("before") + QChar::ReplacementCharacter + QStringLiteral("after"));
+    EXPECT_EQ(map.value("other").toString(), "kept");
+    QString error;
+    ASSERT_TRUE(PropertyList::writeFile(path, read.value, &error)) << qPrintable(error);
+    EXPECT_EQ(PropertyList::readFile(path).value, read.value);
+}
+
+// A binary list holds dates as doubles; one a fraction before the first second the writer can
+// store still reads as a date the writer takes.
+TEST(PropertyList, DatesReadAtTheEdgesOfTheRangeCanBeWrittenBack)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"half a second before the first", QByteArray::fromHex("62706c6973743030d10102516433c1e0000000100000080b0d0000000000000101000000000000000300000000000000000000000000000016")},
+        {"the last second and a fraction", QByteArray::fromHex("62706c6973743030d1010251643341dffffffff00000080b0d0000000000000101000000000000000300000000000000000000000000000016")},
+    };
+    for (const auto& c : cases) {
+        const auto value = PropertyList::parse(c.bytes);
+        ASSERT_TRUE(value) << c.what;
+        EXPECT_TRUE(value->toMap().value("d").toDateTime().isValid()) << c.what;
+        QString error;
+        EXPECT_TRUE(PropertyList::toXml(*value, &error)) << c.what << ": " << qPrintable(error);
+    }
+}
+

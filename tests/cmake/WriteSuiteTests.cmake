@@ -13,8 +13,17 @@ foreach(suite IN LISTS suites)
   string(STRIP "${suite}" suite)
   string(REGEX REPLACE "\\.$" "" suite "${suite}")
   set(name "${TEST_PREFIX}.${suite}")
+  # Suites run in parallel processes: each gets a settings folder of its own, so no two share a
+  # settings file and one suite's counters never show up in another's.
+  set(suite_environment "")
+  foreach(entry IN LISTS environment)
+    if(entry MATCHES "^XDG_CONFIG_HOME=")
+      string(APPEND entry "/${name}")
+    endif()
+    list(APPEND suite_environment "${entry}")
+  endforeach()
   string(APPEND content
     "add_test([==[${name}]==] [==[${TEST_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
-    "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${TEST_LABEL} ENVIRONMENT \"${environment}\")\n")
+    "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${TEST_LABEL} ENVIRONMENT \"${suite_environment}\")\n")
 endforeach()
 file(WRITE "${OUTPUT}" "${content}")

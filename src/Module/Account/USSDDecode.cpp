@@ -249,6 +249,51 @@ bool ussdDecode_nestsTooDeep(const std::string& text)
     return false;
 }
 
+// The offset of the first byte that does not belong to well-formed UTF-8 (an overlong form, a
+// surrogate, a value beyond U+10FFFF, a sequence cut short by the end), or npos. The parser trusts
+// the lead byte's length and would read past the end of a text that stops inside a sequence.
+std::size_t ussdDecode_invalidUtf8At(const std::string& text)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0)
+                low = 0xA0;
+            else if (lead == 0xED)
+                high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;
+        } else {
+            return i;
+        }
+        if (size - i < length)
+            return i;
+        if (bytes[i + 1] < low || bytes[i + 1] > high)
+            return i;
+        for (std::size_t k = 2; k < length; ++k)
+            if (bytes[i + k] < 0x80 || bytes[i + k] > 0xBF)
+                return i;
+        i += length;
+    }
+    return std::string::npos;
+}
+
 } // namespace
 
 int GetUSSDDataFromFile(const std::string& path, _TAccountData& data, int language)
@@ -272,6 +317,10 @@ int GetUSSDDataFromText(const std::string& text, _TAccountData& data, int langua
 {
     if (ussdDecode_nestsTooDeep(text)) {
         ussdDecode_reportError(__func__, __LINE__);
+        return 0;
+    }
+    if (const std::size_t bad = ussdDecode_invalidUtf8At(text); bad != std::string::npos) {
+        std::fprintf(stderr, "USSD menu file not read: invalid or incomplete UTF-8 at byte %zu\n", bad);
         return 0;
     }
     TiXmlDocument document;

@@ -10,8 +10,8 @@
 
 // `language` is the wanted LANGUAGE_ID; 0 asks for language 0 or else the first language; -1 the
 // first language that has an id.
-// 0: read, also when the file cannot be loaded, has no ROOT or no matching language (then `data`
-// stays as it was). -1: a required element is missing; the groups finished before it stay.
+// 0: read, also when the file cannot be loaded, is not well-formed UTF-8 (a console trace says
+// where), has no ROOT or no matching language (then `data` stays as it was). -1: a required element is missing; the groups finished before it stay.
 int GetUSSDDataFromFile(const std::string& path, _TAccountData& data, int language);
 // The same over a document held in memory.
 int GetUSSDDataFromText(const std::string& text, _TAccountData& data, int language);

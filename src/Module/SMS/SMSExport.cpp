@@ -1,8 +1,9 @@
 #include "Module/SMS/SMSExport.h"
 
+#include "Platform/PrivateFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringEncoder>
 
 namespace SMSExport {
@@ -40,12 +41,8 @@ bool writeFile(const QString& path, const QString& text, QString* error)
             return false;
         }
     }
-    QSaveFile file(path);
-    const QByteArray bytes = encode(text);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!ok && error)
-        *error = file.errorString();
-    return ok;
+    // The export holds message texts and numbers: readable by the user only, whatever the umask.
+    return PrivateFile::write(path, encode(text), error);
 }
 
 } // namespace SMSExport

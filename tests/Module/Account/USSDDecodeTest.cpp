@@ -1,6 +1,7 @@
 // The USSD menu file reader over small documents written to files: language choice, required and
 // optional elements, defaults, and the text conversions.
 #include "Module/Account/USSDDecode.h"
+#include "support/ConsoleCapture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -172,6 +173,39 @@ TEST_F(USSDDecodeTest, FilesItCannotReadGiveNothingAndResultZero)
     _TAccountData data;
     EXPECT_EQ(GetUSSDDataFromFile(dir.filePath("missing.dat").toStdString(), data, 0), 0);
     EXPECT_EQ(GetUSSDDataFromFile(dir.path().toStdString(), data, 0), 0) << "a folder";
+}
+
+// The parser trusts a lead byte's length and would read past the end of a text that stops inside a
+// sequence: a file that is not well-formed UTF-8 is not read at all, and the console says why.
+TEST_F(USSDDecodeTest, TextThatIsNotWellFormedUtf8IsNotRead)
+{
+    const std::string good = kUssdDecodeTwoLanguages;
+    const struct {
+        const char* what;
+        std::string contents;
+    } cases[] = {
+        { "ends inside a sequence", good + "<a>\xD8" },
+        { "cut four-byte sequence", good + "<!-- \xF0\x9F\x98 -->" },
+        { "stray continuation byte", good + "<!-- \x80 -->" },
+        { "overlong slash", good + "<!-- \xC0\xAF -->" },
+        { "encoded surrogate", good + "<!-- \xED\xA0\x80 -->" },
+        { "beyond U+10FFFF", good + "<!-- \xF4\x90\x80\x80 -->" },
+        { "Latin-1 byte", good + "<!-- caf\xE9 -->" },
+    };
+    for (const auto& c : cases) {
+        _TAccountData data;
+        ConsoleCapture console;
+        console.start();
+        EXPECT_EQ(GetUSSDDataFromFile(write(c.contents), data, 0), 0) << c.what;
+        const std::string log = console.text();
+        EXPECT_TRUE(data.groups.empty()) << c.what;
+        EXPECT_NE(log.find("invalid or incomplete UTF-8 at byte"), std::string::npos) << c.what << ": " << log;
+    }
+    // Well-formed text of every length reads, a mark in front included.
+    _TAccountData data;
+    const std::string multibyte = "<!-- caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 -->";
+    ASSERT_EQ(GetUSSDDataFromFile(write("\xEF\xBB\xBF" + good + multibyte), data, 0), 0);
+    ASSERT_EQ(data.groups.size(), 1u);
 }
 
 TEST_F(USSDDecodeTest, ReadsItemsInputsAndButtonsWithTheirDefaults)

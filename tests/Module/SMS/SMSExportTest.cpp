@@ -7,10 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -75,6 +78,24 @@ TEST(SMSExport, WriteReplacesTheFileOrLeavesTheOldOneWhole)
     EXPECT_FALSE(SMSExport::writeFile(dir.filePath(QStringLiteral("missing/SMSBackup.txt")), QStringLiteral("x")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("SMSBackup.txt") })
         << "no temporary file left behind";
+}
+
+// The export holds message texts and numbers: the user's alone, whatever the umask and whatever
+// mode an older export had.
+TEST(SMSExport, TheFileIsReadableByTheUserOnly)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("SMSBackup.txt"));
+    const mode_t umaskBefore = ::umask(0);
+    const bool fresh = SMSExport::writeFile(path, QStringLiteral("+15550001 hello"));
+    const auto freshMode = QFileInfo(path).permissions();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    const bool again = SMSExport::writeFile(path, QStringLiteral("+15550001 hello again"));
+    ::umask(umaskBefore);
+    ASSERT_TRUE(fresh && again);
+    const auto userOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    EXPECT_EQ(freshMode, userOnly);
+    EXPECT_EQ(QFileInfo(path).permissions(), userOnly);
 }
 
 } // namespace

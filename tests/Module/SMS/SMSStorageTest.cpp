@@ -1,5 +1,6 @@
 #include "Module/SMS/SMSStorage.h"
 #include "Platform/PropertyList.h"
+#include "support/BinaryPlist.h"
 #include "support/Editions.h"
 #include "support/FileContents.h"
 #include "support/FilePermissionsEnforced.h"
@@ -331,6 +332,36 @@ TEST_F(SmsStorageTest_Folder, EditionCWritesBackTheArchiveAndPartCountsItDoesNot
     EXPECT_EQ(file.value("OUTBOX"), QVariantList { outbox }) << "\"SEGMENT\" kept as read";
     EXPECT_EQ(file.value("LATER"), "a key of a newer program");
     EXPECT_FALSE(file.value("DRAFT").toList().first().toMap().contains("SEGMENT"));
+}
+
+// A boxes file from elsewhere may hold a text with a NUL, which the writer cannot store. It is read
+// as U+FFFD, so a draft saved afterwards is written and is there after a restart.
+TEST_F(SmsStorageTest_Folder, ARecordWithANulNeverStopsTheFileBeingWritten)
+{
+    const QString withNul = QStringLiteral("before") + QChar(0) + QStringLiteral("after");
+    write(local(), binaryPlist::bytesOf(QVariantMap {
+                       { "SENDBOX", QVariantList { QVariantMap { { SmsKeys::kContent, withNul },
+                                                                 { SmsKeys::kBox, "SENDBOX" },
+                                                                 { SmsKeys::kNumbers, QVariantList { "+4930123" } } } } } }));
+    {
+        SMSStorage store(Edition::A, folder());
+        store.init();
+        ASSERT_EQ(store.getSendBoxList().size(), 1);
+        EXPECT_EQ(store.getSendBoxList().first().getContent(),
+                  QStringLiteral("before") + QChar::ReplacementCharacter + QStringLiteral("after"));
+        MessageItem draft = MessageItem::createMessageItemByNumbers(Edition::A, { "+4930999" }, "saved later");
+        draft.setBoxType("DRAFTDBOX");
+        ASSERT_EQ(store.saveMessageItem(draft), SMSStorage::Saved);
+    }
+    SMSStorage restarted(Edition::A, folder());
+    restarted.init();
+    ASSERT_EQ(restarted.getDarftList().size(), 1);
+    EXPECT_EQ(restarted.getDarftList().first().getContent(), "saved later");
+    ASSERT_EQ(restarted.getSendBoxList().size(), 1);
+    EXPECT_EQ(restarted.getSendBoxList().first().getContent(),
+              QStringLiteral("before") + QChar::ReplacementCharacter + QStringLiteral("after"))
+        << "nothing after the NUL is lost";
+    EXPECT_TRUE(asideFiles().isEmpty());
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include <functional>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 BLDiagInfo zDiagTest_fullRecord()
@@ -179,6 +181,25 @@ TEST(DiagnosticsReportTest, AFailedWriteSaysWhyAndLeavesWhatWasThere)
     }
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(readAll(path), before);
+}
+
+// The report holds the modem's and the SIM's numbers: the user's alone, whatever the umask and
+// whatever mode an older report had.
+TEST(DiagnosticsReportTest, TheFileIsReadableByTheUserOnly)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("diag.txt"));
+    const QString report = zelmora::diagnosticsReport(zDiagTest_fullRecord(), QStringLiteral("Zelmora"));
+    const mode_t umaskBefore = ::umask(0);
+    const bool fresh = zelmora::writeDiagnosticsReport(path, report);
+    const auto freshMode = QFileInfo(path).permissions();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    const bool again = zelmora::writeDiagnosticsReport(path, report);
+    ::umask(umaskBefore);
+    ASSERT_TRUE(fresh && again);
+    const auto userOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    EXPECT_EQ(freshMode, userOnly);
+    EXPECT_EQ(QFileInfo(path).permissions(), userOnly);
 }
 
 } // namespace
