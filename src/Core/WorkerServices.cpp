@@ -1,6 +1,7 @@
 #include "Core/WorkerServices.h"
 
 #include "Core/NetworkOperator.h"
+#include "Platform/DBusModemManagerInhibitor.h"
 #include "Platform/ModemPortNetworkService.h"
 #include "Platform/ProcessRunner.h"
 #include "Platform/SysfsDeviceLayer.h"
@@ -30,6 +31,8 @@ WorkerServices::WorkerServices(Options options)
     , m_devices(std::make_unique<DeviceUtility>(*m_layer, m_options.edition, m_runner.get()))
     , m_network(std::make_shared<ModemPortNetworkService>(
           m_options.uptime, m_options.dialLog ? m_options.dialLog : ModemPortNetworkService::LogSink(logDialLine)))
+    , m_modemManager(m_options.modemManager ? m_options.modemManager
+                                            : std::make_shared<DBusModemManagerInhibitor>())
 {
 }
 
@@ -87,6 +90,7 @@ WorkThread::Dependencies WorkerServices::dependencies(ComOperation& com, std::fu
     deps.com = &com;
     deps.devices = m_devices.get();
     deps.setDeviceFound = std::move(setDeviceFound);
+    deps.modemManager = m_modemManager.get();
     deps.makeDetector = [this] {
         auto detector = std::make_unique<USBDetector>(*m_layer, ModemUsbIds {}, m_options.trace);
         // The start-up goes on either way; a watcher not yet armed only misses an early removal.

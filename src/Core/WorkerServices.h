@@ -11,6 +11,7 @@
 
 class DeviceLayer;
 class DeviceUtility;
+class ModemManagerInhibitor;
 class ModemPortNetworkService;
 class ProcessRunner;
 
@@ -28,6 +29,9 @@ public:
         std::function<void(const std::string&)> trace; // the USB watcher's console lines
         std::function<std::int64_t()> uptime;          // whole seconds for the dialer; empty: the system's
         std::function<void(const QString&)> dialLog;   // the connection script's lines; empty: the log file
+        // Asked to let go of the modem before the worker opens it; null: ModemManager on the
+        // system bus.
+        std::shared_ptr<ModemManagerInhibitor> modemManager;
     };
 
     explicit WorkerServices(Options options);
@@ -58,4 +62,5 @@ private:
     std::unique_ptr<DeviceUtility> m_devices;
     std::shared_ptr<ModemPortNetworkService> m_network;
     int m_servicesMade = 0;
+    std::shared_ptr<ModemManagerInhibitor> m_modemManager;
 };
