@@ -302,6 +302,11 @@ void WorkThread::holdFromModemManager(const QString& usbDevicePath)
     case Result::Failed:
         CNSLOG(CNSLog::Error, "ModemManager did not let go of %s: %s", device.constData(),
                qUtf8Printable(result.error));
+        // No answer in time: it may let go later, so it is released as a hold would be.
+        if (!result.uid.isEmpty()) {
+            m_modemManagerDevice = usbDevicePath;
+            m_modemManagerUid = result.uid;
+        }
         return;
     }
 }

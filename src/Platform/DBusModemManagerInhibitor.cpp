@@ -161,9 +161,12 @@ ModemManagerInhibitor::Result DBusModemManagerInhibitor::inhibit(const QString& 
     ask << result.uid << true;
     const QDBusMessage reply = connection.call(ask, QDBus::Block, m_timeouts.inhibitMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {
-        Result refused = failure(reply);
-        refused.uid = result.uid;
-        return refused;
+        Result failed = failure(reply);
+        // Not answered in time is not "no": the daemon may still let go after we stopped waiting.
+        if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply")
+            || reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout"))
+            failed.uid = result.uid;
+        return failed;
     }
     result.kind = Result::Inhibited;
     return result;

@@ -16,7 +16,9 @@ public:
             Failed,     // another error or no answer in time; `error` says which
         };
         Kind kind = NoDaemon;
-        QString uid;   // the modem's "Device" as ModemManager publishes it
+        // The modem's "Device" as ModemManager publishes it, when it is to be released later:
+        // Inhibited, or Failed because the answer did not come in time (it may still take effect).
+        QString uid;
         QString error; // "<D-Bus error name>: <message>"
     };
 

@@ -806,7 +806,7 @@ TEST_F(WorkThreadTest, WithoutAnInhibitionTheStartUpGoesOnAndNothingIsReleased)
     const std::pair<const char*, MMResult> answers[] = {
         { "no ModemManager", { MMResult::NoDaemon, {}, {} } },
         { "not its modem", { MMResult::NotManaged, {}, {} } },
-        { "no answer in time", { MMResult::Failed, kUsbDevice, "org.freedesktop.DBus.Error.NoReply: timed out" } },
+        { "another error", { MMResult::Failed, {}, "org.freedesktop.ModemManager1.Error.Core.InProgress: busy" } },
     };
     for (const auto& [what, answer] : answers) {
         SCOPED_TRACE(what);
@@ -822,6 +822,17 @@ TEST_F(WorkThreadTest, WithoutAnInhibitionTheStartUpGoesOnAndNothingIsReleased)
         f.worker.runPending();
         EXPECT_EQ(f.modemManager.calls, (QStringList { "inhibit " + kUsbDevice, "inhibit " + kUsbDevice }));
     }
+}
+
+TEST_F(WorkThreadTest, AnInhibitionNotAnsweredInTimeIsReleasedAsAHoldWouldBe)
+{
+    modemManager.answer = { MMResult::Failed, kUsbDevice, "org.freedesktop.DBus.Error.NoReply: timed out" };
+    ASSERT_EQ(init(), 0);
+    EXPECT_EQ(portState->opened.size(), 1u);
+    EXPECT_EQ(agent.names(), (QStringList { WM::DEVICE_FIND, WM::INIT_WORK_THREAD }));
+    EXPECT_EQ(thread->modemManagerHold(), kUsbDevice);
+    thread->reset();
+    EXPECT_EQ(modemManager.calls, (QStringList { "inhibit " + kUsbDevice, "release " + kUsbDevice }));
 }
 
 TEST_F(WorkThreadTest, APortWithoutAKnownUsbDeviceIsNotAskedFor)

@@ -300,7 +300,8 @@ TEST_F(WorkerModemManagerIT, TheClientFindsOurModemAndReportsWhatTheDaemonAnswer
         const Result result = client()->inhibit(c.device);
         EXPECT_EQ(result.kind, c.kind);
         EXPECT_EQ(result.error, c.error);
-        EXPECT_EQ(result.uid, c.kind == Result::NotManaged ? QString() : kOurDevice);
+        // Only a hold is to be released.
+        EXPECT_EQ(result.uid, c.kind == Result::Inhibited ? kOurDevice : QString());
         EXPECT_EQ(s_fake->calls(), c.calls);
     }
 
@@ -328,6 +329,8 @@ TEST_F(WorkerModemManagerIT, TheClientWaitsForTheAnswerButNotBeyondItsBound)
     const Result result = client(timeouts)->inhibit(kOurDevice);
     EXPECT_EQ(result.kind, Result::Failed);
     EXPECT_TRUE(result.error.startsWith("org.freedesktop.DBus.Error.NoReply")) << qPrintable(result.error);
+    // The daemon may still act on it: released later like a hold.
+    EXPECT_EQ(result.uid, kOurDevice);
     EXPECT_LT(clock.elapsed(), DBusModemManagerInhibitor::kTimeouts.inhibitMs);
 }
 
