@@ -10,7 +10,9 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcModemManager, "cm.modemmanager")
+// Debug lines are off unless asked for (QT_LOGGING_RULES="cm.modemmanager.debug=true"): without
+// ModemManager, the usual case, the program says nothing.
+Q_LOGGING_CATEGORY(lcModemManager, "cm.modemmanager", QtInfoMsg)
 
 const QString kService = QStringLiteral("org.freedesktop.ModemManager1");
 const QString kPath = QStringLiteral("/org/freedesktop/ModemManager1");

@@ -226,9 +226,10 @@ protected:
         s_serviceThread = new QThread;
         s_serviceThread->start();
         s_fake = new FakeModemManager;
-        s_fake->moveToThread(s_serviceThread);
         QDBusConnection service = s_bus->connect(QStringLiteral("fake-modem-manager"));
         service.registerVirtualObject(kRoot, s_fake, QDBusConnection::SubPath);
+        // Moved once registered, with what the registration hung on it.
+        s_fake->moveToThread(s_serviceThread);
         service.registerService(kService);
     }
     static void TearDownTestSuite()
