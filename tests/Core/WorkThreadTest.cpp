@@ -775,7 +775,7 @@ TEST_F(WorkThreadTest, ModemManagerGetsTheModemBackOnEveryResetAndLetsGoAgainOnT
     }
 }
 
-TEST(WorkThreadModemManagerTest, ARefusalIsToldOnceAndTheStartUpGoesOnInEveryEdition)
+TEST(WorkThreadEditionTest, ModemManagersRefusalIsToldOnceAndTheStartUpGoesOn)
 {
     for (Edition edition : { Edition::A, Edition::B, Edition::C }) {
         SCOPED_TRACE(editionProgramName(edition));
