@@ -329,6 +329,7 @@ void MainController::initNotification()
     onWorkBare(WM::DEVICE_FIND, &MainController::handleDeviceFindOK);
     onWorkBare(WM::WILL_SLEEP, &MainController::handleWillSleep);
     onWorkBare(WM::WILL_AWAKE, &MainController::handleWillAWAKE);
+    onWorkBare(WM::MODEM_MANAGER_REFUSED, &MainController::handleModemManagerRefused);
     onCentre(MN::PIN_STATUS_UPDATE, &MainController::handlePinStatusUpdateNotification);
     onCentreBare(CONNECTOR_READY, &MainController::handleConnectorReadyNotification);
     onCentre(MN::NETWORK_INFO_UPDATE, &MainController::handleNetworkUpdateNotification);

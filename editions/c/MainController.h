@@ -125,6 +125,7 @@ public:
     void handleNotifySmsIncoming(const QVariantMap& reply);
     void handleDeviceFindOK();
     void handleWillSleep();
+    void handleModemManagerRefused();
     void handleWillAWAKE();
     void handlePinStatusUpdateNotification(const QVariantMap& userInfo);
     void handleConnectorReadyNotification();

@@ -17,6 +17,7 @@
 #include "editions/c/NetworkController.h"
 #include "editions/c/PINController.h"
 #include "editions/c/SMSController.h"
+#include "editions/c/ZelmoraAlerts.h"
 #include "editions/c/ZelmoraAppConfig.h"
 
 #include <QAction>
@@ -215,6 +216,12 @@ void MainController::handleWillSleep()
 {
     _isSleepStatus = true;
     handleUsbUnplugged();
+}
+
+void MainController::handleModemManagerRefused()
+{
+    // Over whatever sheet is up: the start-up chain goes on beneath it.
+    messageOK(localizedText("IDS_MODEM_MANAGER_REFUSED"), APPShell::getModalWindow());
 }
 
 void MainController::handleWillAWAKE()

@@ -62,6 +62,8 @@ inline const QString WILL_AWAKE = QStringLiteral("MESSAGE_WILL_AWAKE");
 inline const QString RPT_RECEIVE_SMS = QStringLiteral("MESSAGE_RPT_RECEIVE_SMS");
 inline const QString RPT_RECEIVE_FILTER_SMS = QStringLiteral("MESSAGE_RPT_RECEIVE_FILTER_SMS");
 inline const QString RPT_RECEIVE_USSD = QStringLiteral("MESSAGE_RPT_RECEIVE_USSD");
+// ModemManager refused to let go of the modem: the window tells the user (sent once a run).
+inline const QString MODEM_MANAGER_REFUSED = QStringLiteral("MESSAGE_MODEM_MANAGER_REFUSED");
 
 // Dictionary keys.
 inline const QString ERROR_CODE = QStringLiteral("ERROR_CODE");

@@ -6,6 +6,7 @@
 #include "Core/ExecAT.h"
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
+#include "Platform/ModemManagerInhibitor.h"
 #include "SystemUtility/CNSLog.h"
 #include "SystemUtility/DeviceUtility.h"
 #include "SystemUtility/USBDetector.h"
@@ -219,6 +220,8 @@ int WorkThread::initWrokThread()
         return WR::NoDataDevice;
     }
 
+    holdFromModemManager(m_deps.devices->usbDevicePath(dataName));
+
     const QString path = m_deps.devices->devicePath(dataName);
     if (com.openCom(path.toUtf8().constData()) != ComOperation::Ok) {
         CNSLOG(CNSLog::Error, "WORKER_ERR_COM_OPEN_FAILED");
@@ -262,6 +265,63 @@ int WorkThread::initWrokThread()
 
     startDetectTimer();
     return WR::Success;
+}
+
+void WorkThread::holdFromModemManager(const QString& usbDevicePath)
+{
+    if (!m_deps.modemManager || usbDevicePath.isEmpty())
+        return;
+    // A start-up again on the same modem: it is still held.
+    if (!m_modemManagerUid.isEmpty() && m_modemManagerDevice == usbDevicePath)
+        return;
+    releaseFromModemManager();
+
+    using Result = ModemManagerInhibitor::Result;
+    const Result result = m_deps.modemManager->inhibit(usbDevicePath);
+    const QByteArray device = usbDevicePath.toUtf8();
+    switch (result.kind) {
+    case Result::NoDaemon:
+        return;
+    case Result::NotManaged:
+        CNSLOG(CNSLog::Normal, "ModemManager has no modem on %s", device.constData());
+        return;
+    case Result::Inhibited:
+        m_modemManagerDevice = usbDevicePath;
+        m_modemManagerUid = result.uid;
+        CNSLOG(CNSLog::Normal, "ModemManager let go of %s", qUtf8Printable(result.uid));
+        return;
+    case Result::Refused:
+        CNSLOG(CNSLog::Error, "ModemManager refused to let go of %s: %s", device.constData(),
+               qUtf8Printable(result.error));
+        // Once per run: every start-up after it would be refused alike.
+        if (!m_modemManagerRefusalTold) {
+            m_modemManagerRefusalTold = true;
+            send(WM::MODEM_MANAGER_REFUSED, std::nullopt);
+        }
+        return;
+    case Result::Failed:
+        CNSLOG(CNSLog::Error, "ModemManager did not let go of %s: %s", device.constData(),
+               qUtf8Printable(result.error));
+        // No answer in time: it may let go later, so it is released as a hold would be.
+        if (!result.uid.isEmpty()) {
+            m_modemManagerDevice = usbDevicePath;
+            m_modemManagerUid = result.uid;
+        }
+        return;
+    }
+}
+
+void WorkThread::releaseFromModemManager()
+{
+    if (m_modemManagerUid.isEmpty() || !m_deps.modemManager)
+        return;
+    const QString uid = std::exchange(m_modemManagerUid, QString());
+    m_modemManagerDevice.clear();
+    const QString error = m_deps.modemManager->release(uid);
+    if (error.isEmpty())
+        CNSLOG(CNSLog::Normal, "ModemManager may use %s again", qUtf8Printable(uid));
+    else
+        CNSLOG(CNSLog::Warnning, "ModemManager release of %s: %s", qUtf8Printable(uid), qUtf8Printable(error));
 }
 
 // ---- Detect loop -------------------------------------------------------------------------------
@@ -378,6 +438,7 @@ void WorkThread::reset()
     }
     m_usbDetector.reset();
     m_deps.com->reset();
+    releaseFromModemManager();
 }
 
 // ---- System events -----------------------------------------------------------------------------
@@ -405,12 +466,14 @@ void WorkThread::applicationWillTerminate()
     m_deps.com->cancel();
     postToWorker(0, [this] {
         cancelRetries();
-        if (!m_netwrokOpObject)
-            return;
-        if (m_edition != Edition::C)
-            stopDetectTimer();
-        if (m_netwrokOpObject->isConnected())
-            m_netwrokOpObject->disconnectNetwork();
-        m_deps.com->closeCom();
+        if (m_netwrokOpObject) {
+            if (m_edition != Edition::C)
+                stopDetectTimer();
+            if (m_netwrokOpObject->isConnected())
+                m_netwrokOpObject->disconnectNetwork();
+            m_deps.com->closeCom();
+        }
+        // After the port closed, so that ModemManager never probes it while it is ours.
+        releaseFromModemManager();
     });
 }

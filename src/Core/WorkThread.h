@@ -20,6 +20,7 @@
 
 class ComOperation;
 class DeviceUtility;
+class ModemManagerInhibitor;
 class USBDetector;
 
 // The object that owns the modem. Everything but asyncRequest, callBackDeviceRemoved and the
@@ -50,6 +51,8 @@ public:
         std::function<void(const QString& dataName)> createNetworkService;
         // The pause after a failed mode switch (500 microseconds).
         std::function<void(int microseconds)> switchPause;
+        // Asked to let go of the modem before its ports open (not owned); null: never asked.
+        ModemManagerInhibitor* modemManager = nullptr;
         Edition edition;
     };
 
@@ -99,6 +102,8 @@ public:
     BusinessOperator* business() const { return m_pBusinessLayerObject.get(); }
     TInterfaceAtSublayer* atLayer() const { return m_pAtLayerObject.get(); }
     bool networkServiceKnown() const { return m_networkServiceKnown; }
+    // The modem ModemManager let go of for this worker; empty when none.
+    const QString& modemManagerHold() const { return m_modemManagerUid; }
     // Requests waiting to be tried again.
     std::size_t pendingRetries() const { return m_retries.size(); }
 
@@ -117,12 +122,18 @@ private:
     bool gateOpen() const;
     void send(const QString& name, const std::optional<QVariantMap>& reply);
     void setDeviceFound(bool found);
+    // ModemManager lets go of the modem on that USB device, or the user hears why it did not.
+    void holdFromModemManager(const QString& usbDevicePath);
+    void releaseFromModemManager();
 
     Dependencies m_deps;
     Edition m_edition;
     DeviceWorkResponseInterface* m_responser = nullptr;
     bool m_blswitchedToModem = false;
     bool m_networkServiceKnown = false;
+    QString m_modemManagerDevice; // our USB device path, and ModemManager's name for it
+    QString m_modemManagerUid;
+    bool m_modemManagerRefusalTold = false;
     std::unique_ptr<TInterfaceAtSublayer> m_pAtLayerObject;
     std::unique_ptr<NetworkOperator> m_netwrokOpObject;
     std::unique_ptr<NetworkOperatorDialer> m_dialerView;

@@ -1,6 +1,7 @@
 #include "Core/WorkerServices.h"
 
 #include "Core/NetworkOperator.h"
+#include "Platform/DBusModemManagerInhibitor.h"
 #include "Platform/ModemPortNetworkService.h"
 #include "Platform/ProcessRunner.h"
 #include "Platform/SysfsDeviceLayer.h"
@@ -29,6 +30,8 @@ WorkerServices::WorkerServices(Options options)
                                                       : SysfsDeviceLayer::createSimulated(m_options.simulatedDeviceDir))
     , m_devices(std::make_unique<DeviceUtility>(*m_layer, m_options.edition, m_runner.get()))
     , m_usesPppd(m_options.pppd.has_value() || m_options.simulatedDeviceDir.isEmpty())
+    , m_modemManager(m_options.modemManager ? m_options.modemManager
+                                            : std::make_shared<DBusModemManagerInhibitor>())
 {
     const std::function<void(const QString&)> log = m_options.dialLog ? m_options.dialLog : logDialLine;
     if (m_usesPppd)
@@ -91,6 +94,7 @@ WorkThread::Dependencies WorkerServices::dependencies(ComOperation& com, std::fu
     deps.com = &com;
     deps.devices = m_devices.get();
     deps.setDeviceFound = std::move(setDeviceFound);
+    deps.modemManager = m_modemManager.get();
     deps.makeDetector = [this] {
         auto detector = std::make_unique<USBDetector>(*m_layer, ModemUsbIds {}, m_options.trace);
         // The start-up goes on either way; a watcher not yet armed only misses an early removal.

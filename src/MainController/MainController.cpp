@@ -497,6 +497,7 @@ void MainController::registerNotifications()
     onBare(WM::DEVICE_FIND, &MainController::onDeviceFind);
     onBare(WM::WILL_SLEEP, &MainController::onWillSleep);
     onBare(WM::WILL_AWAKE, &MainController::onWillAwake);
+    onBare(WM::MODEM_MANAGER_REFUSED, &MainController::onModemManagerRefused);
     // The modules' notifications.
     on(MN::PIN_STATUS_UPDATE, &MainController::onPinStatus);
     on(MN::NETWORK_INFO_UPDATE, &MainController::onNetworkInfo);
@@ -653,6 +654,13 @@ void MainController::onUsbUnplugged()
     updateStatusInfo(L("IDS_NO_DEVICE"));
     if (!_isSleepStatus)
         armRetry(kRetryAfterResetMs);
+}
+
+void MainController::onModemManagerRefused()
+{
+    // Over whatever sheet is up: the start-up chain goes on beneath it.
+    if (APPShell* shell = g_APPShell())
+        shell->messageOK(L("IDS_MODEM_MANAGER_REFUSED"), APPShell::getModalWindow());
 }
 
 void MainController::onWillSleep()

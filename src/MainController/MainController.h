@@ -214,6 +214,7 @@ private:
     void onUsbUnplugged();
     void onWillSleep();
     void onWillAwake();
+    void onModemManagerRefused();
     void onConnectState(const QVariantMap& userInfo);
     void onReceiveSMS(const QVariantMap& reply);
     void onDiagInfo(const QVariantMap& reply);

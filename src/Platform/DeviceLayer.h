@@ -17,6 +17,9 @@ public:
     struct SerialDevice {
         QString name;   // "cu.TarvikDeviceInterface1-23"
         QString path;   // "/dev/ttyUSB2"
+        // The sysfs folder of the USB device the port belongs to (what ModemManager calls the
+        // modem's "Device"); empty when unknown.
+        QString usbDevicePath;
     };
     struct UsbDevice {
         QString id;

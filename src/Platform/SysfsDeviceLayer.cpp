@@ -49,6 +49,7 @@ QList<DeviceLayer::SerialDevice> SysfsDeviceLayer::serialDevices() const
         else
             continue;
         s.path = m_paths.devRoot + QLatin1Char('/') + tty.name;
+        s.usbDevicePath = tty.usbDevicePath;
         if (QFileInfo::exists(s.path))
             out.append(s);
     }

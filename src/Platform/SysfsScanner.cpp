@@ -99,6 +99,7 @@ QList<SysfsScanner::TtyPort> SysfsScanner::ttyPorts() const
         TtyPort t;
         t.name = name;
         t.usbId = QFileInfo(device).fileName();
+        t.usbDevicePath = device;
         t.interfaceNumber = readAttribute(iface, "bInterfaceNumber").toInt(&ok, 16);
         if (ok)
             out.append(t);

@@ -21,6 +21,7 @@ public:
     struct TtyPort {
         QString name;          // "ttyUSB0", "ttyACM1"
         QString usbId;
+        QString usbDevicePath; // the USB device's folder, links resolved
         int interfaceNumber = -1;
     };
     struct BlockDevice {

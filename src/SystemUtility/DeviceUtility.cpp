@@ -59,6 +59,14 @@ QString DeviceUtility::devicePath(const QString& name) const
     return {};
 }
 
+QString DeviceUtility::usbDevicePath(const QString& name) const
+{
+    for (const DeviceLayer::SerialDevice& d : m_layer.serialDevices())
+        if (d.name == name)
+            return d.usbDevicePath;
+    return {};
+}
+
 QStringList DeviceUtility::acceptedDriverClasses(Edition edition)
 {
     QStringList classes = { QStringLiteral("TarvikMassStorageDriverType05"), QStringLiteral("TarvikMassStorageDriver64") };

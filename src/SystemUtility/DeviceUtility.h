@@ -25,6 +25,8 @@ public:
     bool getModemDeviceName(QString& modemName, QString& dataName);
     // The node to open for a name found above; empty when it is not there.
     QString devicePath(const QString& name) const;
+    // The sysfs folder of the USB device behind a name found above; empty when unknown.
+    QString usbDevicePath(const QString& name) const;
     // Storage devices switched to modem mode (0 none), -1 when the devices cannot be listed.
     // Edition C: 1 when the card volume was ejected, else 0.
     int switchDiskToUSBModem();

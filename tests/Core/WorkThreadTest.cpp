@@ -10,6 +10,7 @@
 #include "SystemUtility/USBDetector.h"
 #include "support/FakeComPort.h"
 #include "support/FakeDevices.h"
+#include "support/FakeModemManagerInhibitor.h"
 #include "support/FakeNetworkService.h"
 #include "support/MockAtSublayer.h"
 #include "support/ProcessLog.h"
@@ -63,6 +64,9 @@ int countOf(const std::string& text, const std::string& needle)
     return n;
 }
 
+// The sysfs folder of the modem's USB device.
+const QString kUsbDevice = QStringLiteral("/sys/devices/pci0000:00/0000:00:14.0/usb1/1-21");
+
 class WorkThreadFixture {
 public:
     explicit WorkThreadFixture(Edition edition)
@@ -108,6 +112,7 @@ public:
         };
         deps.createNetworkService = [this](const QString& dataName) { servicesCreated << dataName; };
         deps.switchPause = [this](int) { ++switchPauses; };
+        deps.modemManager = &modemManager;
         thread = std::make_unique<WorkThread>(std::move(deps));
         thread->setResponser(&agent);
     }
@@ -119,7 +124,7 @@ public:
             return;
         const QString modem = QString(ModemUsbIds::kModemPrefix) + "1-21";
         const auto names = DeviceUtility::pickModemDevice({ modem });
-        layer.serial = { { modem, "/dev/ttyUSB0" }, { names->data, "/dev/ttyUSB2" } };
+        layer.serial = { { modem, "/dev/ttyUSB0", kUsbDevice }, { names->data, "/dev/ttyUSB2", kUsbDevice } };
     }
 
     // Sends a request and runs what is due now.
@@ -161,6 +166,7 @@ public:
     QStringList servicesChecked;
     QStringList servicesCreated;
     QStringList dialerNames;
+    FakeModemManagerInhibitor modemManager;
     std::unique_ptr<WorkThread> thread;
 };
 
@@ -710,6 +716,160 @@ TEST_F(WorkThreadTest, TasksPostedBeforeTheWorkerWentDoNotRun)
     thread.reset();
     worker.advance(5000);
     EXPECT_TRUE(agent.sent.empty());
+}
+
+// ---- ModemManager -----------------------------------------------------------------------------
+
+using MMResult = ModemManagerInhibitor::Result;
+
+TEST_F(WorkThreadTest, ModemManagerLetsGoBeforeThePortOpensAndGetsItBackAfterItClosesAtQuit)
+{
+    std::vector<bool> portOpenAtCall;
+    modemManager.onCall = [this, &portOpenAtCall] { portOpenAtCall.push_back(com.isOpen()); };
+
+    ASSERT_EQ(init(), 0);
+    EXPECT_EQ(modemManager.calls, QStringList { "inhibit " + kUsbDevice });
+    EXPECT_EQ(portOpenAtCall, std::vector<bool> { false });
+    EXPECT_EQ(portState->opened.size(), 1u);
+    EXPECT_EQ(thread->modemManagerHold(), kUsbDevice);
+    // Nothing for the window: the user has nothing to do.
+    EXPECT_EQ(agent.names(), (QStringList { WM::DEVICE_FIND, WM::INIT_WORK_THREAD }));
+
+    // A start-up again on the same modem keeps the hold it has.
+    ASSERT_EQ(init(), 0);
+    EXPECT_EQ(modemManager.calls.size(), 1);
+
+    thread->applicationWillTerminate();
+    worker.runPending();
+    EXPECT_EQ(modemManager.calls, (QStringList { "inhibit " + kUsbDevice, "release " + kUsbDevice }));
+    EXPECT_EQ(portOpenAtCall, (std::vector<bool> { false, false }));
+    EXPECT_TRUE(thread->modemManagerHold().isEmpty());
+}
+
+TEST_F(WorkThreadTest, ModemManagerGetsTheModemBackOnEveryResetAndLetsGoAgainOnTheNextStartUp)
+{
+    const std::pair<const char*, std::function<void(WorkThreadFixture&)>> events[] = {
+        { "unplug", [](WorkThreadFixture& f) { f.thread->usbDetector()->markAsUnplugged(); } },
+        { "sleep", [](WorkThreadFixture& f) { f.thread->willSleepNotification(); } },
+        { "reset", [](WorkThreadFixture& f) { f.thread->reset(); } },
+    };
+    for (const auto& [what, event] : events) {
+        SCOPED_TRACE(what);
+        WorkThreadFixture f(Edition::A);
+        bool portOpenAtRelease = true;
+        f.modemManager.onCall = [&f, &portOpenAtRelease] { portOpenAtRelease = f.com.isOpen(); };
+        ASSERT_EQ(f.init(), 0);
+        event(f);
+        f.worker.runPending();
+        EXPECT_EQ(f.modemManager.calls, (QStringList { "inhibit " + kUsbDevice, "release " + kUsbDevice }));
+        EXPECT_FALSE(portOpenAtRelease);
+        EXPECT_TRUE(f.thread->modemManagerHold().isEmpty());
+
+        ASSERT_EQ(f.init(), 0);
+        EXPECT_EQ(f.modemManager.calls.size(), 3);
+        EXPECT_EQ(f.modemManager.calls.last(), "inhibit " + kUsbDevice);
+        // A failed release is only logged: the hold is gone either way.
+        f.modemManager.releaseError = "org.freedesktop.DBus.Error.NoReply: no answer";
+        f.thread->reset();
+        EXPECT_TRUE(f.thread->modemManagerHold().isEmpty());
+    }
+}
+
+TEST(WorkThreadEditionTest, ModemManagersRefusalIsToldOnceAndTheStartUpGoesOn)
+{
+    for (Edition edition : { Edition::A, Edition::B, Edition::C }) {
+        SCOPED_TRACE(editionProgramName(edition));
+        WorkThreadFixture f(edition);
+        f.modemManager.answer = { MMResult::Refused, {},
+                                  "org.freedesktop.ModemManager1.Error.Core.Unauthorized: Not authorized" };
+        ASSERT_EQ(f.init(), 0);
+        EXPECT_EQ(f.portState->opened.size(), 1u);
+        EXPECT_EQ(f.agent.names(), (QStringList { WM::DEVICE_FIND, WM::MODEM_MANAGER_REFUSED, WM::INIT_WORK_THREAD }));
+        EXPECT_FALSE(f.agent.sent[1].hasReceiver);
+        EXPECT_TRUE(f.thread->modemManagerHold().isEmpty());
+
+        // Unplugged and back: asked again, refused again, not told again; nothing to release.
+        f.thread->usbDetector()->markAsUnplugged();
+        f.worker.runPending();
+        f.agent.sent.clear();
+        ASSERT_EQ(f.init(), 0);
+        EXPECT_EQ(f.modemManager.calls, (QStringList { "inhibit " + kUsbDevice, "inhibit " + kUsbDevice }));
+        EXPECT_EQ(f.agent.names(), (QStringList { WM::DEVICE_FIND, WM::INIT_WORK_THREAD }));
+        f.thread->applicationWillTerminate();
+        f.worker.runPending();
+        EXPECT_EQ(f.modemManager.calls.size(), 2);
+    }
+}
+
+TEST_F(WorkThreadTest, WithoutAnInhibitionTheStartUpGoesOnAndNothingIsReleased)
+{
+    const std::pair<const char*, MMResult> answers[] = {
+        { "no ModemManager", { MMResult::NoDaemon, {}, {} } },
+        { "not its modem", { MMResult::NotManaged, {}, {} } },
+        { "another error", { MMResult::Failed, {}, "org.freedesktop.ModemManager1.Error.Core.InProgress: busy" } },
+    };
+    for (const auto& [what, answer] : answers) {
+        SCOPED_TRACE(what);
+        WorkThreadFixture f(Edition::A);
+        f.modemManager.answer = answer;
+        ASSERT_EQ(f.init(), 0);
+        EXPECT_EQ(f.portState->opened.size(), 1u);
+        EXPECT_EQ(f.agent.names(), (QStringList { WM::DEVICE_FIND, WM::INIT_WORK_THREAD }));
+        EXPECT_TRUE(f.thread->modemManagerHold().isEmpty());
+        // Asked again at the next start-up: ModemManager may have come up meanwhile.
+        ASSERT_EQ(f.init(), 0);
+        f.thread->applicationWillTerminate();
+        f.worker.runPending();
+        EXPECT_EQ(f.modemManager.calls, (QStringList { "inhibit " + kUsbDevice, "inhibit " + kUsbDevice }));
+    }
+}
+
+TEST_F(WorkThreadTest, AnInhibitionNotAnsweredInTimeIsReleasedAsAHoldWouldBe)
+{
+    modemManager.answer = { MMResult::Failed, kUsbDevice, "org.freedesktop.DBus.Error.NoReply: timed out" };
+    ASSERT_EQ(init(), 0);
+    EXPECT_EQ(portState->opened.size(), 1u);
+    EXPECT_EQ(agent.names(), (QStringList { WM::DEVICE_FIND, WM::INIT_WORK_THREAD }));
+    EXPECT_EQ(thread->modemManagerHold(), kUsbDevice);
+    thread->reset();
+    EXPECT_EQ(modemManager.calls, (QStringList { "inhibit " + kUsbDevice, "release " + kUsbDevice }));
+}
+
+TEST_F(WorkThreadTest, APortWithoutAKnownUsbDeviceIsNotAskedFor)
+{
+    for (auto& port : layer.serial)
+        port.usbDevicePath.clear();
+    ASSERT_EQ(init(), 0);
+    EXPECT_TRUE(modemManager.calls.isEmpty());
+}
+
+// Its own suite, so that it owns the process's logger (see WorkThreadLogTest).
+TEST(WorkThreadModemManagerLogTest, NoDaemonLogsNothingAndARefusalLogsTheDaemonsError)
+{
+    QTemporaryDir logDir;
+    const QString logFile = openProcessLogIn(logDir.path());
+    if (logFile.isEmpty())
+        GTEST_SKIP() << "the process's logger was set up before this test";
+    const auto logText = [&logFile] {
+        QFile file(logFile);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    {
+        WorkThreadFixture f(Edition::A);
+        f.modemManager.answer = { MMResult::NoDaemon, {}, {} };
+        ASSERT_EQ(f.init(), 0);
+        f.thread->applicationWillTerminate();
+        f.worker.runPending();
+    }
+    EXPECT_FALSE(logText().contains("ModemManager"));
+
+    WorkThreadFixture f(Edition::A);
+    f.modemManager.answer = { MMResult::Refused, {},
+                              "org.freedesktop.ModemManager1.Error.Core.Unauthorized: Not authorized" };
+    ASSERT_EQ(f.init(), 0);
+    EXPECT_TRUE(logText().contains(
+        "ModemManager refused to let go of " + kUsbDevice
+        + ": org.freedesktop.ModemManager1.Error.Core.Unauthorized: Not authorized"));
 }
 
 // ---- Executor ---------------------------------------------------------------------------------

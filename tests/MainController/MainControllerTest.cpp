@@ -357,6 +357,24 @@ TEST_P(MainControllerTest, AModuleThatGaveUpItsStartUpShowsTheFailure)
     EXPECT_EQ(controller->statusText(), "IDS_DEVICE_INIT_FAILED");
 }
 
+TEST_P(MainControllerTest, ModemManagersRefusalIsShownOverTheWindowWhileTheChainGoesOn)
+{
+    connect();
+    reply(WM::DEVICE_FIND);
+    reply(WM::MODEM_MANAGER_REFUSED);
+    QMessageBox* box = messageBox("IDS_MODEM_MANAGER_REFUSED");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->buttons().size(), 1);
+
+    worker.clear();
+    reply(WM::INIT_WORK_THREAD);
+    EXPECT_EQ(worker.names(), QStringList { WM::PIN_CHECK_STATE });
+    EXPECT_EQ(controller->deviceStatus(), MainController::DeviceReady);
+
+    QTest::mouseClick(box->defaultButton(), Qt::LeftButton);
+    EXPECT_EQ(messageBox("IDS_MODEM_MANAGER_REFUSED"), nullptr);
+}
+
 // ---- Device loss and power -------------------------------------------------------------------------
 
 TEST_P(MainControllerTest, UnplugSleepAndWakeLeaveOneRetryPendingAtMost)

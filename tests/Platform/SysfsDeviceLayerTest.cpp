@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -115,11 +116,18 @@ TEST_F(SysfsDeviceLayerTest, PresentsTheModemPortsUnderTheProgramsNames)
     EXPECT_EQ(ports[0].path, dir.path() + "/dev/ttyUSB2");
     EXPECT_EQ(ports[1].name, "cu.TarvikVoziriConnector1-21");
     EXPECT_EQ(ports[1].path, dir.path() + "/dev/ttyUSB0");
+    // Both ports name their USB device's own folder, not the bus's link to it.
+    const QString usbDevice = QFileInfo(dir.path() + "/sys/devices/usb1/1-2").canonicalFilePath();
+    ASSERT_FALSE(usbDevice.isEmpty());
+    EXPECT_EQ(ports[0].usbDevicePath, usbDevice);
+    EXPECT_EQ(ports[1].usbDevicePath, usbDevice);
 
     DeviceUtility util(*layer, Edition::A);
     QString modem, data;
     ASSERT_TRUE(util.getModemDeviceName(modem, data));
     EXPECT_EQ(util.devicePath(data), dir.path() + "/dev/ttyUSB2");
+    EXPECT_EQ(util.usbDevicePath(data), usbDevice);
+    EXPECT_EQ(util.usbDevicePath("cu.nothing"), QString());
 }
 
 TEST_F(SysfsDeviceLayerTest, AcmPortsAndMissingNodes)

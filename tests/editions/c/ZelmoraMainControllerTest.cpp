@@ -18,6 +18,7 @@
 #include "editions/c/PINController.h"
 #include "editions/c/SMSController.h"
 #include "support/FakeSoundPlayer.h"
+#include "support/OpenAlerts.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingWorkRequester.h"
 #include "support/TestApplication.h"
@@ -25,7 +26,9 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +253,23 @@ TEST_F(ZelmoraMainControllerTest, APinStatusWithoutUserInfoChangesNothing)
     toPinReady();
     post(MN::PIN_STATUS_UPDATE, {});
     EXPECT_EQ(controller->simStatus(), ZController::SimReady);
+}
+
+TEST_F(ZelmoraMainControllerTest, ModemManagersRefusalIsShownOverTheWindowWhileTheChainGoesOn)
+{
+    connect();
+    reply(WM::DEVICE_FIND);
+    reply(WM::MODEM_MANAGER_REFUSED);
+    ASSERT_EQ(alerts::openAlertTexts(view().window()), QStringList { "IDS_MODEM_MANAGER_REFUSED" });
+
+    worker.clear();
+    reply(WM::INIT_WORK_THREAD);
+    EXPECT_TRUE(worker.names().contains(WM::PIN_CHECK_STATE));
+    EXPECT_EQ(controller->deviceStatus(), ZController::DeviceReady);
+
+    QMessageBox* box = alerts::openAlerts(view().window()).front();
+    QTest::mouseClick(box->defaultButton(), Qt::LeftButton);
+    EXPECT_TRUE(alerts::openAlerts(view().window()).empty());
 }
 
 TEST_F(ZelmoraMainControllerTest, AFailedStartIsRetriedAfterTwoSecondsAndAfterAResetAfterFive)
