@@ -542,6 +542,8 @@ protected:
             n.bearer = "HSPA+";
             n.scanDelay = 20ms;
         });
+        // What the modem was asked meanwhile is answered after the late reply, each a moment later.
+        modem.sim().setProcessingTime(15ms);
     }
 
     // The sequence after the late command: a command without an expected prefix ("AT+COPS=3,2"),
