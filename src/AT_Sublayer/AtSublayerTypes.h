@@ -23,9 +23,8 @@ struct TUssdItem;
 struct TCallItemState;
 
 // The command executor the core registers: (command, expected prefix or null, time-out in ms,
-// terminator texts, reply written back) → result code.
-using ExecATFn = std::function<int(const char* cmd, const char* expect, int timeoutMs,
-                                 const std::vector<std::string>& terminators, std::string& reply)>;
+// reply written back) → result code. The channel knows which lines end a reply.
+using ExecATFn = std::function<int(const char* cmd, const char* expect, int timeoutMs, std::string& reply)>;
 
 using ATReportHandler = int (*)(void* ctx, const char* line);
 using ATUpperReportCallback = int (*)(void* ctx, int type, const void* payload);

@@ -23,9 +23,9 @@ int comResultToAtResult(int portResult, bool editionC)
     }
 }
 
-int execATOnPort(ComOperation& port, const char* cmd, const char* expect, int timeoutMs,
-                 const std::vector<std::string>& terminators, std::string& reply, bool editionC)
+int execATOnPort(ComOperation& port, const char* cmd, const char* expect, int timeoutMs, std::string& reply,
+                 bool editionC)
 {
-    int result = port.writeCom(cmd, expect, comTimeoutSeconds(timeoutMs), reply, terminators);
+    int result = port.writeCom(cmd, expect, comTimeoutSeconds(timeoutMs), reply);
     return comResultToAtResult(result, editionC);
 }

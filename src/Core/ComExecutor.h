@@ -10,5 +10,5 @@ class ComOperation;
 // failed port, a reply too long and every other failure 1).
 int comTimeoutSeconds(int timeoutMs);
 int comResultToAtResult(int portResult, bool editionC = false);
-int execATOnPort(ComOperation& port, const char* cmd, const char* expect, int timeoutMs,
-                 const std::vector<std::string>& terminators, std::string& reply, bool editionC = false);
+int execATOnPort(ComOperation& port, const char* cmd, const char* expect, int timeoutMs, std::string& reply,
+                 bool editionC = false);

@@ -111,6 +111,7 @@ int ComOperation::openPort(const char* path, bool keepQueue)
         m_port->close();
     m_cancel.store(false);
     m_copsCancel.store(false);
+    m_owed.clear(); // a fresh port owes nothing: what an earlier open had pending is gone
     if (target.empty() || target.size() > kMaxDevicePath || !m_port->open(target))
         return OpenFailed;
     m_devicePath = target;
@@ -129,6 +130,7 @@ void ComOperation::reset()
     if (m_port->isOpen())
         m_port->close();
     m_reports.clear();
+    m_owed.clear();
 }
 
 bool ComOperation::writeAll(std::string_view data, std::uint64_t start, std::uint64_t limit)
@@ -153,9 +155,10 @@ bool ComOperation::writeAll(std::string_view data, std::uint64_t start, std::uin
 }
 
 // Reads, without waiting, what arrived since the last command: a reply that came after its
-// command gave up, or reports. Report lines go to the queue; the rest is dropped (and traced),
-// so it is never taken for the answer to the command about to be sent. An unfinished last line
-// that may still become a report is handed back to start the next reply with.
+// command gave up, or reports. While earlier commands still owe their final results it waits for
+// them too (readOwed). Report lines go to the queue; the rest is dropped (and traced), so it is
+// never taken for the answer to the command about to be sent. An unfinished last line that may
+// still become a report is handed back to start the next reply with.
 int ComOperation::setAsidePending(std::string& carry)
 {
     std::string pending;
@@ -168,6 +171,14 @@ int ComOperation::setAsidePending(std::string& carry)
             break;
         pending.append(buffer, static_cast<std::size_t>(n));
     }
+    // The results of the commands drained stay with them: a late "NO CARRIER" of a dial is no report.
+    ComReply::Rules rules { &m_profile.reportTable };
+    for (const ComFinalResult::Family& owed : m_owed) {
+        rules.family.call = rules.family.call || owed.call;
+        rules.family.connect = rules.family.connect || owed.connect;
+    }
+    if (!m_owed.empty() && readOwed(pending) != Ok)
+        return PortFailed;
     if (pending.empty())
         return Ok;
     const std::size_t lastBreak = pending.rfind(kCrLf);
@@ -176,14 +187,64 @@ int ComOperation::setAsidePending(std::string& carry)
         carry = pending.substr(tailStart);
         pending.resize(tailStart);
     }
-    ComReply::cutReports(pending, ComReply::Rules { &m_profile.reportTable }, m_reports);
+    ComReply::cutReports(pending, rules, m_reports);
     if (!onlyLineBreaks(pending))
         traceDropped("Dropped before sending: ", pending);
     return Ok;
 }
 
-int ComOperation::writeCom(const char* cmd, const char* expect, int timeoutSeconds, std::string& reply,
-                           const std::vector<std::string>& terminators)
+// Counts the final results in `pending` against the owed ones, and waits on the port for the rest
+// until the modem has been quiet for kSettleQuietTicks; what was still owed then never comes.
+int ComOperation::readOwed(std::string& pending)
+{
+    std::size_t scanned = 0; // pending before this is complete lines already counted
+    auto countFinals = [&] {
+        for (;;) {
+            const std::size_t end = pending.find(kCrLf, scanned);
+            if (end == std::string::npos || m_owed.empty())
+                return;
+            if (ComFinalResult::isFinal(std::string_view(pending).substr(scanned, end - scanned), m_owed.front()))
+                m_owed.pop_front();
+            scanned = end + kCrLf.size();
+        }
+    };
+    countFinals();
+    const std::uint64_t start = m_clock.tickCount();
+    std::uint64_t lastByte = start;
+    char buffer[kReadChunk];
+    while (!m_owed.empty() && !m_cancel.load() && pending.size() <= kMaxReply) {
+        const std::uint64_t now = m_clock.tickCount();
+        if (now - lastByte > kSettleQuietTicks || now - start > kSettleLimitTicks)
+            break;
+        const ComPort::Wait wait = m_port->waitReadable(kWaitMicroseconds);
+        m_clock.pollWait();
+        const long n = wait == ComPort::Wait::Failed ? -1 : m_port->read(buffer, sizeof buffer);
+        if (n < 0)
+            return PortFailed;
+        if (n == 0)
+            continue;
+        lastByte = m_clock.tickCount();
+        pending.append(buffer, static_cast<std::size_t>(n));
+        countFinals();
+    }
+    if (!m_owed.empty()) {
+        trace("No late reply: the modem dropped " + std::to_string(m_owed.size()) + " command(s)");
+        m_owed.clear();
+    }
+    return Ok;
+}
+
+// A command that ended without its final result still owes it. A lone ESC (leaving the input
+// prompt, or the resynchronisation at start-up) gets none when nothing waited for it.
+void ComOperation::owe(const char* cmd)
+{
+    const std::string_view text(cmd);
+    if (text.find_first_of("\r\x1a") == std::string_view::npos)
+        return;
+    m_owed.push_back(ComFinalResult::familyOf(text));
+}
+
+int ComOperation::writeCom(const char* cmd, const char* expect, int timeoutSeconds, std::string& reply)
 {
     const bool operatorScan = m_profile.copsAbort && cmd && std::strstr(cmd, "AT+COPS=?");
     const std::uint64_t limit = static_cast<std::uint64_t>(timeoutSeconds > 0 ? timeoutSeconds : 0) * 60;
@@ -212,12 +273,13 @@ int ComOperation::writeCom(const char* cmd, const char* expect, int timeoutSecon
     rules.reportTable = &m_profile.reportTable;
     rules.keep = m_profile.honoursExpect ? expect : nullptr;
     rules.own = m_profile.honoursExpect ? expect : nullptr;
-    rules.terminators = &terminators;
+    rules.family = ComFinalResult::familyOf(cmd);
     ComReply collected(rules, std::move(carry));
     char buffer[kReadChunk];
     for (;;) {
         if (m_cancel.exchange(false)) {
             trace("---canceled---!!");
+            owe(cmd);
             return Cancelled;
         }
         if (operatorScan && m_copsCancel.load()) {
@@ -225,9 +287,11 @@ int ComOperation::writeCom(const char* cmd, const char* expect, int timeoutSecon
             m_port->write(&esc, 1);
             m_copsCancel.store(false);
             trace("\nCancel Cops Running....\n");
+            owe(cmd);
             return Cancelled;
         }
         if (m_clock.tickCount() - start > limit) {
+            owe(cmd);
             if (++m_timeOutCount >= m_profile.reopenAtTimeout) {
                 // The device may have wedged: open it afresh, keeping the queued reports.
                 m_port->close();
@@ -265,6 +329,7 @@ int ComOperation::writeCom(const char* cmd, const char* expect, int timeoutSecon
         }
         if (collected.text().size() > kMaxReply) {
             trace("Reply too long in write com");
+            owe(cmd);
             return ReplyTooLong;
         }
     }
@@ -275,26 +340,15 @@ bool ComOperation::containsFinalResult(std::string_view text)
     return anyCompleteLine(text, [](std::string_view line) { return ComReply::isFinalResult(line); });
 }
 
-bool ComOperation::containsTerminator(std::string_view text, const std::vector<std::string>& terminators)
-{
-    if (terminators.empty())
-        return false;
-    return anyCompleteLine(text, [&terminators](std::string_view line) {
-        return ComReply::matchesTerminator(line, terminators);
-    });
-}
-
 bool ComOperation::endsWithPrompt(std::string_view text)
 {
     return ComReply::endsWithPrompt(text);
 }
 
-void ComOperation::checkUnsolicitedReport(std::string& data, const char* expect,
-                                          const std::vector<std::string>& terminators)
+void ComOperation::checkUnsolicitedReport(std::string& data, const char* expect)
 {
     ComReply::Rules rules;
     rules.reportTable = &m_profile.reportTable;
     rules.keep = expect;
-    rules.terminators = &terminators;
     ComReply::cutReports(data, rules, m_reports);
 }

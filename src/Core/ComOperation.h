@@ -18,7 +18,14 @@
 // aside what is already pending (a late reply of an earlier command; its report lines are queued),
 // write the command, then wait on the port until a final result, the input prompt, a time-out, a
 // cancel or a failure of the port. Unsolicited lines met on the way are cut out of the reply
-// (ComReply) and queued for the worker's detect timer.
+// (ComReply) and queued for the worker's detect timer. Which lines are final results is decided
+// here, from the command (ComFinalResult), never by the caller.
+//
+// A modem answers commands in order, one final result each. A command that ends without its
+// final result (time-out, cancel) still owes it: before the next write the port is drained until
+// every owed final result has come, or until the modem has been quiet for kSettleQuietTicks (it
+// dropped the command; the count settles at zero). Everything drained belongs to the earlier
+// commands: dropped, its report lines queued.
 //
 // Threads: everything but cancel() and setCopsCancel() runs on the worker thread that owns the
 // port. Other threads set a cancel flag and post the rest (reset, close) to the worker.
@@ -44,6 +51,11 @@ public:
     static constexpr std::size_t kMaxReply = 1024 * 1024;
     // The longest wait on the port between two looks at the cancel flags and the time-out.
     static constexpr int kWaitMicroseconds = 500;
+    // Draining owed final results before a write: the quiet time (60 ticks a second) after which a
+    // modem is taken to have dropped the commands it owes, and the bound on the whole drain (a
+    // stream of output without a final result).
+    static constexpr std::uint64_t kSettleQuietTicks = 120;
+    static constexpr std::uint64_t kSettleLimitTicks = 360;
 
     // What differs between the editions.
     struct Profile {
@@ -72,15 +84,11 @@ public:
 
     int openCom(const char* path);
     int closeCom();
-    // `terminators` are further final results the caller expects ("BUSY", "NO CARRIER"): a line
-    // that matches one ends the wait and stays in the reply instead of being queued as a report.
     // `expect` (editions A and B) is the information prefix the caller waits for: its first report
     // line stays in the reply, and another command's "+XXX:" line before it is a late reply,
     // dropped up to its final result.
-    int writeCom(const char* cmd, const char* expect, int timeoutSeconds, std::string& reply,
-                 const std::vector<std::string>& terminators = {});
-    void checkUnsolicitedReport(std::string& data, const char* expect,
-                                const std::vector<std::string>& terminators = {});
+    int writeCom(const char* cmd, const char* expect, int timeoutSeconds, std::string& reply);
+    void checkUnsolicitedReport(std::string& data, const char* expect);
     std::deque<UnsolicitedReportDataType>& getUnsoliciteReportList() { return m_reports; }
     void cancel() { m_cancel.store(true); }
     void setCopsCancel() { m_copsCancel.store(true); }
@@ -89,20 +97,22 @@ public:
     bool isOpen() const { return m_port->isOpen(); }
     const std::string& devicePath() const { return m_devicePath; }
     int timeoutCount() const { return m_timeOutCount; }
+    // Final results still owed by commands that ended without theirs.
+    int owedFinalResults() const { return static_cast<int>(m_owed.size()); }
     const Profile& profile() const { return m_profile; }
     // Bytes the reply examinations looked at since the port was made (linear in what was read).
     std::uint64_t scannedBytes() const { return m_scanned; }
 
     // A final result is a whole line: "OK", "ERROR", or one beginning "+CME ERROR:" / "+CMS ERROR:".
     static bool containsFinalResult(std::string_view text);
-    // A whole line equal to one of `terminators`; one ending in ':' matches as a line prefix.
-    static bool containsTerminator(std::string_view text, const std::vector<std::string>& terminators);
     // The input prompt "> " (or ">") at the end of what was read, at the start of a line.
     static bool endsWithPrompt(std::string_view text);
 
 private:
     int openPort(const char* path, bool keepQueue);
     int setAsidePending(std::string& carry);
+    int readOwed(std::string& pending);
+    void owe(const char* cmd);
     bool writeAll(std::string_view data, std::uint64_t start, std::uint64_t limit);
     void trace(const std::string& text) const;
     void traceDropped(const char* what, const std::string& text) const;
@@ -116,5 +126,6 @@ private:
     std::atomic<bool> m_cancel { false };
     std::atomic<bool> m_copsCancel { false };
     int m_timeOutCount = 0;
+    std::deque<ComFinalResult::Family> m_owed; // oldest first
     std::uint64_t m_scanned = 0;
 };

@@ -7,15 +7,6 @@
 namespace {
 
 constexpr std::string_view kReplyCrLf = "\r\n";
-constexpr const char* kFinalResults[] = { "+CME ERROR:", "+CMS ERROR:", "ERROR", "OK" };
-
-bool lineMatches(std::string_view line, std::string_view result)
-{
-    if (result.empty())
-        return false;
-    return result.back() == ':' ? line.substr(0, result.size()) == result : line == result;
-}
-
 bool isNameChar(char c)
 {
     return std::isalnum(static_cast<unsigned char>(c)) != 0;
@@ -133,8 +124,8 @@ std::size_t ComReply::cutFrom(std::size_t from)
                 pos = end;
                 continue;
             }
-            if (m_rules.terminators && matchesTerminator(line, *m_rules.terminators)) {
-                pos = end; // a result the running command waits for, not a report
+            if (isOwnFamilyResult(line)) {
+                pos = end; // a result the running command waits for ("NO CARRIER" of a call), not a report
                 continue;
             }
             m_cut[type].push_back(std::string(kReplyCrLf).append(line).append(kReplyCrLf));
@@ -158,7 +149,7 @@ std::size_t ComReply::cutFrom(std::size_t from)
     return changed;
 }
 
-// Examines the complete lines from `from` on: a final result or terminator ends the reply; an
+// Examines the complete lines from `from` on: a final result ends the reply; an
 // information line of another command met before the own one starts the late text to drop.
 bool ComReply::examineLinesFrom(std::size_t from)
 {
@@ -209,28 +200,25 @@ bool ComReply::examineLinesFrom(std::size_t from)
 
 bool ComReply::endsLine(std::string_view line) const
 {
-    return isFinalResult(line) || (m_rules.terminators && matchesTerminator(line, *m_rules.terminators));
+    return ComFinalResult::isFinal(line, m_rules.family);
+}
+
+// A result that ends this command only because of what the command is (a call result of a call
+// command): it stays in the reply though the report table has a row for it.
+bool ComReply::isOwnFamilyResult(std::string_view line) const
+{
+    return !isFinalResult(line) && ComFinalResult::isFinal(line, m_rules.family);
 }
 
 bool ComReply::isOwn(std::string_view line) const
 {
+    line = ComFinalResult::trimLineEnds(line);
     return !m_ownName.empty() && nameLength(line) == m_ownName.size() && line.starts_with(m_ownName);
 }
 
 bool ComReply::isFinalResult(std::string_view line)
 {
-    for (const char* result : kFinalResults)
-        if (lineMatches(line, result))
-            return true;
-    return false;
-}
-
-bool ComReply::matchesTerminator(std::string_view line, const std::vector<std::string>& terminators)
-{
-    for (const std::string& t : terminators)
-        if (lineMatches(line, t))
-            return true;
-    return false;
+    return ComFinalResult::isFinal(line);
 }
 
 bool ComReply::endsWithPrompt(std::string_view text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/ComFinalResult.h"
+
 #include <cstdint>
 #include <deque>
 #include <utility>
@@ -18,7 +20,7 @@ struct UnsolicitedReportDataType {
 
 // One command's reply as it arrives from the port. Each read is appended; whenever the text ends
 // with CRLF the complete lines not yet examined are examined once (so a long reply costs linear
-// time): report lines are cut out into a list, a final result or terminator line ends the reply,
+// time): report lines are cut out into a list, a final-result line ends the reply,
 // and, when the caller expects an information line "+XXX", a "+YYY:" line met before it is the
 // tail of an earlier command's late reply: it is dropped together with everything up to and
 // including that reply's final result. Plain C++, no port: the rules are tested on text.
@@ -30,12 +32,13 @@ public:
         const char* keep = nullptr;
         // The information prefix the command waits for ("+CPIN", "+COPS: "); null: no late-line check.
         const char* own = nullptr;
-        const std::vector<std::string>* terminators = nullptr;
+        // The result families the command ends at besides the common final results (ComFinalResult).
+        ComFinalResult::Family family;
     };
 
     enum class Progress {
         Waiting,  // no final result yet
-        Complete, // a final result or terminator line arrived
+        Complete, // a final-result line arrived
         Prompt,   // the input prompt "> " ends what was read
     };
 
@@ -54,10 +57,9 @@ public:
     // Cuts the report lines out of a whole text at once, by the same rules (`own` is not used).
     static void cutReports(std::string& text, const Rules& rules, std::deque<UnsolicitedReportDataType>& queue);
 
-    // A final result is a whole line: "OK", "ERROR", or one beginning "+CME ERROR:" / "+CMS ERROR:".
+    // A final result is a whole line: "OK", "ERROR", or one beginning "+CME ERROR:" / "+CMS ERROR:";
+    // the CR and LF runs around it do not count ("OK\r\r\n").
     static bool isFinalResult(std::string_view line);
-    // Equal to one of `terminators`; one ending in ':' matches as a prefix.
-    static bool matchesTerminator(std::string_view line, const std::vector<std::string>& terminators);
     // The input prompt "> " (or ">") at the end of what was read, at the start of a line.
     static bool endsWithPrompt(std::string_view text);
     // The "+NAME" an expected prefix names ("+CPIN" of "+CPIN: "), or empty when it names none.
@@ -69,6 +71,7 @@ private:
     std::size_t cutFrom(std::size_t from);
     bool examineLinesFrom(std::size_t from);
     bool endsLine(std::string_view line) const;
+    bool isOwnFamilyResult(std::string_view line) const;
     bool isOwn(std::string_view line) const;
 
     Rules m_rules;

@@ -6,19 +6,18 @@
 #include "SystemUtility/CNSLog.h"
 
 int g_ExecAT(ComOperation& port, Edition edition, const char* cmd, const char* expect, int timeoutMs,
-             const std::vector<std::string>& terminators, std::string& reply)
+             std::string& reply)
 {
     const bool editionC = edition == Edition::C;
     CNSLOG(CNSLog::Normal, "\nSEND: >>\n%s", maskSecrets(cmd ? cmd : "").c_str());
-    const int result = execATOnPort(port, cmd, editionC ? nullptr : expect, timeoutMs, terminators, reply, editionC);
+    const int result = execATOnPort(port, cmd, editionC ? nullptr : expect, timeoutMs, reply, editionC);
     CNSLOG(CNSLog::Normal, "\nRECEIVE: <<%s", maskSecrets(reply).c_str());
     return result;
 }
 
 ExecATFn makeExecAT(ComOperation& port, Edition edition)
 {
-    return [&port, edition](const char* cmd, const char* expect, int timeoutMs,
-                            const std::vector<std::string>& terminators, std::string& reply) {
-        return g_ExecAT(port, edition, cmd, expect, timeoutMs, terminators, reply);
+    return [&port, edition](const char* cmd, const char* expect, int timeoutMs, std::string& reply) {
+        return g_ExecAT(port, edition, cmd, expect, timeoutMs, reply);
     };
 }

@@ -363,7 +363,7 @@ void WorkThread::actionTimer()
 void WorkThread::receiveData()
 {
     std::string reply;
-    g_ExecAT(*m_deps.com, m_edition, "at\r", nullptr, kPollTimeoutMs, {}, reply);
+    g_ExecAT(*m_deps.com, m_edition, "at\r", nullptr, kPollTimeoutMs, reply);
 }
 
 void WorkThread::handleUnsolicitedReport()

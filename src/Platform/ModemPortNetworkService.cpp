@@ -1,5 +1,7 @@
 #include "Platform/ModemPortNetworkService.h"
 
+#include "Core/ComFinalResult.h"
+
 #include <QVariantList>
 
 #include <algorithm>
@@ -33,12 +35,11 @@ namespace {
 constexpr int kPollMs = 10;
 constexpr std::size_t kUpChunk = 1024;
 
-bool isFailure(const std::string& line)
+// A final result that ends the script's wait in failure.
+bool isFailure(ComFinalResult::Kind kind)
 {
-    for (const char* text : { "NO CARRIER", "ERROR", "BUSY", "NO DIALTONE", "NO ANSWER" })
-        if (line == text)
-            return true;
-    return line.rfind("+CME ERROR", 0) == 0;
+    using Kind = ComFinalResult::Kind;
+    return kind != Kind::None && kind != Kind::Ok && kind != Kind::Connect;
 }
 
 void configure(int fd)
@@ -251,12 +252,15 @@ void ModemPortNetworkService::runScript(Link& linkRef, std::string dial) const
     auto expect = [&](int timeoutMs, bool connect) -> bool {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (!link->stopRequested.load() && std::chrono::steady_clock::now() < deadline) {
-            for (std::size_t eol; (eol = pending.find_first_of("\r\n")) != std::string::npos;) {
-                const std::string line = pending.substr(0, eol);
-                pending.erase(0, eol + 1);
-                if (connect ? line.rfind("CONNECT", 0) == 0 : line == "OK")
+            // Lines and final results as the AT channel reads them; a dial also ends at the call results.
+            const ComFinalResult::Family family { true, connect };
+            const auto wanted = connect ? ComFinalResult::Kind::Connect : ComFinalResult::Kind::Ok;
+            while (const auto taken = ComFinalResult::takeLine(pending)) {
+                const std::string& line = *taken;
+                const ComFinalResult::Kind kind = ComFinalResult::classify(line, family);
+                if (kind == wanted)
                     return true;
-                if (isFailure(line)) {
+                if (isFailure(kind)) {
                     log(QStringLiteral("network service: modem answered %1").arg(QString::fromStdString(line)));
                     return false;
                 }

@@ -13,7 +13,6 @@ struct Call {
     std::string cmd;
     std::string expect;
     int timeoutMs;
-    std::vector<std::string> terminators;
 };
 
 // An executor that records what it was asked and answers with a fixed reply and result.
@@ -24,9 +23,8 @@ struct ScriptedExec {
 
     ExecATFn fn()
     {
-        return [this](const char* cmd, const char* expect, int ms, const std::vector<std::string>& terms,
-                      std::string& out) {
-            calls.push_back({ cmd ? cmd : "", expect ? expect : "", ms, terms });
+        return [this](const char* cmd, const char* expect, int ms, std::string& out) {
+            calls.push_back({ cmd ? cmd : "", expect ? expect : "", ms });
             out = reply;
             return result;
         };
@@ -51,13 +49,12 @@ TEST(WriteComm, DropsTheEchoAndPassesTheArguments)
 
     exec.reply = "AT+CPIN?\r\r\n+CPIN: READY\r\n\r\nOK\r\n";
     std::string reply;
-    ASSERT_EQ(u.WriteComm(reply, "AT+CPIN?\r", "+CPIN", 1000, { "OK", "+CME ERROR:" }), AtResult::Success);
+    ASSERT_EQ(u.WriteComm(reply, "AT+CPIN?\r", "+CPIN", 1000), AtResult::Success);
     EXPECT_EQ(reply, "\r\n+CPIN: READY\r\n\r\nOK\r\n");
     ASSERT_EQ(exec.calls.size(), 1u);
     EXPECT_EQ(exec.calls[0].cmd, "AT+CPIN?\r");
     EXPECT_EQ(exec.calls[0].expect, "+CPIN");
     EXPECT_EQ(exec.calls[0].timeoutMs, 1000);
-    EXPECT_EQ(exec.calls[0].terminators, (std::vector<std::string> { "OK", "+CME ERROR:" }));
 
     exec.reply = "\r\n+CPIN: READY\r\n\r\nOK\r\n"; // echo off: unchanged
     ASSERT_EQ(u.WriteComm(reply, "AT+CPIN?\r", "+CPIN", 1000), AtResult::Success);

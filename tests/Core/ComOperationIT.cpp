@@ -137,8 +137,9 @@ TEST_F(ComOperationIT, VerboseErrorsReachTheErrorTable)
 {
     sim.setHandler("+CPIN", [](const AtCommand&) { return AtReply::cmeError(12); }); // 27.007: SIM PUK required
     class Utility : public CAtUtilityBase {} utility;
-    utility.RegisterExecAT([this](const char* cmd, const char* expect, int ms, const std::vector<std::string>& t,
-                                  std::string& reply) { return execATOnPort(*com, cmd, expect, ms, t, reply); });
+    utility.RegisterExecAT([this](const char* cmd, const char* expect, int ms, std::string& reply) {
+        return execATOnPort(*com, cmd, expect, ms, reply);
+    });
 
     std::string reply;
     ASSERT_EQ(utility.WriteComm(reply, "AT+CPIN?\r", "+CPIN", 1000), AtResult::Success);

@@ -388,11 +388,9 @@ TEST(ComOperationFinalResult, IsAWholeLine)
 
 namespace {
 
-// Call results ("BUSY", "NO CARRIER") end a command only when its caller passes them.
-TEST_F(ComOperationTest, TerminatorsTheCallerPassesEndTheWaitAndStayInTheReply)
+// Call results ("BUSY", "NO CARRIER") end a call command and stay in its reply.
+TEST_F(ComOperationTest, CallResultsEndACallCommandAndStayInTheReply)
 {
-    const std::vector<std::string> dial = { "OK", "ERROR", "+CME ERROR:", "NO CARRIER", "BUSY", "NO ANSWER",
-                                            "NO DIALTONE" };
     struct Case {
         const char* name;
         std::vector<std::string> chunks;
@@ -412,24 +410,24 @@ TEST_F(ComOperationTest, TerminatorsTheCallerPassesEndTheWaitAndStayInTheReply)
         SCOPED_TRACE(c.name);
         answer(c.chunks);
         std::string reply;
-        ASSERT_EQ(com->writeCom("ATD123;\r", nullptr, 60, reply, dial), ComOperation::Ok);
+        ASSERT_EQ(com->writeCom("ATD123;\r", nullptr, 60, reply), ComOperation::Ok);
         EXPECT_EQ(reply, c.reply);
         EXPECT_EQ(drainReports(), c.reports);
     }
 }
 
-TEST_F(ComOperationTest, WithoutTerminatorsCallResultsAreNoFinalResult)
+TEST_F(ComOperationTest, CallResultsEndNoOtherCommand)
 {
     // "NO CARRIER" is a report and "BUSY" an ordinary line: the command waits out its limit.
     answer({ "\r\nNO CARRIER\r\n\r\nBUSY\r\n" });
     std::string reply = "kept";
-    EXPECT_EQ(com->writeCom("ATA\r", nullptr, 1, reply), ComOperation::TimedOut);
+    EXPECT_EQ(com->writeCom("AT+CSQ\r", nullptr, 1, reply), ComOperation::TimedOut);
     EXPECT_EQ(reply, "kept");
     EXPECT_EQ(drainReports(), (std::vector<Report> { { 4, "\r\nNO CARRIER\r\n" } }));
 
-    // The next command without terminators is not affected by an earlier one's list.
+    // A call command after it ends at "NO CARRIER"; the next plain command sees it as a report.
     answer({ "\r\nNO CARRIER\r\n\r\nOK\r\n" });
-    ASSERT_EQ(com->writeCom("ATA\r", nullptr, 1, reply, { "NO CARRIER" }), ComOperation::Ok);
+    ASSERT_EQ(com->writeCom("ATA\r", nullptr, 1, reply), ComOperation::Ok);
     EXPECT_EQ(reply, "\r\nNO CARRIER\r\n\r\nOK\r\n");
     answer({ "\r\nNO CARRIER\r\n\r\nOK\r\n" });
     ASSERT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::Ok);
@@ -612,6 +610,119 @@ TEST_F(ComOperationTest, ALongReplyIsExaminedInLinearTime)
     // Each byte is looked at a bounded number of times (once for each report row, once as part
     // of a line), whatever the number of reads.
     EXPECT_LE(com->scannedBytes() - before, (com->profile().reportTable.size() + 2) * total);
+}
+
+} // namespace
+
+namespace {
+
+// A command that timed out still owes its final result: before the next write the port is
+// drained until it comes, so a late reply never answers the next command, whatever that waits for.
+TEST_F(ComOperationTest, ALateReplyWithinTheQuietTimeIsDrainedBeforeTheNextWrite)
+{
+    const std::string lateCops = "\r\n+COPS: 0,2,\"00101\",2\r\n\r\n" + CMTI + "\r\n\r\nOK\r\n";
+    const std::string ownScan = "\r\n+COPS: (2,\"Net\",\"N\",\"00101\",2),,(0-4),(0-2)\r\n\r\nOK\r\n";
+    struct Case {
+        const char* name;
+        const char* late;            // the command that times out
+        const char* lateExpect;
+        std::vector<std::string> lateChunks; // what the modem sends after the time-out ("" reads nothing)
+        const char* next;
+        const char* nextExpect;
+        std::string own;
+        std::vector<Report> reports;
+    } cases[] = {
+        { "SamePrefixAsTheNextCommand", "AT+COPS?\r", "+COPS: ", { "", "", "", lateCops }, "AT+COPS=?\r", "+COPS: ", ownScan,
+          { { 0, "\r\n" + CMTI + "\r\n" } } },
+        { "NextCommandWithoutPrefix", "AT+CPIN?\r", "+CPIN", { "", "", "\r\n+CPIN: READY\r\n\r\nOK\r\n" }, "AT+COPS=3,2\r",
+          nullptr, "\r\nOK\r\n", {} },
+        { "ArrivingInPiecesWithPausesBetween", "AT+CPIN?\r", "+CPIN", { "", "\r\n+CPIN: RE", "", "", "ADY\r\n\r\nO", "", "K\r\n" },
+          "AT\r", nullptr, "\r\nOK\r\n", {} },
+        { "LateErrorResult", "AT+CPIN?\r", "+CPIN", { "", "\r\n+CME ERROR: SIM busy\r\n" }, "AT+CPIN?\r", "+CPIN",
+          "\r\n+CPIN: READY\r\n\r\nOK\r\n", {} },
+        { "LateResultWithExtraLineBreaks", "AT+CPIN?\r", "+CPIN", { "", "\r\n+CPIN: READY\r\r\n\r\nOK\r\r\n" }, "AT\r", nullptr,
+          "\r\nOK\r\n", {} },
+        { "LateCallResultOfADial", "ATD123;\r", nullptr, { "", "\r\nNO CARRIER\r\n" }, "AT\r", nullptr, "\r\nOK\r\n", {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rebuild(Edition::A);
+        std::string reply = "kept";
+        ASSERT_EQ(com->writeCom(c.late, c.lateExpect, 1, reply), ComOperation::TimedOut);
+        EXPECT_EQ(com->owedFinalResults(), 1);
+        state->chunks.assign(c.lateChunks.begin(), c.lateChunks.end());
+        answer({ c.own });
+        ASSERT_EQ(com->writeCom(c.next, c.nextExpect, 1, reply), ComOperation::Ok);
+        EXPECT_EQ(reply, c.own);
+        EXPECT_EQ(com->owedFinalResults(), 0);
+        EXPECT_EQ(drainReports(), c.reports);
+        // Nothing of the late reply went out after the command was written.
+        EXPECT_EQ(state->written, std::string(c.late) + c.next);
+    }
+}
+
+// A modem that never answers a timed-out command costs the next one a short quiet wait, no more.
+TEST_F(ComOperationTest, AModemThatNeverAnswersIsSettledAfterTheQuietTime)
+{
+    std::string reply;
+    ASSERT_EQ(com->writeCom("AT+CPIN?\r", "+CPIN", 1, reply), ComOperation::TimedOut);
+    answer({ "\r\nOK\r\n" });
+    const std::uint64_t before = *ticks;
+    ASSERT_EQ(com->writeCom("AT+COPS=3,2\r", nullptr, 1, reply), ComOperation::Ok);
+    EXPECT_EQ(reply, "\r\nOK\r\n");
+    EXPECT_GT(*ticks - before, ComOperation::kSettleQuietTicks);
+    EXPECT_LE(*ticks - before, ComOperation::kSettleQuietTicks + 5);
+    EXPECT_EQ(com->owedFinalResults(), 0);
+    EXPECT_EQ(traces.back(), "Send: AT+COPS=3,2\r");
+    EXPECT_NE(std::find(traces.begin(), traces.end(), "No late reply: the modem dropped 1 command(s)"), traces.end());
+
+    // Settled: the command after it is sent at once.
+    answer({ "\r\nOK\r\n" });
+    const std::uint64_t next = *ticks;
+    ASSERT_EQ(com->writeCom("AT\r", nullptr, 1, reply), ComOperation::Ok);
+    EXPECT_LE(*ticks - next, 2u);
+}
+
+// Output that never ends in a final result cannot hold the drain beyond its bound.
+TEST_F(ComOperationTest, TheDrainIsBoundedWhileOutputKeepsComing)
+{
+    std::string reply;
+    ASSERT_EQ(com->writeCom("AT+CPBR=1,250\r", nullptr, 1, reply), ComOperation::TimedOut);
+    for (int i = 0; i < 1000; ++i)
+        state->chunks.push_back("+CPBR: 1,\"1\",129,\"A\"\r\n");
+    state->onWrite = [](FakeComPort::State& s, const std::string&) { s.chunks.assign({ "\r\nOK\r\n" }); };
+    const std::uint64_t before = *ticks;
+    ASSERT_EQ(com->writeCom("AT\r", nullptr, 5, reply), ComOperation::Ok);
+    EXPECT_EQ(reply, "\r\nOK\r\n");
+    EXPECT_LE(*ticks - before, ComOperation::kSettleLimitTicks + 5);
+}
+
+TEST_F(ComOperationTest, WhatOwesAFinalResult)
+{
+    std::string reply;
+    // A lone ESC gets no answer when nothing waited for it: the next command goes out at once.
+    ASSERT_EQ(com->writeCom("\x1b", nullptr, 1, reply), ComOperation::TimedOut);
+    EXPECT_EQ(com->owedFinalResults(), 0);
+
+    // A cancelled command owes its result too; re-opening the port forgets it.
+    com->setCopsCancel();
+    ASSERT_EQ(com->writeCom("AT+COPS=?\r", "+COPS: ", 180, reply), ComOperation::Cancelled);
+    EXPECT_EQ(com->owedFinalResults(), 1);
+    ASSERT_EQ(com->openCom("/dev/ttyFAKE0"), ComOperation::Ok);
+    EXPECT_EQ(com->owedFinalResults(), 0);
+}
+
+TEST_F(ComOperationTest, AFinalResultEndsAtAnyRunOfLineBreaks)
+{
+    for (const std::string& own : { std::string("\r\nOK\r\r\n"), std::string("\r\n+CSQ: 20,99\r\r\n\r\r\nOK\r\r\n"),
+                                    std::string("\r\n+CME ERROR: 10\r\r\n") }) {
+        SCOPED_TRACE(own);
+        answer({ own });
+        std::string reply;
+        ASSERT_EQ(com->writeCom("AT+CSQ\r", "+CSQ: ", 1, reply), ComOperation::Ok);
+        EXPECT_EQ(reply, own);
+    }
+    EXPECT_TRUE(ComOperation::containsFinalResult("\r\nOK\r\r\n"));
 }
 
 } // namespace

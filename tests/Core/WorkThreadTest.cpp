@@ -888,10 +888,10 @@ TEST(ExecATTest, MapsACancelByEdition)
         ASSERT_EQ(port.openCom("/dev/x"), ComOperation::Ok);
         std::string reply;
         state->onWrite = [](FakeComPort::State& s, const std::string&) { s.chunks.push_back("\r\nOK\r\n"); };
-        EXPECT_EQ(g_ExecAT(port, c.edition, "AT+CPIN=\"1234\"\r", nullptr, 500, {}, reply), 0);
+        EXPECT_EQ(g_ExecAT(port, c.edition, "AT+CPIN=\"1234\"\r", nullptr, 500, reply), 0);
         state->onWrite = nullptr;
         port.cancel();
-        EXPECT_EQ(g_ExecAT(port, c.edition, "AT\r", nullptr, 1000, {}, reply), c.cancelled);
+        EXPECT_EQ(g_ExecAT(port, c.edition, "AT\r", nullptr, 1000, reply), c.cancelled);
     }
 }
 

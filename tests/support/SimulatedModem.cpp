@@ -17,8 +17,8 @@ SimulatedModem::SimulatedModem(Edition edition) : m_edition(edition)
     const bool editionC = edition == Edition::C;
     ComOperation* port = m_port.get();
     lower.ExecAT = [port, editionC](const char* cmd, const char* expect, int ms,
-                                    const std::vector<std::string>& terminators, std::string& reply) {
-        return execATOnPort(*port, cmd, expect, ms, terminators, reply, editionC);
+                                    std::string& reply) {
+        return execATOnPort(*port, cmd, expect, ms, reply, editionC);
     };
     m_layer->RegisterLowerCBs(lower);
 }

@@ -145,7 +145,7 @@ void CommandProcessor::emitReply(AtReply reply, OutputQueue& out)
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
 
-    const std::chrono::milliseconds firstDelay = faults.delay + reply.delay;
+    const std::chrono::milliseconds firstDelay = faults.delay + reply.delay + faults.processing;
     std::vector<OutputQueue::Chunk> chunks;
     std::size_t from = 0;
     for (std::size_t cut : cuts) {

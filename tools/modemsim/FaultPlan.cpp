@@ -29,6 +29,12 @@ void FaultPlan::setHoldUntilNextCommand()
     next_.holdUntilNextCommand = true;
 }
 
+void FaultPlan::setProcessingTime(std::chrono::milliseconds time)
+{
+    std::lock_guard lock(mutex_);
+    processing_ = time;
+}
+
 void FaultPlan::setSilence(int commands)
 {
     std::lock_guard lock(mutex_);
@@ -47,7 +53,9 @@ bool FaultPlan::takeSilence()
 FaultPlan::ReplyFaults FaultPlan::takeReplyFaults()
 {
     std::lock_guard lock(mutex_);
-    return std::exchange(next_, ReplyFaults{});
+    ReplyFaults taken = std::exchange(next_, ReplyFaults{});
+    taken.processing = processing_;
+    return taken;
 }
 
 } // namespace modemsim

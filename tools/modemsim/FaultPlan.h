@@ -19,6 +19,7 @@ public:
         std::chrono::milliseconds splitGap{0};
         std::chrono::milliseconds delay{0};
         bool holdUntilNextCommand = false;
+        std::chrono::milliseconds processing{0}; // lasting: see setProcessingTime
     };
 
     void addInjection(Injection injection);
@@ -26,6 +27,8 @@ public:
     void setDelay(std::chrono::milliseconds delay);
     void setSilence(int commands);
     void setHoldUntilNextCommand();
+    // Lasting, unlike the rest: every reply waits this long once the modem is free to answer.
+    void setProcessingTime(std::chrono::milliseconds time);
 
     // True (and counts one down) when the command just received is to get no answer.
     bool takeSilence();
@@ -35,6 +38,7 @@ private:
     std::mutex mutex_;
     ReplyFaults next_;
     int silentCommands_ = 0;
+    std::chrono::milliseconds processing_{0};
 };
 
 } // namespace modemsim

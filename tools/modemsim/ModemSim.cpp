@@ -412,6 +412,11 @@ void ModemSim::delayNextReply(std::chrono::milliseconds delay)
     impl_->faults.setDelay(delay);
 }
 
+void ModemSim::setProcessingTime(std::chrono::milliseconds time)
+{
+    impl_->faults.setProcessingTime(time);
+}
+
 void ModemSim::holdNextReplyUntilNextCommand()
 {
     impl_->faults.setHoldUntilNextCommand();

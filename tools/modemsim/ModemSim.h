@@ -72,6 +72,10 @@ public:
     void splitNextReply(std::vector<std::size_t> offsets,
                         std::chrono::milliseconds gap = std::chrono::milliseconds(5));
     void delayNextReply(std::chrono::milliseconds delay);
+    // From now on every reply goes out this long after the modem is free to answer, as a real
+    // modem takes a moment to run each command: replies queued behind a late one then come in
+    // reads of their own, not in one burst with it.
+    void setProcessingTime(std::chrono::milliseconds time);
     // The next reply waits until the client sends its next command line (or ESC) and goes out
     // just before that command runs: an answer that came after the client gave up on it, and
     // arrives only once the client has written its next command.

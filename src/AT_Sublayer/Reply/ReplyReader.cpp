@@ -1,6 +1,7 @@
 #include "AT_Sublayer/Reply/ReplyReader.h"
 
 #include "AT_Sublayer/Reply/HexText.h"
+#include "Core/ComFinalResult.h"
 
 #include <charconv>
 
@@ -79,18 +80,16 @@ bool hasLine(std::string_view reply, std::string_view wanted)
 
 FinalResult finalResult(std::string_view reply)
 {
+    // The channel's own list decides which lines are final results.
     FinalResult result = FinalResult::None;
     forEachLine(reply, [&result](std::string_view line) {
-        while (!line.empty() && isBlank(line.back()))
-            line.remove_suffix(1);
-        if (line == "OK")
-            result = FinalResult::Ok;
-        else if (line == "ERROR")
-            result = FinalResult::Error;
-        else if (line.starts_with("+CME ERROR:"))
-            result = FinalResult::CmeError;
-        else if (line.starts_with("+CMS ERROR:"))
-            result = FinalResult::CmsError;
+        switch (ComFinalResult::classify(line)) {
+        case ComFinalResult::Kind::Ok: result = FinalResult::Ok; break;
+        case ComFinalResult::Kind::Error: result = FinalResult::Error; break;
+        case ComFinalResult::Kind::CmeError: result = FinalResult::CmeError; break;
+        case ComFinalResult::Kind::CmsError: result = FinalResult::CmsError; break;
+        default: break;
+        }
         return result != FinalResult::None;
     });
     return result;

@@ -45,17 +45,11 @@ int CAtUtilityBase::RegisterExecAT(ExecATFn fn)
     return AtResult::Success;
 }
 
-int CAtUtilityBase::WriteComm(std::string& reply, const char* cmd, const char* expect, int timeoutMs,
-                              std::initializer_list<const char*> terminators)
+int CAtUtilityBase::WriteComm(std::string& reply, const char* cmd, const char* expect, int timeoutMs)
 {
     if (!m_execAT)
         return AtResult::Failure;
-    std::vector<std::string> list;
-    list.reserve(terminators.size());
-    for (const char* t : terminators)
-        list.emplace_back(t ? t : "");
-
-    int result = m_execAT(cmd, expect, timeoutMs, list, reply);
+    int result = m_execAT(cmd, expect, timeoutMs, reply);
     if (result != AtResult::Success)
         return result;
 

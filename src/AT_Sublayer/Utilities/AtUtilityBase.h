@@ -2,7 +2,6 @@
 
 #include "AT_Sublayer/AtSublayerTypes.h"
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -15,9 +14,8 @@ public:
     int RegisterExecAT(ExecATFn fn);
 
     // Sends one command and returns the executor's result; on 0 the command's echo is dropped
-    // from the reply. `terminators` are the final results the caller expects.
-    int WriteComm(std::string& reply, const char* cmd, const char* expect, int timeoutMs,
-                  std::initializer_list<const char*> terminators = {});
+    // from the reply. Where the reply ends is the channel's business, not the caller's.
+    int WriteComm(std::string& reply, const char* cmd, const char* expect, int timeoutMs);
 
     // Result code of a reply that lacks the expected "OK": a "+CME ERROR:" line (blank after the
     // colon or not) with a known verbose text gives its code (5 to 24); a numeric code, any other

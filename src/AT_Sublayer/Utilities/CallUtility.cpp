@@ -11,8 +11,8 @@ namespace {
 constexpr int kCallTimeoutMs = 3000;
 constexpr int kDialTimeoutMs = 60000;
 
-// "NO CARRIER" ends the wait like a final result; otherwise the port would cut it out as a
-// report and wait out the time-out.
+// The channel ends a call command at "NO CARRIER" too (the port would otherwise cut it out as a
+// report).
 int answerOrHangUpResult(int writeResult, const std::string& reply)
 {
     if (writeResult != AtResult::Success)
@@ -27,7 +27,7 @@ int answerOrHangUpResult(int writeResult, const std::string& reply)
 int CCallUtility::SimpleCommand(const char* cmd)
 {
     std::string reply;
-    int result = WriteComm(reply, cmd, nullptr, kCallTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
+    int result = WriteComm(reply, cmd, nullptr, kCallTimeoutMs);
     if (result != AtResult::Success)
         return result;
     return ReplyReader::succeeded(reply) ? AtResult::Success : AtResult::Failure;
@@ -65,8 +65,7 @@ int CCallUtility::Dial(const char* number)
         return AtResult::Failure;
     const std::string cmd = "ATD" + std::string(number) + ";\r";
     std::string reply;
-    int result = WriteComm(reply, cmd.c_str(), nullptr, kDialTimeoutMs,
-                           { "OK", "ERROR", "+CME ERROR:", "NO CARRIER", "BUSY", "NO ANSWER", "NO DIALTONE" });
+    int result = WriteComm(reply, cmd.c_str(), nullptr, kDialTimeoutMs);
     if (result != AtResult::Success)
         return result;
     if (ReplyReader::succeeded(reply))
@@ -85,7 +84,7 @@ int CCallUtility::Dial(const char* number)
 int CCallUtility::Answer()
 {
     std::string reply;
-    int result = WriteComm(reply, "ATA\r", nullptr, kCallTimeoutMs, { "OK", "ERROR", "+CME ERROR:", "NO CARRIER" });
+    int result = WriteComm(reply, "ATA\r", nullptr, kCallTimeoutMs);
     return answerOrHangUpResult(result, reply);
 }
 
@@ -93,7 +92,7 @@ int CCallUtility::HangUp()
 {
     std::string reply;
     int result =
-        WriteComm(reply, "AT+CHUP\r", nullptr, kCallTimeoutMs, { "OK", "ERROR", "+CME ERROR:", "NO CARRIER" });
+        WriteComm(reply, "AT+CHUP\r", nullptr, kCallTimeoutMs);
     return answerOrHangUpResult(result, reply);
 }
 
@@ -131,7 +130,7 @@ std::vector<TCallItemState> CCallUtility::ParseCallList(std::string_view reply)
 int CCallUtility::CheckCallState(std::vector<TCallItemState>& calls)
 {
     std::string reply;
-    int result = WriteComm(reply, "AT+CLCC\r", nullptr, kCallTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
+    int result = WriteComm(reply, "AT+CLCC\r", nullptr, kCallTimeoutMs);
     if (result != AtResult::Success)
         return result;
     if (!ReplyReader::succeeded(reply))

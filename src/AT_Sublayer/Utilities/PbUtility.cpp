@@ -61,7 +61,7 @@ int CPbUtility::SetStorageOnce(int store, bool& ok)
 {
     const char* cmd = store != kStoreSim && usesMe() ? "AT+CPBS=\"ME\"\r" : "AT+CPBS=\"SM\"\r";
     std::string reply;
-    const int result = WriteComm(reply, cmd, nullptr, kPbSelectTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
+    const int result = WriteComm(reply, cmd, nullptr, kPbSelectTimeoutMs);
     ok = result == AtResult::Success && ReplyReader::succeeded(reply);
     return result;
 }
@@ -114,7 +114,7 @@ int CPbUtility::SelectTeCharacterSet(int id, int codePage, int part)
         return AtResult::Failure;
     const std::string cmd = "AT+CSCS=\"" + *set + "\"\r";
     std::string reply;
-    const int result = WriteComm(reply, cmd.c_str(), nullptr, kPbSelectTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
+    const int result = WriteComm(reply, cmd.c_str(), nullptr, kPbSelectTimeoutMs);
     return result == AtResult::Success && ReplyReader::succeeded(reply) ? AtResult::Success : AtResult::Failure;
 }
 
@@ -154,7 +154,7 @@ int CPbUtility::GetStorageInfo(int store)
     if (result != AtResult::Success)
         return result;
     std::string reply;
-    result = WriteComm(reply, "AT+CPBS?\r", "+CPBS: ", kStorageQueryTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
+    result = WriteComm(reply, "AT+CPBS?\r", "+CPBS: ", kStorageQueryTimeoutMs);
     if (result != AtResult::Success)
         return result;
     int used = 0;
@@ -190,7 +190,7 @@ int CPbUtility::GetStorageInfo(TPbStorageInfo& info)
 int CPbUtility::GetMaxLengthPair(int& nameLength, int& numberLength)
 {
     std::string reply;
-    const int result = WriteComm(reply, "AT+CPBR=?\r", "+CPBR: ", kLengthQueryTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
+    const int result = WriteComm(reply, "AT+CPBR=?\r", "+CPBR: ", kLengthQueryTimeoutMs);
     if (result != AtResult::Success)
         return result;
     return ParseMaxLengthPair(reply, nameLength, numberLength);
@@ -281,7 +281,7 @@ int CPbUtility::GetList(int store, std::vector<TPbBaseItem>& list)
     char cmd[48];
     std::snprintf(cmd, sizeof cmd, "AT+CPBR=%d,%d\r", 1, m_total[s]);
     std::string reply;
-    result = WriteComm(reply, cmd, nullptr, kListTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
+    result = WriteComm(reply, cmd, nullptr, kListTimeoutMs);
     if (result != AtResult::Success)
         return result;
     // A refused listing is no empty store: its entries are merely unknown.
@@ -357,7 +357,7 @@ int CPbUtility::UpdateItem(const TPbItem& item)
             c = static_cast<char>(c - 'a' + 'A');
     }
     std::string reply;
-    if (WriteComm(reply, cmd.c_str(), nullptr, kWriteTimeoutMs, { "OK", "ERROR", "+CME ERROR:" }) != AtResult::Success)
+    if (WriteComm(reply, cmd.c_str(), nullptr, kWriteTimeoutMs) != AtResult::Success)
         return AtResult::Timeout;
     if (!ReplyReader::succeeded(reply))
         return AtResult::Failure;
@@ -412,7 +412,7 @@ int CPbUtility::DeleteItem(int store, int index)
         return result;
     const std::string cmd = "AT+CPBW=" + std::to_string(index) + "\r";
     std::string reply;
-    result = WriteComm(reply, cmd.c_str(), nullptr, kWriteTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
+    result = WriteComm(reply, cmd.c_str(), nullptr, kWriteTimeoutMs);
     if (result != AtResult::Success)
         return result;
     if (!ReplyReader::succeeded(reply))

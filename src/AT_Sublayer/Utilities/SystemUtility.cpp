@@ -150,7 +150,7 @@ int CSystemUtility::GetHwvHardwareVersion(std::span<char> out)
     // Cleared first: an empty answer leaves nothing of what the caller's buffer held.
     clear(out);
     std::string reply;
-    const int result = WriteComm(reply, "AT+HWV\r", nullptr, kInfoMs, { "OK", "+CME ERROR", "ERROR" });
+    const int result = WriteComm(reply, "AT+HWV\r", nullptr, kInfoMs);
     if (result != AtResult::Success)
         return result;
     return TrimContent(reply, out);

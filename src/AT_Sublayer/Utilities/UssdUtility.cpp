@@ -110,7 +110,7 @@ int CUssdUility::SelectTeCharacterSet(int id, int codePage, int part)
         return AtResult::Failure;
     const std::string cmd = "AT+CSCS=\"" + *set + "\"\r";
     std::string reply;
-    const int result = WriteComm(reply, cmd.c_str(), nullptr, kCharSetTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
+    const int result = WriteComm(reply, cmd.c_str(), nullptr, kCharSetTimeoutMs);
     if (result != AtResult::Success)
         return result;
     return ReplyReader::succeeded(reply) ? AtResult::Success : AtResult::Failure;
@@ -120,7 +120,7 @@ int CUssdUility::sendCode(const std::string& text, int dcs)
 {
     const std::string cmd = "AT+CUSD=1,\"" + text + "\"," + std::to_string(dcs) + "\r";
     std::string reply;
-    const int result = WriteComm(reply, cmd.c_str(), nullptr, kSendTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
+    const int result = WriteComm(reply, cmd.c_str(), nullptr, kSendTimeoutMs);
     if (result != AtResult::Success)
         return result;
     if (!ReplyReader::succeeded(reply))
@@ -190,7 +190,7 @@ int CUssdUility::SendUssdCancelCmd()
     if (!m_dialogueOpen)
         return AtResult::Success;
     std::string reply;
-    const int result = WriteComm(reply, "AT+CUSD=2\r", nullptr, kCancelTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
+    const int result = WriteComm(reply, "AT+CUSD=2\r", nullptr, kCancelTimeoutMs);
     if (result != AtResult::Success)
         return result;
     if (!ReplyReader::succeeded(reply))
@@ -203,7 +203,7 @@ int CUssdUility::CheckUssdState(int& n)
 {
     const int timeout = m_edition == Edition::C ? kQueryTimeoutMsEditionC : kQueryTimeoutMs;
     std::string reply;
-    const int result = WriteComm(reply, "AT+CUSD?\r", "+CUSD: ", timeout, { "OK", "ERROR", "+CME ERROR:" });
+    const int result = WriteComm(reply, "AT+CUSD?\r", "+CUSD: ", timeout);
     if (result != AtResult::Success)
         return result;
     const auto payload = ReplyReader::payload(reply, "+CUSD");
@@ -221,7 +221,7 @@ int CUssdUility::SetUssdState(int& n)
 {
     const std::string cmd = "AT+CUSD=" + std::to_string(n) + "\r";
     std::string reply;
-    const int result = WriteComm(reply, cmd.c_str(), nullptr, kSendTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
+    const int result = WriteComm(reply, cmd.c_str(), nullptr, kSendTimeoutMs);
     if (result != AtResult::Success)
         return result;
     return ReplyReader::succeeded(reply) ? AtResult::Success : GetErrorCode(reply);
@@ -231,7 +231,7 @@ int CUssdUility::getEcodingFormat(int& set)
 {
     const char* cmd = m_edition == Edition::C ? "AT+CSCS=?\r" : "AT+CSCS?\r";
     std::string reply;
-    const int result = WriteComm(reply, cmd, nullptr, kCharSetTimeoutMs, { "OK", "ERROR", "+CME ERROR:" });
+    const int result = WriteComm(reply, cmd, nullptr, kCharSetTimeoutMs);
     if (result != AtResult::Success)
         return result;
     // The set in use ("AT+CSCS?") or the sets offered ("AT+CSCS=?"), tested in this order.

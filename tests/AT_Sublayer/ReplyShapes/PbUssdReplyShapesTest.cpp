@@ -129,7 +129,7 @@ struct UssdModem {
 
     ExecATFn fn()
     {
-        return [this](const char* cmd, const char*, int, const std::vector<std::string>&, std::string& out) {
+        return [this](const char* cmd, const char*, int, std::string& out) {
             out = "\r\nOK\r\n";
             for (const auto& [prefix, reply] : replies) {
                 if (std::string_view(cmd).starts_with(prefix))

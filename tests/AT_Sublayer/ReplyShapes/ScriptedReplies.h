@@ -19,7 +19,7 @@ struct ScriptedReplies {
 
     ExecATFn fn()
     {
-        return [this](const char* cmd, const char*, int, const std::vector<std::string>&, std::string& out) {
+        return [this](const char* cmd, const char*, int, std::string& out) {
             const std::string_view c(cmd);
             const std::string line(c.substr(0, c.find('\r')));
             sent.push_back(line);

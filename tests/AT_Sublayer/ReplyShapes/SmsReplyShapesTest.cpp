@@ -56,7 +56,7 @@ struct ScriptedModem {
 
     ExecATFn fn()
     {
-        return [this](const char* cmd, const char*, int, const std::vector<std::string>&, std::string& out) {
+        return [this](const char* cmd, const char*, int, std::string& out) {
             sent.emplace_back(cmd);
             out = "\r\nOK\r\n";
             for (auto& [prefix, replies] : rules) {

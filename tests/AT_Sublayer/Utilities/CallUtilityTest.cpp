@@ -1,6 +1,7 @@
 #include "AT_Sublayer/AtResultCodes.h"
 #include "AT_Sublayer/Utilities/CallUtility.h"
 #include "AT_Sublayer/Utilities/GPSUtility.h"
+#include "Core/ComFinalResult.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@ namespace {
 struct Sent {
     std::string cmd;
     int timeoutMs;
-    std::vector<std::string> terminators;
 };
 
 // Answers each command with the next scripted reply (result 0), or "\r\nOK\r\n" when none is left.
@@ -24,8 +24,8 @@ struct Modem {
 
     ExecATFn fn()
     {
-        return [this](const char* cmd, const char*, int ms, const std::vector<std::string>& terms, std::string& out) {
-            sent.push_back({ cmd, ms, terms });
+        return [this](const char* cmd, const char*, int ms, std::string& out) {
+            sent.push_back({ cmd, ms });
             out = replies.empty() ? "\r\nOK\r\n" : replies.front();
             if (!replies.empty())
                 replies.pop_front();
@@ -63,8 +63,8 @@ TEST_F(CallUtilityTest, DialOutcomes)
     ASSERT_FALSE(modem.sent.empty());
     EXPECT_EQ(modem.sent[0].cmd, "ATD+4915551234;\r");
     EXPECT_EQ(modem.sent[0].timeoutMs, 60000);
-    EXPECT_EQ(modem.sent[0].terminators, (std::vector<std::string> { "OK", "ERROR", "+CME ERROR:", "NO CARRIER",
-                                                                     "BUSY", "NO ANSWER", "NO DIALTONE" }));
+    // The channel ends a dial at the call results.
+    EXPECT_TRUE(ComFinalResult::familyOf(modem.sent[0].cmd).call);
 }
 
 TEST_F(CallUtilityTest, DialRefusesWhatIsNotANumberAndSendsNothing)
@@ -100,7 +100,7 @@ TEST_F(CallUtilityTest, AnswerAndHangUp)
     EXPECT_EQ(modem.sent[1].cmd, "AT+CHUP\r");
     for (const auto& s : { modem.sent[0], modem.sent[1] }) {
         EXPECT_EQ(s.timeoutMs, 3000);
-        EXPECT_EQ(s.terminators, (std::vector<std::string> { "OK", "ERROR", "+CME ERROR:", "NO CARRIER" }));
+        EXPECT_TRUE(ComFinalResult::familyOf(s.cmd).call);
     }
     modem.result = AtResult::Timeout;
     EXPECT_EQ(call.Answer(), AtResult::Timeout);

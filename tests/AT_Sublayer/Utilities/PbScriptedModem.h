@@ -41,7 +41,7 @@ struct PbScriptedModem {
 
     ExecATFn fn()
     {
-        return [this](const char* cmd, const char*, int, const std::vector<std::string>&, std::string& out) {
+        return [this](const char* cmd, const char*, int, std::string& out) {
             const std::string_view c(cmd);
             sent.emplace_back(c.substr(0, c.find('\r')));
             out = "\r\nOK\r\n";

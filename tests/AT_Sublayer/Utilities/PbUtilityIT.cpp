@@ -302,8 +302,8 @@ TEST(PbUtilityIT, StoreSelectionRetriesPerEdition)
         ComOperation* port = &modem.port();
         const bool editionC = c.edition == Edition::C;
         pb.RegisterExecAT([port, editionC](const char* cmd, const char* expect, int ms,
-                                           const std::vector<std::string>& t, std::string& reply) {
-            return execATOnPort(*port, cmd, expect, ms, t, reply, editionC);
+                                           std::string& reply) {
+            return execATOnPort(*port, cmd, expect, ms, reply, editionC);
         });
         int calls = 0;
         int result = CPbUtility::kStoreBusy;

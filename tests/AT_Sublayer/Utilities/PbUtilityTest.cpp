@@ -308,7 +308,7 @@ struct ScriptedStore {
     };
     explicit ScriptedStore(Edition edition, std::vector<Answer> answers) : pb(edition), script(std::move(answers))
     {
-        pb.RegisterExecAT([this](const char* cmd, const char*, int, const std::vector<std::string>&, std::string& reply) {
+        pb.RegisterExecAT([this](const char* cmd, const char*, int, std::string& reply) {
             sent.emplace_back(cmd);
             if (std::string_view(cmd).rfind("AT+CPBS=", 0) != 0) {
                 reply = "\r\nOK\r\n";

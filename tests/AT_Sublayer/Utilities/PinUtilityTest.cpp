@@ -16,7 +16,7 @@ struct PinScriptedModem {
 
     ExecATFn fn()
     {
-        return [this](const char* cmd, const char*, int, const std::vector<std::string>&, std::string& out) {
+        return [this](const char* cmd, const char*, int, std::string& out) {
             sent.emplace_back(cmd);
             out = replies.empty() ? "\r\nOK\r\n" : replies.front();
             if (!replies.empty())

@@ -17,7 +17,7 @@ struct Modem {
 
     ExecATFn fn()
     {
-        return [this](const char* cmd, const char* expect, int ms, const std::vector<std::string>&, std::string& out) {
+        return [this](const char* cmd, const char* expect, int ms, std::string& out) {
             sent.emplace_back(cmd, ms);
             expects.push_back(expect ? expect : "");
             out = replies.empty() ? "\r\nOK\r\n" : replies.front();

@@ -54,9 +54,9 @@ public:
         ComOperation* port = m_port.get();
         const bool editionC = edition == Edition::C;
         lower.ExecAT = [port, editionC, onEscape](const char* cmd, const char* expect, int ms,
-                                                  const std::vector<std::string>& terms, std::string& reply) {
+                                                  std::string& reply) {
             onEscape->store(std::strcmp(cmd, "\x1b") == 0);
-            return execATOnPort(*port, cmd, expect, ms, terms, reply, editionC);
+            return execATOnPort(*port, cmd, expect, ms, reply, editionC);
         };
         m_layer->RegisterLowerCBs(lower);
     }
@@ -198,8 +198,8 @@ TEST(SystemUtilityIT, EditionBHardwareVersionIsTheHwvTextOrEmpty)
     std::string wire;
     ComOperation* port = &modem.port();
     system.RegisterExecAT([port, &wire](const char* cmd, const char* expect, int ms,
-                                        const std::vector<std::string>& terminators, std::string& reply) {
-        const int result = execATOnPort(*port, cmd, expect, ms, terminators, reply, false);
+                                        std::string& reply) {
+        const int result = execATOnPort(*port, cmd, expect, ms, reply, false);
         wire = reply;
         return result;
     });

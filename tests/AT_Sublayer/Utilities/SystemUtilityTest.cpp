@@ -22,7 +22,7 @@ struct SystemScriptedModem {
 
     ExecATFn fn()
     {
-        return [this](const char* cmd, const char* expect, int ms, const std::vector<std::string>&, std::string& out) {
+        return [this](const char* cmd, const char* expect, int ms, std::string& out) {
             sent.push_back({ cmd, expect ? expect : "", ms });
             auto [result, reply] = replies.empty() ? std::pair<int, std::string>(0, "\r\nOK\r\n") : replies.front();
             if (!replies.empty())

@@ -18,7 +18,7 @@ struct UssdScriptedModem {
 
     ExecATFn fn()
     {
-        return [this](const char* cmd, const char*, int, const std::vector<std::string>&, std::string& out) {
+        return [this](const char* cmd, const char*, int, std::string& out) {
             sent.emplace_back(cmd);
             out = "\r\nOK\r\n";
             std::size_t best = 0;

@@ -37,7 +37,7 @@ public:
 
     ExecATFn executor()
     {
-        return [this](const char* cmd, const char*, int, const std::vector<std::string>&, std::string& reply) {
+        return [this](const char* cmd, const char*, int, std::string& reply) {
             const std::string_view command = cmd ? cmd : "";
             sent.emplace_back(command);
             const std::string piece = take();

@@ -3,6 +3,7 @@
 #include "AT_Sublayer/AtResultCodes.h"
 #include "AT_Sublayer/Reply/ReplyReader.h"
 #include "AT_Sublayer/Utilities/SystemReply.h"
+#include "Core/ComFinalResult.h"
 
 #include <algorithm>
 #include <iterator>
@@ -59,29 +60,79 @@ std::optional<CurrentOperatorFields> readCurrentOperator(std::string_view reply)
     return fields;
 }
 
+std::string operatorPart(std::string_view reply)
+{
+    std::string part;
+    bool started = false;
+    for (std::string_view line : ReplyReader::lines(reply)) {
+        const auto payload = ReplyReader::payload(line, "+COPS");
+        if (!started && !payload)
+            continue;
+        // A final result or another command's information line ends it.
+        if (started && (ComFinalResult::isFinal(line) || (!payload && line.starts_with('+'))))
+            break;
+        if (payload) {
+            // A further "+COPS:" line goes on with the list where the last one stopped.
+            if (started && !part.empty() && part.back() == ')')
+                part += ',';
+            line = *payload;
+        }
+        started = true;
+        part.append(line);
+    }
+    // The ",," between entries ends the operator part; inside an entry it is an empty name. After
+    // an entry never closed, ",(" still tells the supported values.
+    bool quoted = false;
+    int depth = 0;
+    for (std::size_t i = 0; i + 1 < part.size(); ++i) {
+        const char c = part[i];
+        if (c == '"')
+            quoted = !quoted;
+        if (quoted)
+            continue;
+        if (c == '(')
+            ++depth;
+        else if (c == ')')
+            depth = depth > 0 ? depth - 1 : 0;
+        else if (c == ',' && part[i + 1] == ',' && (depth == 0 || (i + 2 < part.size() && part[i + 2] == '('))) {
+            part.resize(i);
+            break;
+        }
+    }
+    return part;
+}
+
 std::vector<ScannedOperator> readOperatorList(std::string_view reply)
 {
     std::vector<ScannedOperator> list;
-    const auto text = ReplyReader::payload(reply, "+COPS");
-    if (!text)
-        return list;
-    // The operator part ends where the empty field before the supported values stands.
-    FieldReader reader(*text);
-    while (reader.openList()) {
+    const std::string part = operatorPart(reply);
+    std::size_t pos = part.find('(');
+    while (pos != std::string::npos) {
+        FieldReader reader(std::string_view(part).substr(pos));
+        reader.openList();
         ScannedOperator op;
+        std::string_view longName, shortName, numeric;
         const bool hasStatus = reader.nextNumber(op.status);
-        if (hasStatus && nextName(reader, op.longName) && nextName(reader, op.shortName)
-            && nextName(reader, op.numeric)) {
+        if (hasStatus && nextName(reader, longName) && nextName(reader, shortName) && nextName(reader, numeric)) {
             int act = 0;
             if (reader.nextNumber(act))
                 op.accessTechnology = act;
         }
         while (!reader.atListEnd())
             reader.skipField();
-        if (!reader.closeList())
-            break; // never closed: what follows is no entry
-        if (hasStatus)
-            list.push_back(op);
+        if (!reader.closeList()) {
+            // Never closed: no entry. The next "(" may still begin one.
+            pos = part.find('(', pos + 1);
+            continue;
+        }
+        if (hasStatus) {
+            op.longName = longName;
+            op.shortName = shortName;
+            op.numeric = numeric;
+            list.push_back(std::move(op));
+        }
+        // After the entry, a stray ")" or other debris up to the next "(" is skipped.
+        pos = part.find('(', part.size() - reader.rest().size());
     }
     return list;
 }

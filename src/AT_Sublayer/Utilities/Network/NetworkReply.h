@@ -32,13 +32,17 @@ std::optional<CurrentOperatorFields> readCurrentOperator(std::string_view reply)
 // One operator of "+COPS: (stat,long,short,numeric[,act]),...,,(modes),(formats)" as written.
 struct ScannedOperator {
     int status = 0;
-    std::string_view longName;
-    std::string_view shortName;
-    std::string_view numeric;
+    std::string longName;
+    std::string shortName;
+    std::string numeric;
     std::optional<int> accessTechnology;
 };
+// The operator part of a scan reply: from the first "+COPS:" up to the ",," before the supported
+// values, across lines (an entry may go on on the next line, and further "+COPS:" lines continue
+// the list). Empty without a "+COPS:" line.
+std::string operatorPart(std::string_view reply);
 // Every operator of the operator part, in order. An entry without a leading status is no operator;
-// an entry never closed ends the list.
+// a malformed entry is skipped and reading goes on at the next "(".
 std::vector<ScannedOperator> readOperatorList(std::string_view reply);
 
 // True when a name could be UCS-2 hex (OperatorName::looksLikeUcs2): only then does the TE

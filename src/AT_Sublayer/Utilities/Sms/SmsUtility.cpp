@@ -239,7 +239,7 @@ int CSmsUtility::PacketMsg(const TSmsSendItem& item, std::vector<TTpduSubmit>& p
 int CSmsUtility::GetMessageFormat(int& pduMode)
 {
     std::string reply;
-    int result = WriteComm(reply, "AT+CMGF?\r", "+CMGF: ", 1000, { "OK", "ERROR", "+CMS ERROR" });
+    int result = WriteComm(reply, "AT+CMGF?\r", "+CMGF: ", 1000);
     if (result != AtResult::Success)
         return result;
     return SmsReply::ParseMessageFormat(reply, pduMode) ? AtResult::Success : AtResult::Failure;
@@ -249,7 +249,7 @@ int CSmsUtility::SetMessageFormat(int pduMode)
 {
     std::string reply;
     const std::string cmd = std::string("AT+CMGF=") + (pduMode ? "0" : "1") + "\r";
-    int result = WriteComm(reply, cmd.c_str(), nullptr, 1000, { "OK", "ERROR", "+CMS ERROR" });
+    int result = WriteComm(reply, cmd.c_str(), nullptr, 1000);
     if (result != AtResult::Success)
         return result;
     return okOrFailure(reply);
@@ -275,7 +275,7 @@ bool CSmsUtility::IsPduMode(int& result)
 int CSmsUtility::SendEscape()
 {
     std::string reply;
-    return WriteComm(reply, "\x1b", "OK", 1000, { "OK", "ERROR", "+CMS ERROR" });
+    return WriteComm(reply, "\x1b", "OK", 1000);
 }
 
 int CSmsUtility::Send(const TSmsSendItem& item)
@@ -313,7 +313,7 @@ int CSmsUtility::SendInPduMode(const std::vector<TTpduSubmit>& parts)
 int CSmsUtility::SubmitThroughPrompt(const std::string& cmd, const std::string& body, const char* expect,
                                      int bodyTimeoutMs, std::string& reply)
 {
-    int result = WriteComm(reply, cmd.c_str(), ">", 2000, { ">", "+CMS ERROR", "ERROR" });
+    int result = WriteComm(reply, cmd.c_str(), ">", 2000);
     if (result != AtResult::Success || !SmsReply::PromptOpened(reply)) {
         // A prompt that came late or not at all may still open: close it, so the modem does not
         // take the next command for a message body.
@@ -322,7 +322,7 @@ int CSmsUtility::SubmitThroughPrompt(const std::string& cmd, const std::string& 
         return result != AtResult::Success ? result : AtResult::Failure;
     }
     const std::string line = body + kCtrlZ;
-    result = WriteComm(reply, line.c_str(), expect, bodyTimeoutMs, { "OK", "+CMS ERROR", "ERROR" });
+    result = WriteComm(reply, line.c_str(), expect, bodyTimeoutMs);
     if (result != AtResult::Success)
         SendEscape();
     return result;
@@ -450,7 +450,7 @@ int CSmsUtility::Init()
     };
     for (const Step& step : steps) {
         std::string reply;
-        int result = WriteComm(reply, step.cmd.c_str(), nullptr, step.ms, { "OK", "ERROR", "+CMS ERROR", "+CME ERROR" });
+        int result = WriteComm(reply, step.cmd.c_str(), nullptr, step.ms);
         if (result != AtResult::Success)
             return result;
         if (!ReplyReader::succeeded(reply))
@@ -463,7 +463,7 @@ int CSmsUtility::GetStorageInfo(int store, int& used, int& total)
 {
     std::string reply;
     const char* cmd = store == kSmsStoreSim ? "AT+CPMS=\"SM\"\r" : "AT+CPMS=\"ME\"\r";
-    int result = WriteComm(reply, cmd, "+CPMS: ", 1000, { "OK", "+CMS ERROR", "ERROR" });
+    int result = WriteComm(reply, cmd, "+CPMS: ", 1000);
     if (result != AtResult::Success)
         return result;
     return SmsReply::ParseStorageCounts(reply, used, total) ? AtResult::Success : AtResult::Failure;
@@ -481,7 +481,7 @@ int CSmsUtility::SetMemoryOfReadAndDeleted(int id)
 {
     std::string reply;
     const std::string cmd = "AT+CPMS=\"" + SmsCodec::GetMemStorageString(id) + "\"\r";
-    if (WriteComm(reply, cmd.c_str(), "+CPMS: ", 3000, { "OK", "ERROR", "+CME ERROR", "+CMS ERROR" }) != AtResult::Success)
+    if (WriteComm(reply, cmd.c_str(), "+CPMS: ", 3000) != AtResult::Success)
         return AtResult::Timeout;
     return okOrFailure(reply);
 }
@@ -489,7 +489,7 @@ int CSmsUtility::SetMemoryOfReadAndDeleted(int id)
 int CSmsUtility::GetPreferredMessageStorage(int& id1, int& id2, int& id3)
 {
     std::string reply;
-    int result = WriteComm(reply, "AT+CPMS?\r", "+CPMS", 3000, { "OK", "+CMS ERROR", "ERROR" });
+    int result = WriteComm(reply, "AT+CPMS?\r", "+CPMS", 3000);
     if (result != AtResult::Success)
         return result;
     return SmsReply::ParsePreferredStorages(reply, id1, id2, id3) ? AtResult::Success : AtResult::Failure;
@@ -500,7 +500,7 @@ int CSmsUtility::SetPreferredMessageStorage(int id1, int id2, int id3)
     std::string reply;
     const std::string cmd = "AT+CPMS=\"" + SmsCodec::GetMemStorageString(id1) + "\",\""
                             + SmsCodec::GetMemStorageString(id2) + "\",\"" + SmsCodec::GetMemStorageString(id3) + "\"\r";
-    if (WriteComm(reply, cmd.c_str(), "+CPMS", 3000, { "OK", "+CMS ERROR", "ERROR" }) != AtResult::Success)
+    if (WriteComm(reply, cmd.c_str(), "+CPMS", 3000) != AtResult::Success)
         return AtResult::Timeout;
     return okOrFailure(reply);
 }
@@ -554,7 +554,7 @@ int CSmsUtility::SelectTeCharacterSet(int id, int page, int part)
         return AtResult::Failure;
     std::string reply;
     const std::string cmd = "AT+CSCS=\"" + name + "\"\r";
-    int result = WriteComm(reply, cmd.c_str(), nullptr, 1000, { "OK", "ERROR", "+CME ERROR" });
+    int result = WriteComm(reply, cmd.c_str(), nullptr, 1000);
     if (result != AtResult::Success)
         return result;
     return okOrFailure(reply);
@@ -581,7 +581,7 @@ int CSmsUtility::SetServiceCentre(const TSmsAddress& address)
         encoded += editionC ? std::string(1, c) : format("00%02X", static_cast<unsigned char>(c));
     const std::string cmd = "AT+CSCA=\"" + encoded + "\"," + std::to_string(international ? 145 : 129) + "\r";
     std::string reply;
-    result = WriteComm(reply, cmd.c_str(), nullptr, 1000, { "OK", "ERROR", "+CME ERROR", "+CMS ERROR" });
+    result = WriteComm(reply, cmd.c_str(), nullptr, 1000);
     if (result != AtResult::Success)
         return result;
     if (!ReplyReader::succeeded(reply))
@@ -597,7 +597,7 @@ int CSmsUtility::GetServiceCentre(TSmsAddress& address)
     if (result != AtResult::Success)
         return result;
     std::string reply;
-    result = WriteComm(reply, "AT+CSCA?\r", "+CSCA: ", 1000, { "OK", "ERROR", "+CME ERROR", "+CMS ERROR" });
+    result = WriteComm(reply, "AT+CSCA?\r", "+CSCA: ", 1000);
     if (result != AtResult::Success)
         return result;
     // Edition C reads the centre in "IRA"; the others asked for "UCS2", which some modems ignore.
@@ -637,7 +637,7 @@ int CSmsUtility::ReadMessageItemBase(int index, TMessageListBaseItem& item)
 {
     std::string reply;
     const std::string cmd = format("AT+CMGR=%d\r", index);
-    int result = WriteComm(reply, cmd.c_str(), "+CMGR: ", 3000, { "OK", "+CMS ERROR", "ERROR" });
+    int result = WriteComm(reply, cmd.c_str(), "+CMGR: ", 3000);
     if (result != AtResult::Success)
         return result;
     SmsListReply::Entry entry;

@@ -193,7 +193,7 @@ int CSmsUtility::GetMessageList(int mask, int stat, std::vector<TMessageListItem
         std::string reply;
         char cmd[32];
         std::snprintf(cmd, sizeof cmd, "AT+CMGL=%d\r", stat);
-        result = WriteComm(reply, cmd, nullptr, 30000, { "OK", "ERROR", "+CMS ERROR" });
+        result = WriteComm(reply, cmd, nullptr, 30000);
         if (result != AtResult::Success)
             return result;
         if (!ReplyReader::succeeded(reply))
@@ -517,7 +517,7 @@ int CSmsUtility::DeletePacket(int index)
     std::string reply;
     char cmd[32];
     std::snprintf(cmd, sizeof cmd, "AT+CMGD=%d\r", index);
-    int result = WriteComm(reply, cmd, nullptr, 5000, { "OK", "+CMS ERROR", "ERROR" });
+    int result = WriteComm(reply, cmd, nullptr, 5000);
     if (result != AtResult::Success)
         return result;
     return ReplyReader::succeeded(reply) ? AtResult::Success : AtResult::Failure;

@@ -129,6 +129,60 @@ TEST(NetworkReplyTest, OperatorScanEdgeCases)
                     "B and C");
 }
 
+// Reply shapes seen from real modems: every operator is kept, whatever goes wrong around it.
+TEST(NetworkReplyTest, OperatorScanKeepsEveryEntryOfTheQuirkyShapes)
+{
+    const NetworkProfile& a = profile(Edition::A);
+    const NetworkReplyOp opA { 2, "Alpha", "ALP", "00101", 2 };
+    const NetworkReplyOp opB { 1, "Beta", "BET", "00102", 0 };
+    const NetworkReplyOp opC { 3, "Gamma", "GAM", "00103", 7 };
+    struct Case {
+        const char* quirk;
+        std::string reply;
+        std::vector<NetworkReplyOp> items;
+    } cases[] = {
+        { "StrayParenthesisBeforeTheAccessTechnology",
+          "\r\n+COPS: (2,\"Alpha\",\"ALP\",\"00101\"),2),(1,\"Beta\",\"BET\",\"00102\",0),,(0-4),(0-2)\r\n\r\nOK\r\n",
+          { { 2, "Alpha", "ALP", "00101", 8 }, opB } },
+        { "UnclosedEntryInTheMiddle",
+          "\r\n+COPS: (2,\"Alpha\",\"ALP\",\"00101\",2),(1,\"Beta\",\"BET\",\"00102\",0,(3,\"Gamma\",\"GAM\",\"00103\",7),,"
+          "(0-4)\r\n\r\nOK\r\n",
+          { opA, opC } },
+        { "GarbageBetweenEntries",
+          "\r\n+COPS: (2,\"Alpha\",\"ALP\",\"00101\",2),xx ,(1,\"Beta\",\"BET\",\"00102\",0),,(0-4)\r\n\r\nOK\r\n",
+          { opA, opB } },
+        { "SecondCopsLine",
+          "\r\n+COPS: (2,\"Alpha\",\"ALP\",\"00101\",2),(1,\"Beta\",\"BET\",\"00102\",0)\r\n"
+          "+COPS: (3,\"Gamma\",\"GAM\",\"00103\",7),,(0-4),(0-2)\r\n\r\nOK\r\n",
+          { opA, opB, opC } },
+        { "SecondCopsLineAfterATrailingComma",
+          "\r\n+COPS: (2,\"Alpha\",\"ALP\",\"00101\",2),\r\n+COPS: (1,\"Beta\",\"BET\",\"00102\",0),,(0-4)\r\n\r\nOK\r\n",
+          { opA, opB } },
+        { "EntryContinuedOnTheNextLine",
+          "\r\n+COPS: (2,\"Alpha\",\"ALP\",\"00101\",2),(1,\"Beta\",\r\n\"BET\",\"00102\",0),(3,\"Gamma\",\"GAM\",\"00103\",7)"
+          ",,(0-4),(0-2)\r\n\r\nOK\r\n",
+          { opA, opB, opC } },
+        { "EntriesOnTheirOwnLines",
+          "\r\n+COPS: (2,\"Alpha\",\"ALP\",\"00101\",2),\r\n(1,\"Beta\",\"BET\",\"00102\",0),\r\n"
+          "(3,\"Gamma\",\"GAM\",\"00103\",7),,(0-4),(0-2)\r\n\r\nOK\r\n",
+          { opA, opB, opC } },
+        { "SupportedValuesOnTheNextLine",
+          "\r\n+COPS: (2,\"Alpha\",\"ALP\",\"00101\",2),(1,\"Beta\",\"BET\",\"00102\",0)\r\n,,(0,1,2,3,4),(0,1,2)\r\n"
+          "\r\nOK\r\n",
+          { opA, opB } },
+        { "DoubleCommaInsideANameIsNoEnd",
+          "\r\n+COPS: (2,\"Al,,pha\",\"ALP\",\"00101\",2),(1,\"Beta\",\"BET\",\"00102\",0),,(0-4)\r\n\r\nOK\r\n",
+          { { 2, "Al,,pha", "ALP", "00101", 2 }, opB } },
+        { "OtherInformationLineEndsTheList",
+          "\r\n+COPS: (2,\"Alpha\",\"ALP\",\"00101\",2)\r\n+CREG: (1,2)\r\n\r\nOK\r\n", { opA } },
+        { "CrBeforeTheLineEnd",
+          "\r\n+COPS: (2,\"Alpha\",\"ALP\",\"00101\",2),(1,\"Beta\",\"BET\",\"00102\",0),,(0-4)\r\r\n\r\nOK\r\r\n",
+          { opA, opB } },
+    };
+    for (const auto& c : cases)
+        expectItems(parseOperatorList(c.reply, a, Coding::Text), c.items, c.quirk);
+}
+
 TEST(NetworkReplyTest, ScanEntriesKeepTheirCodesWhateverTheNames)
 {
     const std::string name70(70, 'N');

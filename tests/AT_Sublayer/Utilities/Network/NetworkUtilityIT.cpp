@@ -1,6 +1,7 @@
 // The network utility over the real serial code against modemsim, in every edition.
 #include "AT_Sublayer/AtResultCodes.h"
 #include "AT_Sublayer/Utilities/Network/NetworkUtility.h"
+#include "AT_Sublayer/Utilities/PinUtility.h"
 #include "Core/ComExecutor.h"
 #include "modemsim/ModemState.h"
 #include "support/Editions.h"
@@ -33,8 +34,8 @@ struct NetworkModem {
         ComOperation* port = &modem.port();
         const bool editionC = e == Edition::C;
         net.RegisterExecAT([port, editionC](const char* cmd, const char* expect, int ms,
-                                            const std::vector<std::string>& t, std::string& reply) {
-            return execATOnPort(*port, cmd, expect, ms, t, reply, editionC);
+                                            std::string& reply) {
+            return execATOnPort(*port, cmd, expect, ms, reply, editionC);
         });
         modem.sim().setHandler("+CIMI", [](const AtCommand&) { return AtReply::ok({ "001010123456789" }); });
         modem.sim().withState([](ModemState& s) {
@@ -513,6 +514,92 @@ TEST(NetworkUtilityIT, DefaultScenarioLoads)
         EXPECT_EQ(s.network.cregStat, 1);
         EXPECT_TRUE(s.network.hasSpn);
     });
+}
+
+} // namespace
+
+namespace {
+
+// A modem that answers a command only after it timed out: back to back, every later command must
+// still get its own reply, whatever it waits for.
+
+class LateReplyIT : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        modem.afterStartUp();
+        modem.sim().withState([](ModemState& s) {
+            auto& n = s.network;
+            n.operators = {
+                NetworkOperator { "Northwind Mobile Group", "NWMOB", "00101", 2, false },
+                NetworkOperator { "Kestrel Telecom", "KESTREL", "00102", 0, false },
+            };
+            n.homeNumeric = "00101";
+            n.current = 0;
+            n.cregStat = n.cgregStat = 1;
+            n.attached = true;
+            n.rssi = 21;
+            n.bearer = "HSPA+";
+            n.scanDelay = 20ms;
+        });
+        // What the modem was asked meanwhile is answered after the late reply, each a moment later.
+        modem.sim().setProcessingTime(15ms);
+    }
+
+    // The sequence after the late command: a command without an expected prefix ("AT+COPS=3,2"),
+    // one with the late reply's own kind of prefix ("AT+COPS?" then "AT+COPS=?"), and others.
+    void expectEveryCommandGetsItsOwnReply()
+    {
+        CAtSublayer& layer = modem.layer();
+        TNetworkInfo info;
+        ASSERT_EQ(layer.NetworkGetInfo(info), AtResult::Success);
+        EXPECT_EQ(std::string(info.base.name.data()), "00101");
+        EXPECT_EQ(info.base.mode, 0);
+        EXPECT_EQ(info.base.format, 2);
+        EXPECT_EQ(info.base.accessTechnology, 2);
+        EXPECT_EQ(info.signalLevel, 5);
+        EXPECT_EQ(info.roamingState, 0);
+
+        std::vector<TNetworkListItem> list;
+        ASSERT_EQ(layer.NetworkGetList(list), AtResult::Success);
+        ASSERT_EQ(list.size(), 2u);
+        EXPECT_EQ(std::string(list[0].longName.data()), "Northwind Mobile Group");
+        EXPECT_EQ(std::string(list[1].numericName.data()), "00102");
+
+        int state = -1;
+        ASSERT_EQ(layer.PINCheckState(state), AtResult::Success);
+        int rssi = -1;
+        ASSERT_EQ(layer.NetworkGetRssiLevel(rssi), AtResult::Success);
+        EXPECT_EQ(rssi, 5);
+        // Nothing of a late reply was left over for the report queue either.
+        EXPECT_TRUE(modem.port().getUnsoliciteReportList().empty());
+    }
+
+    SimulatedModem modem { Edition::A };
+};
+
+TEST_F(LateReplyIT, ACommandAnsweredAfterItsTimeOutShiftsNothing)
+{
+    // Each run waits for one late answer (2 s against the 1 s limit); more runs were checked under
+    // load by hand.
+    constexpr int kRuns = 3;
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE(run);
+        modem.sim().delayNextReply(2s);
+        int state = -1;
+        ASSERT_EQ(modem.layer().PINCheckState(state), AtResult::Timeout);
+        expectEveryCommandGetsItsOwnReply();
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST_F(LateReplyIT, AModemThatNeverAnswersCostsNoLaterCommand)
+{
+    modem.sim().silenceNextCommands(1);
+    int state = -1;
+    ASSERT_EQ(modem.layer().PINCheckState(state), AtResult::Timeout);
+    expectEveryCommandGetsItsOwnReply();
 }
 
 } // namespace

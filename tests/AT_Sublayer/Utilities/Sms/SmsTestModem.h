@@ -36,8 +36,8 @@ public:
         ComOperation* p = port.get();
         const bool editionC = edition == Edition::C;
         sms.RegisterExecAT([p, editionC](const char* cmd, const char* expect, int ms,
-                                         const std::vector<std::string>& terminators, std::string& reply) {
-            return execATOnPort(*p, cmd, expect, ms, terminators, reply, editionC);
+                                         std::string& reply) {
+            return execATOnPort(*p, cmd, expect, ms, reply, editionC);
         });
         sms.SetLogSink([this](const std::string& line) { log.push_back(line); });
     }
