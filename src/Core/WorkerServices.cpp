@@ -2,7 +2,7 @@
 
 #include "Core/NetworkOperator.h"
 #include "Platform/DBusModemManagerInhibitor.h"
-#include "Platform/ModemPortNetworkService.h"
+#include "Core/ModemPortNetworkService.h"
 #include "Platform/ProcessRunner.h"
 #include "Platform/SysfsDeviceLayer.h"
 #include "SystemUtility/CNSLog.h"

@@ -13,12 +13,8 @@
 
 class DeviceLayer;
 class DeviceUtility;
-<<<<<<< HEAD
 class DeviceNetworkService;
-=======
 class ModemManagerInhibitor;
-class ModemPortNetworkService;
->>>>>>> wt39
 class ProcessRunner;
 
 // What the worker uses of the machine, built once by the program: the device layer (the real USB
@@ -39,15 +35,12 @@ public:
         std::function<void(const std::string&)> trace; // the USB watcher's console lines
         std::function<std::int64_t()> uptime;          // whole seconds for the dialer; empty: the system's
         std::function<void(const QString&)> dialLog;   // the connection script's lines; empty: the log file
-<<<<<<< HEAD
         // Set: the pppd backend with these settings, also on a simulated device folder (tests).
         // Unset: pppd with its defaults for the real devices, the modem-port backend otherwise.
         std::optional<PppdSettings> pppd;
-=======
         // Asked to let go of the modem before the worker opens it; null: ModemManager on the
         // system bus.
         std::shared_ptr<ModemManagerInhibitor> modemManager;
->>>>>>> wt39
     };
 
     explicit WorkerServices(Options options);

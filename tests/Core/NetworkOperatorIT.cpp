@@ -2,7 +2,7 @@
 #include "support/Eventually.h"
 
 #include "Platform/ManualScheduler.h"
-#include "Platform/ModemPortNetworkService.h"
+#include "Core/ModemPortNetworkService.h"
 #include "modemsim/DataPort.h"
 #include "modemsim/ModemSim.h"
 

@@ -8,7 +8,7 @@
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
 #include "Core/WorkerServices.h"
-#include "Platform/ModemPortNetworkService.h"
+#include "Core/ModemPortNetworkService.h"
 #include "Platform/QtScheduler.h"
 #include "Platform/SleepWatcher.h"
 #include "support/TestApplication.h"

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kSmile = QString::fromUtf8("\xF0\x9F\x98\x80"); // a surrogate pair
+using TextInput::kSmile;
 
 struct Field {
     QApplication& app = ensureTestApplication(); // before any widget

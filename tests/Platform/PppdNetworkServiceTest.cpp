@@ -3,7 +3,7 @@
 #include "Core/DialFailureText.h"
 #include "Core/ModemOperator.h"
 #include "Core/WorkerServices.h"
-#include "Platform/ModemPortNetworkService.h"
+#include "Core/ModemPortNetworkService.h"
 #include "Platform/PppdArguments.h"
 #include "Platform/SysfsScanner.h"
 

@@ -12,6 +12,9 @@
 
 namespace TextInput {
 
+// U+1F600: one character in two UTF-16 units, for the cuts that must not split a pair.
+inline const QString kSmile = QString::fromUtf8("\xF0\x9F\x98\x80");
+
 // Types text as one key press per character (any text, also outside Latin-1 or a surrogate pair).
 inline void type(QWidget* widget, const QString& text)
 {

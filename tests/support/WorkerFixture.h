@@ -17,7 +17,7 @@
 #include "Core/WorkThread.h"
 #include "Core/WorkerServices.h"
 #include "Platform/ManualScheduler.h"
-#include "Platform/ModemPortNetworkService.h"
+#include "Core/ModemPortNetworkService.h"
 #include "Platform/NotificationCenter.h"
 #include "support/Eventually.h"
 #include "support/QuietPeerClock.h"

@@ -1,4 +1,4 @@
-#include "Platform/ModemPortNetworkService.h"
+#include "Core/ModemPortNetworkService.h"
 
 #include "Core/ComFinalResult.h"
 
