@@ -1,6 +1,7 @@
 #include "MainController/APPShell.h"
 
 #include "GUIUtility/R2LTool.h"
+#include "MainController/ProgramVersion.h"
 #include "Platform/Bundle.h"
 #include "SystemUtility/CNSLog.h"
 
@@ -133,7 +134,7 @@ DeviceInfo APPShell::getDeviceInfo()
 QString APPShell::getVersion()
 {
     if (!m_strVersion)
-        m_strVersion = QCoreApplication::applicationVersion();
+        m_strVersion = programVersion();
     return *m_strVersion;
 }
 

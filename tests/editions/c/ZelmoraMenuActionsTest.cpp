@@ -10,6 +10,8 @@
 #include "GUIUtility/ImageView.h"
 #include "GUIUtility/PageTabView.h"
 #include "MainController/APPShell.h"
+#include "MainController/ProgramVersion.h"
+#include "Module/ModuleBase/LocalizedText.h"
 #include "Module/ModuleBase/ModuleNotificationNames.h"
 #include "Platform/Bundle.h"
 #include "Platform/ManualScheduler.h"
@@ -476,7 +478,10 @@ TEST_F(ZelmoraMenuActionsTest, AboutShowsTheNameAndVersionInOneWindowModalBox)
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
     EXPECT_EQ(box->parentWidget(), window);
     EXPECT_EQ(box->text(), zelmora::getAppName());
-    EXPECT_EQ(box->informativeText(), zelmora::getVersion());
+    // The build's version and what the program is.
+    EXPECT_EQ(zelmora::getVersion(), programVersion());
+    EXPECT_FALSE(programVersion().isEmpty());
+    EXPECT_EQ(box->informativeText(), programVersion() + QLatin1Char('\n') + localizedText("IDS_ABOUT_DESCRIPTION"));
     view()._menuMainAbout->trigger();
     EXPECT_EQ(controller->aboutBox(), box);
     box->accept();
