@@ -2,6 +2,7 @@
 
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
+#include "GUIUtility/CommonFunction.h"
 #include "GUIUtility/BundleImage.h"
 #include "GUIUtility/CNSProgressBar.h"
 #include "GUIUtility/CNSTableView.h"
@@ -550,6 +551,7 @@ void SMSController::selectBoxTab(int box)
     for (int i = 0; i < _CArrayBtnTab.size(); ++i) {
         _CArrayBtnTab.at(i)->setChecked(i == box);
         _CArrayBtnTab.at(i)->setEnabled(i != box && _btnNew->isEnabled());
+        CommonFunction::setChosenLook(_CArrayBtnTab.at(i), i == box);
     }
     m_model->setHeader(ColumnNumber, localizedText(box == BoxInbox ? "IDS_PAGE_SMS_FROM" : "IDS_PAGE_SMS_TO"));
     m_model->setUnreadColoured(box == BoxInbox);
