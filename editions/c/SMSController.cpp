@@ -40,6 +40,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <QStyle>
+
 #include <algorithm>
 
 namespace zelmora {
@@ -182,9 +184,14 @@ void SMSController::awakeFromNib()
     header->setSectionsMovable(false);
     header->setSortIndicatorShown(false);
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) { tableViewDidClickTableColumn(column); });
+    // The date column shows the longest date this edition writes whole; the text column takes
+    // what is left (the viewer below shows the whole message).
     _tableView->setColumnWidth(ColumnIcon, 28);
     _tableView->setColumnWidth(ColumnNumber, 130);
-    _tableView->setColumnWidth(ColumnContent, 220);
+    _tableView->setColumnWidth(ColumnTime,
+                               RecordListTable::widthForText(_tableView, dateText(RecordListTable::widestDate())));
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(ColumnContent, QHeaderView::Stretch);
     connect(_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { tableViewSelectionDidChange(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { tableViewSelectionDidChange(); });
