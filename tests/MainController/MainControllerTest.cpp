@@ -7,6 +7,7 @@
 #include "GUIUtility/ImageView.h"
 #include "GUIUtility/PageTabView.h"
 #include "MainController/APPShell.h"
+#include "MainController/ProgramVersion.h"
 #include "MainController/DiagnosticsReport.h"
 #include "MainController/MainController.h"
 #include "MainController/RoamingCounter.h"
@@ -811,6 +812,40 @@ TEST_P(MainControllerTest, HelpOpensTheBundlesDocumentAndAMissingOneOpensNothing
     QFile::remove(dir.filePath("Help.pdf"));
     controller->actionHelp();
     EXPECT_EQ(opener.files.size(), 1);
+}
+
+// When no program on the computer opens a page or file (the desktop's opener fails, perhaps long
+// after the request), an alert says what could not be opened; nothing shows while it works.
+TEST_P(MainControllerTest, APageOrFileTheDesktopCouldNotOpenIsAnnouncedInAnAlert)
+{
+    controller->mainWindow()->show();
+    ImageTabViewBar* bar = controller->tabBar();
+    bar->ActionSelectTab(bar->findTabItemById(QStringLiteral("HELP")));
+    ASSERT_EQ(opener.files.size(), 1);
+    EXPECT_EQ(messageBox(), nullptr) << "no alert while the viewer may still come up";
+    opener.fail(opener.files.front(), QStringLiteral("xdg-open ended with status 3"));
+    QMessageBox* box = messageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("IDS_OPEN_FAILED").replace("%@", opener.files.front()));
+    box->accept();
+    QCoreApplication::processEvents();
+
+    // Once the window is gone, a late failure reaches no one.
+    controller.reset();
+    opener.fail(QStringLiteral("https://operator.example/"), QStringLiteral("xdg-open ended with status 4"));
+}
+
+// About names the program, the build's version and what the program is.
+TEST_P(MainControllerTest, AboutShowsTheNameVersionAndWhatTheProgramIs)
+{
+    controller->mainWindow()->show();
+    controller->aboutAction()->trigger();
+    QMessageBox* box = messageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(programVersion().isEmpty());
+    EXPECT_EQ(box->text(), QStringLiteral("%1 %2\nIDS_ABOUT_DESCRIPTION")
+                               .arg(g_APPShell()->getAppName(), programVersion()));
+    box->accept();
 }
 
 TEST_P(MainControllerTest, TheEditMenuActsOnTheFocusedTextControl)
