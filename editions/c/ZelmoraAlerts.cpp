@@ -24,7 +24,9 @@ QString getAppName()
 
 QString getVersion()
 {
-    static const QString version = programVersion();
+    static const QString version = QCoreApplication::applicationVersion().isEmpty()
+        ? programVersion()
+        : QCoreApplication::applicationVersion();
     return version;
 }
 

@@ -133,8 +133,12 @@ DeviceInfo APPShell::getDeviceInfo()
 
 QString APPShell::getVersion()
 {
-    if (!m_strVersion)
-        m_strVersion = programVersion();
+    if (!m_strVersion) {
+        // The program sets the build's version as the application's; the build's own stands in
+        // where nothing set one.
+        const QString set = QCoreApplication::applicationVersion();
+        m_strVersion = set.isEmpty() ? programVersion() : set;
+    }
     return *m_strVersion;
 }
 

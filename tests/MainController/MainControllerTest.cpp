@@ -7,7 +7,6 @@
 #include "GUIUtility/ImageView.h"
 #include "GUIUtility/PageTabView.h"
 #include "MainController/APPShell.h"
-#include "MainController/ProgramVersion.h"
 #include "MainController/DiagnosticsReport.h"
 #include "MainController/MainController.h"
 #include "MainController/RoamingCounter.h"
@@ -842,9 +841,9 @@ TEST_P(MainControllerTest, AboutShowsTheNameVersionAndWhatTheProgramIs)
     controller->aboutAction()->trigger();
     QMessageBox* box = messageBox();
     ASSERT_NE(box, nullptr);
-    EXPECT_FALSE(programVersion().isEmpty());
+    EXPECT_FALSE(g_APPShell()->getVersion().isEmpty());
     EXPECT_EQ(box->text(), QStringLiteral("%1 %2\nIDS_ABOUT_DESCRIPTION")
-                               .arg(g_APPShell()->getAppName(), programVersion()));
+                               .arg(g_APPShell()->getAppName(), g_APPShell()->getVersion()));
     box->accept();
 }
 

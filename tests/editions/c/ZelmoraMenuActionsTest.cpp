@@ -10,7 +10,6 @@
 #include "GUIUtility/ImageView.h"
 #include "GUIUtility/PageTabView.h"
 #include "MainController/APPShell.h"
-#include "MainController/ProgramVersion.h"
 #include "Module/ModuleBase/LocalizedText.h"
 #include "Module/ModuleBase/ModuleNotificationNames.h"
 #include "Platform/Bundle.h"
@@ -479,9 +478,8 @@ TEST_F(ZelmoraMenuActionsTest, AboutShowsTheNameAndVersionInOneWindowModalBox)
     EXPECT_EQ(box->parentWidget(), window);
     EXPECT_EQ(box->text(), zelmora::getAppName());
     // The build's version and what the program is.
-    EXPECT_EQ(zelmora::getVersion(), programVersion());
-    EXPECT_FALSE(programVersion().isEmpty());
-    EXPECT_EQ(box->informativeText(), programVersion() + QLatin1Char('\n') + localizedText("IDS_ABOUT_DESCRIPTION"));
+    EXPECT_FALSE(zelmora::getVersion().isEmpty());
+    EXPECT_EQ(box->informativeText(), zelmora::getVersion() + QLatin1Char('\n') + localizedText("IDS_ABOUT_DESCRIPTION"));
     view()._menuMainAbout->trigger();
     EXPECT_EQ(controller->aboutBox(), box);
     box->accept();
