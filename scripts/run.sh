@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the simulated modem in its device folder, as a USB modem in storage mode, and a program
 # against it: PROGRAM (Quorvail, Brennic or Zelmora; default Quorvail). The program's own files go
-# under run/ as well. SCENARIO: the modem's starting state; Zelmora gets a SIM whose operator has
-# profiles in the bundle's table, since it dials only a profile chosen for the SIM.
+# under run/ as well. SCENARIO: the modem's starting state; the default one is a SIM and network
+# that the bundle's operator tables name and give profiles, so Connect works at once.
 set -euo pipefail
 build=${1:-build}
 program=${PROGRAM:-Quorvail}
@@ -13,9 +13,7 @@ mkdir -p "$rundir"
 export CM_DOCUMENTS_DIR=${CM_DOCUMENTS_DIR:-$rundir/documents}
 export CM_LOGS_DIR=${CM_LOGS_DIR:-$rundir/logs}
 ready="$devices/sys/bus/usb/devices"
-default_scenario=default.json
-[ "$program" = Zelmora ] && default_scenario=connect-profiles.json
-scenario=${SCENARIO:-$here/tools/modemsim/scenarios/$default_scenario}
+scenario=${SCENARIO:-$here/tools/modemsim/scenarios/default.json}
 rm -rf "$devices"
 
 "$build/bin/modemsim" --device-dir "$devices" --storage-mode \

@@ -8,6 +8,7 @@
 # "statistics" or "statistics-period"; Zelmora's are listed in editions/c/ZelmoraScreenshotHook.h.
 # READY_SECONDS: how long to wait for the ready line (30).
 # PROGRAM: the program to show (Quorvail). MODEMSIM_STORAGE_MODE=0 starts the modem in modem mode.
+# CHECK_FIXED_SIZE=1 also fails unless every window the program shows is fixed-size.
 # Exit 77 (skipped) when Xvfb or ImageMagick's `import` is not installed.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -20,7 +21,9 @@ program=${PROGRAM:-Quorvail}
 storage_mode=()
 [ "${MODEMSIM_STORAGE_MODE:-1}" = 0 ] || storage_mode=(--storage-mode)
 
-for tool in Xvfb import; do
+tools=(Xvfb import)
+[ "${CHECK_FIXED_SIZE:-0}" = 1 ] && tools+=(xwininfo xprop)
+for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || { echo "screenshot: $tool is not installed, skipped" >&2; exit 77; }
 done
 
@@ -87,3 +90,25 @@ fi
 sleep "$settle"
 import -window root "$out"
 echo "screenshot: $out"
+
+# CHECK_FIXED_SIZE=1: every window the program shows must be fixed-size (its minimum size equal to
+# its maximum), so a window manager offers neither maximise nor a resize grip.
+if [ "${CHECK_FIXED_SIZE:-0}" = 1 ]; then
+  program_pid=${pids[-1]}
+  checked=0
+  for id in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
+    xwininfo -id "$id" | grep -q 'Map State: IsViewable' || continue
+    xprop -id "$id" _NET_WM_PID 2>/dev/null | grep -q "= $program_pid\$" || continue
+    hints=$(xprop -id "$id" WM_NORMAL_HINTS)
+    min=$(sed -n 's/.*minimum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$hints")
+    max=$(sed -n 's/.*maximum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$hints")
+    name=$(xprop -id "$id" WM_NAME | sed 's/^WM_NAME[^=]*= //')
+    if [ -z "$min" ] || [ "$min" != "$max" ]; then
+      echo "screenshot: window $name can be resized (minimum ${min:-none}, maximum ${max:-none})" >&2
+      exit 1
+    fi
+    echo "screenshot: window $name is fixed at $min"
+    checked=$((checked + 1))
+  done
+  [ "$checked" -gt 0 ] || { echo "screenshot: no window of $program found" >&2; exit 1; }
+fi

@@ -43,7 +43,10 @@ void ConnectSelectProfileWindow::awakeFromNib()
     _tableViewSelectAPN->verticalHeader()->setDefaultSectionSize(22);
     _tableViewSelectAPN->horizontalHeader()->setSectionsMovable(false);
     _tableViewSelectAPN->horizontalHeader()->setSectionsClickable(false);
-    _tableViewSelectAPN->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Profile names run long ("operator (plan)") and tell the rows apart: the name column shows
+    // them whole, the access point takes what is left; a cut cell shows its whole text as a tip.
+    _tableViewSelectAPN->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    _tableViewSelectAPN->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     connect(_tableViewSelectAPN->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { tableViewSelectionDidChange(); });
 
@@ -68,7 +71,7 @@ void ConnectSelectProfileWindow::awakeFromNib()
     layout->addWidget(_labelTitleSelectProfile);
     layout->addWidget(_tableViewSelectAPN, 1);
     layout->addLayout(buttons);
-    resize(420, 240);
+    resize(520, 240);
 }
 
 void ConnectSelectProfileWindow::setSelectAPNItemAction(std::function<void(const APNInfo&)> action)

@@ -60,10 +60,20 @@ MainController::MainController(MainControllerServices services, QObject* parent)
         m_scheduler, [this](int reason) { showIconForSMS(reason); }, kSMSRotationMs);
     createWorkThread();
     awakeFromNib();
+    if (m_opener)
+        m_opener->setFailureHandler([this](const QString& target, const QString& why) { openingFailed(target, why); });
+}
+
+void MainController::openingFailed(const QString& target, const QString& why)
+{
+    CNSLOG(CNSLog::Error, "%s could not be opened: %s", qPrintable(target), qPrintable(why));
+    messageOK(localizedText("IDS_OPEN_FAILED").replace(QStringLiteral("%@"), target), m_view->window());
 }
 
 MainController::~MainController()
 {
+    if (m_opener)
+        m_opener->setFailureHandler({});
     m_view->window()->removeEventFilter(this);
     m_center.removeObserversOf(this);
     if (_timerReset)

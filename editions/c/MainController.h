@@ -245,6 +245,9 @@ protected:
     // The main window's close button.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The desktop could not open a page or file the user asked for: an alert says which.
+    void openingFailed(const QString& target, const QString& why);
+
 private:
     void createWorkThread();
     void awakeFromNib();

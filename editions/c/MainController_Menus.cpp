@@ -3,6 +3,7 @@
 #include "editions/c/MainController.h"
 
 #include "MainController/APPShell.h"
+#include "Module/ModuleBase/LocalizedText.h"
 #include "Platform/Bundle.h"
 #include "Platform/DesktopOpener.h"
 #include "SystemUtility/CNSLog.h"
@@ -89,7 +90,7 @@ void MainController::actionAbout()
     box->setTextFormat(Qt::PlainText);
     box->setWindowTitle(name);
     box->setText(name);
-    box->setInformativeText(getVersion());
+    box->setInformativeText(getVersion() + QLatin1Char('\n') + localizedText("IDS_ABOUT_DESCRIPTION"));
     box->setStandardButtons(QMessageBox::Ok);
     box->setWindowModality(Qt::WindowModal);
     m_aboutBox = box;

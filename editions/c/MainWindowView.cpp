@@ -1,5 +1,6 @@
 #include "editions/c/MainWindowView.h"
 
+#include "GUIUtility/FixedSizeWindows.h"
 #include "GUIUtility/ImageTabViewBar.h"
 #include "GUIUtility/ImageView.h"
 #include "GUIUtility/PageTabView.h"
@@ -30,6 +31,7 @@ MainWindowView::MainWindowView(const QString& appName) : m_window(std::make_uniq
     auto* central = new QWidget;
     central->setFixedSize(kWidth, kPageHeight + kStatusBarHeight);
     m_window->setCentralWidget(central);
+    FixedSizeWindows::fixMainWindow(m_window.get());
 
     _imageTabViewBar = new ImageTabViewBar(Edition::C, central);
     // The bar stacks its tabs from its bottom edge: as high as four tabs, they start at the top.

@@ -2,6 +2,7 @@
 
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
+#include "GUIUtility/CommonFunction.h"
 #include "GUIUtility/BundleImage.h"
 #include "GUIUtility/CNSProgressBar.h"
 #include "GUIUtility/CNSTableView.h"
@@ -38,6 +39,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <QStyle>
 
 #include <algorithm>
 
@@ -181,9 +184,14 @@ void SMSController::awakeFromNib()
     header->setSectionsMovable(false);
     header->setSortIndicatorShown(false);
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) { tableViewDidClickTableColumn(column); });
+    // The date column shows the longest date this edition writes whole; the text column takes
+    // what is left (the viewer below shows the whole message).
     _tableView->setColumnWidth(ColumnIcon, 28);
     _tableView->setColumnWidth(ColumnNumber, 130);
-    _tableView->setColumnWidth(ColumnContent, 220);
+    _tableView->setColumnWidth(ColumnTime,
+                               RecordListTable::widthForText(_tableView, dateText(RecordListTable::widestDate())));
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(ColumnContent, QHeaderView::Stretch);
     connect(_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { tableViewSelectionDidChange(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { tableViewSelectionDidChange(); });
@@ -550,6 +558,7 @@ void SMSController::selectBoxTab(int box)
     for (int i = 0; i < _CArrayBtnTab.size(); ++i) {
         _CArrayBtnTab.at(i)->setChecked(i == box);
         _CArrayBtnTab.at(i)->setEnabled(i != box && _btnNew->isEnabled());
+        CommonFunction::setChosenLook(_CArrayBtnTab.at(i), i == box);
     }
     m_model->setHeader(ColumnNumber, localizedText(box == BoxInbox ? "IDS_PAGE_SMS_FROM" : "IDS_PAGE_SMS_TO"));
     m_model->setUnreadColoured(box == BoxInbox);

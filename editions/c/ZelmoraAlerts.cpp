@@ -1,5 +1,6 @@
 #include "editions/c/ZelmoraAlerts.h"
 
+#include "MainController/ProgramVersion.h"
 #include "Platform/Bundle.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,9 @@ QString getAppName()
 
 QString getVersion()
 {
-    static const QString version = QCoreApplication::applicationVersion();
+    static const QString version = QCoreApplication::applicationVersion().isEmpty()
+        ? programVersion()
+        : QCoreApplication::applicationVersion();
     return version;
 }
 

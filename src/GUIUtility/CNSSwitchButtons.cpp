@@ -49,6 +49,13 @@ void CNSSwitchButtons::setState(int state, const QString& identifier)
     if (!button)
         return;
     button->setChecked(state != 0);
+    // Turning a button on makes it the selected one, so the next click turns it off again: the
+    // group never shows two buttons on.
+    if (state != 0 && _strIdSelectedButton != identifier) {
+        if (QAbstractButton* selected = buttonForIdentifier(_strIdSelectedButton); selected && selected != button)
+            selected->setChecked(false);
+        _strIdSelectedButton = identifier;
+    }
     if (_tabView)
         _tabView->selectPage(identifier);
 }

@@ -1,7 +1,10 @@
 #include "GUIUtility/CNSTableView.h"
 
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QStyle>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -67,4 +70,38 @@ QItemSelectionModel::SelectionFlags CNSTableView::selectionCommand(const QModelI
     const bool onlyThisRow = std::all_of(selected.cbegin(), selected.cend(),
                                          [&](const QModelIndex& other) { return other.row() == index.row(); });
     return onlyThisRow ? QItemSelectionModel::NoUpdate : command;
+}
+
+QString CNSTableView::cutTextToolTip(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.data(Qt::ToolTipRole).isValid())
+        return QString();
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return QString();
+    // The item delegate's text margins, and the room an icon takes.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    int room = visualRect(index).width() - margin;
+    if (index.data(Qt::DecorationRole).isValid())
+        room -= iconSize().isValid() ? iconSize().width() : style()->pixelMetric(QStyle::PM_SmallIconSize);
+    QFont cellFont = font();
+    if (const QVariant own = index.data(Qt::FontRole); own.canConvert<QFont>())
+        cellFont = own.value<QFont>();
+    return QFontMetrics(cellFont).horizontalAdvance(text) > room ? text : QString();
+}
+
+bool CNSTableView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString whole = cutTextToolTip(index);
+        if (!whole.isEmpty()) {
+            // Outside text (names, message texts): never read as markup.
+            QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(whole, Qt::WhiteSpaceNoWrap),
+                               viewport(), visualRect(index));
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
 }

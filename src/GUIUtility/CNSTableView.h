@@ -40,8 +40,13 @@ public:
     void setAllowsEmptySelection(bool allows) { m_allowsEmptySelection = allows; }
     bool allowsEmptySelection() const { return m_allowsEmptySelection; }
 
+    // The cell's whole text when its column shows it cut and the model has no tool tip of its
+    // own; empty otherwise. Shown as plain text when the pointer rests on the cell.
+    QString cutTextToolTip(const QModelIndex& index) const;
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
 

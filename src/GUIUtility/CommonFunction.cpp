@@ -179,3 +179,19 @@ QList<QPixmap> CommonFunction::splitFourImageToArray(const QPixmap& strip)
     }
     return CNSDealWithImageArray(strip);
 }
+
+void CommonFunction::setChosenLook(QAbstractButton* button, bool chosen)
+{
+    if (!button)
+        return;
+    if (!chosen) {
+        button->setPalette(QPalette());
+        return;
+    }
+    QPalette palette = button->palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto colourRole = static_cast<QPalette::ColorRole>(role);
+        palette.setColor(QPalette::Disabled, colourRole, palette.color(QPalette::Active, colourRole));
+    }
+    button->setPalette(palette);
+}

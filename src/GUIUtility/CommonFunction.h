@@ -42,6 +42,10 @@ public:
     static void setTextColor2Button(QAbstractButton* button, const QColor& colour);
     // The whole title in the bold system font of size 14.
     static void setTextBold2Button(QAbstractButton* button);
+    // A chosen button that is disabled because its choice is already made is drawn with the
+    // colours of an enabled one, so it reads as on rather than unavailable; false gives it back
+    // its ordinary colours.
+    static void setChosenLook(QAbstractButton* button, bool chosen);
 
     // The number of SMS parts the whole text takes.
     static int GetSegmentCountOfMessage(const QString& text, Edition edition);

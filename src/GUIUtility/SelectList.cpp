@@ -239,6 +239,9 @@ void SelectList::selectRowQuietly(int row)
 
 void SelectList::selectionChanged()
 {
+    // The highlight spans the whole row, past the column, where the view repaints only the
+    // column: the whole list is drawn again so the old row loses all of its highlight.
+    m_tableView->viewport()->update();
     if (m_quiet || !m_actionItemSelectedChanged || (m_hasTarget && !m_target))
         return;
     m_actionItemSelectedChanged(this);

@@ -1,6 +1,7 @@
 #include "MainController/APPShell.h"
 
 #include "GUIUtility/R2LTool.h"
+#include "MainController/ProgramVersion.h"
 #include "Platform/Bundle.h"
 #include "SystemUtility/CNSLog.h"
 
@@ -132,8 +133,12 @@ DeviceInfo APPShell::getDeviceInfo()
 
 QString APPShell::getVersion()
 {
-    if (!m_strVersion)
-        m_strVersion = QCoreApplication::applicationVersion();
+    if (!m_strVersion) {
+        // The program sets the build's version as the application's; the build's own stands in
+        // where nothing set one.
+        const QString set = QCoreApplication::applicationVersion();
+        m_strVersion = set.isEmpty() ? programVersion() : set;
+    }
     return *m_strVersion;
 }
 

@@ -3,6 +3,7 @@
 #include "Core/BusinessMessageParam.h"
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
+#include "GUIUtility/FixedSizeWindows.h"
 #include "GUIUtility/BundleImage.h"
 #include "GUIUtility/CNSCheckBoxButton.h"
 #include "GUIUtility/CNSTitleView.h"
@@ -127,6 +128,7 @@ MainController::MainController(MainControllerServices services, QObject* parent)
     initAppGUI();
     loadModule();
     m_window->installEventFilter(this);
+    m_opener.setFailureHandler([this](const QString& target, const QString& why) { openingFailed(target, why); });
     m_constructed = true;
     if (WorkNotification* work = std::exchange(m_pendingWork, nullptr))
         workerConnected(work);
@@ -138,6 +140,7 @@ MainController::MainController(MainControllerServices services, QObject* parent)
 
 MainController::~MainController()
 {
+    m_opener.setFailureHandler({});
     m_center.removeObserversOf(this);
     if (m_waitForDeviceTimer)
         m_scheduler.cancel(*m_waitForDeviceTimer);
@@ -193,6 +196,7 @@ void MainController::initAppGUI()
     auto* central = new QWidget;
     central->setFixedSize(kWindowWidth, kTabBarHeight + kPageHeight + MainStatusStrip::kHeight);
     m_window->setCentralWidget(central);
+    FixedSizeWindows::fixMainWindow(m_window.get());
 
     _tabBar = new ImageTabViewBar(m_edition, central);
     _tabBar->setGeometry(0, 0, kWindowWidth, kTabBarHeight);
@@ -237,7 +241,9 @@ void MainController::buildMenus()
     m_actAbout = appMenu->addAction(withName("IDS_ABOUT_PLUS"));
     connect(m_actAbout, &QAction::triggered, this, [this] {
         if (APPShell* shell = g_APPShell())
-            shell->messageOK(QStringLiteral("%1 %2").arg(shell->getAppName(), shell->getVersion()), m_window.get());
+            shell->messageOK(QStringLiteral("%1 %2\n%3").arg(shell->getAppName(), shell->getVersion(),
+                                                             L("IDS_ABOUT_DESCRIPTION")),
+                             m_window.get());
     });
     m_actHide = appMenu->addAction(withName("IDS_MAC_HIDE"));
     m_actHide->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
@@ -423,6 +429,13 @@ void MainController::actionForOpeningBrowser()
     }
     if (!m_opener.openUrl(address))
         CNSLOG(CNSLog::Error, "home page \"%s\" could not be opened", qPrintable(address));
+}
+
+void MainController::openingFailed(const QString& target, const QString& why)
+{
+    CNSLOG(CNSLog::Error, "%s could not be opened: %s", qPrintable(target), qPrintable(why));
+    if (APPShell* shell = g_APPShell())
+        shell->messageOK(L("IDS_OPEN_FAILED").replace(QStringLiteral("%@"), target), m_window.get());
 }
 
 void MainController::actionHelp()

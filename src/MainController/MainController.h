@@ -105,6 +105,8 @@ public:
 
     // Actions.
     void actionForOpeningBrowser();
+    // The desktop could not open a page or file the user asked for: an alert says which.
+    void openingFailed(const QString& target, const QString& why);
     void actionHelp();
     void actionIncomingSMSBtn();
     void actionReset();

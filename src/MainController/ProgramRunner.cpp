@@ -1,6 +1,8 @@
 #include "MainController/ProgramRunner.h"
 
 #include "Core/ComOperation.h"
+#include "GUIUtility/FixedSizeWindows.h"
+#include "MainController/ProgramVersion.h"
 #include "Platform/Bundle.h"
 #include "SystemUtility/AppConfig.h"
 #include "SystemUtility/CNSLog.h"
@@ -73,6 +75,8 @@ int runProgram(Edition edition, int argc, char** argv, const MakeProgram& makePr
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(editionProgramName(edition));
+    QApplication::setApplicationVersion(programVersion());
+    FixedSizeWindows::installOnApplication();
     const QString deviceDir = programRunner_parseCommandLine(app);
     ProgramQuitOnSignals quitOnSignals;
     CNSLog::setProcessEdition(edition);

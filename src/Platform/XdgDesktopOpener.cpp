@@ -34,13 +34,10 @@ bool XdgDesktopOpener::openUrl(const QString& url)
     const QString address = webAddress(url);
     if (address.isEmpty()) {
         qCWarning(lcDesktop, "not a web or plain mail address, not opened: %s", qPrintable(url));
+        reportFailure(url, QStringLiteral("not a web or plain mail address"));
         return false;
     }
-    if (!m_runner->startDetached(QStringLiteral("xdg-open"), { address })) {
-        qCWarning(lcDesktop, "xdg-open did not start for %s", qPrintable(address));
-        return false;
-    }
-    return true;
+    return startOpener(address);
 }
 
 bool XdgDesktopOpener::openFile(const QString& path)
@@ -48,12 +45,25 @@ bool XdgDesktopOpener::openFile(const QString& path)
     const QFileInfo file(path);
     if (path.isEmpty() || !file.isFile()) {
         qCWarning(lcDesktop, "no such file to open: %s", qPrintable(path));
+        reportFailure(path, QStringLiteral("no such file"));
         return false;
     }
     // Absolute, so the argument never begins with '-' and reads as an option.
     const QString absolute = file.absoluteFilePath();
-    if (!m_runner->startDetached(QStringLiteral("xdg-open"), { absolute })) {
-        qCWarning(lcDesktop, "xdg-open did not start for %s", qPrintable(absolute));
+    return startOpener(absolute);
+}
+
+bool XdgDesktopOpener::startOpener(const QString& target)
+{
+    // xdg-open answers only once it has handed the target on: a status other than 0 means no
+    // program took it (none installed, or it failed), which the user has to hear of.
+    const std::function<void(const QString&)> report = failureReporter(target);
+    const auto failed = [target, report](const QString& why) {
+        qCWarning(lcDesktop, "%s was not opened: %s", qPrintable(target), qPrintable(why));
+        report(why);
+    };
+    if (!m_runner->startWatched(QStringLiteral("xdg-open"), { target }, failed)) {
+        failed(QStringLiteral("xdg-open did not start"));
         return false;
     }
     return true;

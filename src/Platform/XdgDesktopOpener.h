@@ -40,6 +40,8 @@ public:
     static constexpr int kSettingsTimeoutMs = 2000;
 
 private:
+    // xdg-open on the target, watched: a failure, now or later, is logged and reported.
+    bool startOpener(const QString& target);
     QString desktopEntryFile(const QString& desktopId) const;
 
     std::unique_ptr<ProcessRunner> m_runner;

@@ -95,4 +95,27 @@ TEST_F(CNSSwitchButtonsTest, SelectingByIdentifierActsAsAClick)
     EXPECT_EQ(changes, 1);
 }
 
+// The program turns a button on (the message list opens on its first box), then the user clicks
+// another: only the clicked one stays on, and a click back on the first one selects it again.
+TEST_F(CNSSwitchButtonsTest, AButtonTurnedOnByTheProgramGoesOffWhenAnotherIsClicked)
+{
+    group.setState(1, 0);
+    ASSERT_TRUE(buttons[0]->isChecked());
+    EXPECT_EQ(group.currentSelectButtonID(), 0);
+
+    click(2);
+    EXPECT_FALSE(buttons[0]->isChecked());
+    EXPECT_TRUE(buttons[2]->isChecked());
+    EXPECT_EQ(changes, 1);
+
+    group.setState(1, 1);
+    EXPECT_FALSE(buttons[2]->isChecked());
+    click(0);
+    EXPECT_TRUE(buttons[0]->isChecked());
+    EXPECT_FALSE(buttons[1]->isChecked());
+    EXPECT_FALSE(buttons[2]->isChecked());
+    EXPECT_EQ(pages->currentIdentifier(), QStringLiteral("0"));
+    EXPECT_EQ(changes, 2);
+}
+
 } // namespace

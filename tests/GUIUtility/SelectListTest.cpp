@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -257,3 +258,58 @@ TEST_F(SelectListTest, LongItemsAreShortenedAtTheEndAndShownWholeInTheToolTip)
 }
 
 } // namespace
+
+namespace {
+
+// Collects what the list's rows are painted over.
+class PaintedRegion : public QObject {
+public:
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+} // namespace
+
+// The highlight spans the whole row, past the one column: choosing another row (Sound, then
+// Security) must draw both rows again across the whole list, or a stub of the old highlight stays
+// beside the old row and the new one looks narrower.
+TEST(SelectListPaintTest, ChoosingAnotherRowRepaintsBothRowsAcrossTheList)
+{
+    ensureTestApplication();
+    QWidget window;
+    window.resize(200, 260);
+    SelectList list(&window);
+    list.setGeometry(10, 10, 150, 240);
+    for (const char* name : { "Network", "Profiles", "Messages", "Sound", "Security", "Diagnostics" })
+        list.addListItem(name);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget* viewport = list.tableView()->viewport();
+    const auto rowRect = [&](int row) {
+        const QRect cell = list.tableView()->visualRect(list.model()->index(row));
+        return QRect(0, cell.top(), viewport->width(), cell.height());
+    };
+    ASSERT_LT(list.tableView()->columnWidth(0), viewport->width()) << "the column is narrower than the row";
+
+    const auto clickRow = [&](int row) {
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, list.tableView()->visualRect(list.model()->index(row)).center());
+    };
+    clickRow(3);
+    QApplication::processEvents();
+    PaintedRegion painted;
+    viewport->installEventFilter(&painted);
+    clickRow(4);
+    for (int i = 0; i < 50 && (QRegion(rowRect(3)) - painted.region).isEmpty() == false; ++i)
+        QTest::qWait(20);
+    EXPECT_EQ(list.selectionIndex(), 4);
+    EXPECT_TRUE((QRegion(rowRect(3)) - painted.region).isEmpty()) << "the old row is drawn again across the list";
+    EXPECT_TRUE((QRegion(rowRect(4)) - painted.region).isEmpty()) << "the new row is drawn across the list";
+    viewport->removeEventFilter(&painted);
+}

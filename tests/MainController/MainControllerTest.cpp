@@ -831,6 +831,40 @@ TEST_P(MainControllerTest, HelpOpensTheBundlesDocumentAndAMissingOneOpensNothing
     EXPECT_EQ(opener.files.size(), 1);
 }
 
+// When no program on the computer opens a page or file (the desktop's opener fails, perhaps long
+// after the request), an alert says what could not be opened; nothing shows while it works.
+TEST_P(MainControllerTest, APageOrFileTheDesktopCouldNotOpenIsAnnouncedInAnAlert)
+{
+    controller->mainWindow()->show();
+    ImageTabViewBar* bar = controller->tabBar();
+    bar->ActionSelectTab(bar->findTabItemById(QStringLiteral("HELP")));
+    ASSERT_EQ(opener.files.size(), 1);
+    EXPECT_EQ(messageBox(), nullptr) << "no alert while the viewer may still come up";
+    opener.fail(opener.files.front(), QStringLiteral("xdg-open ended with status 3"));
+    QMessageBox* box = messageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("IDS_OPEN_FAILED").replace("%@", opener.files.front()));
+    box->accept();
+    QCoreApplication::processEvents();
+
+    // Once the window is gone, a late failure reaches no one.
+    controller.reset();
+    opener.fail(QStringLiteral("https://operator.example/"), QStringLiteral("xdg-open ended with status 4"));
+}
+
+// About names the program, the build's version and what the program is.
+TEST_P(MainControllerTest, AboutShowsTheNameVersionAndWhatTheProgramIs)
+{
+    controller->mainWindow()->show();
+    controller->aboutAction()->trigger();
+    QMessageBox* box = messageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(g_APPShell()->getVersion().isEmpty());
+    EXPECT_EQ(box->text(), QStringLiteral("%1 %2\nIDS_ABOUT_DESCRIPTION")
+                               .arg(g_APPShell()->getAppName(), g_APPShell()->getVersion()));
+    box->accept();
+}
+
 TEST_P(MainControllerTest, TheEditMenuActsOnTheFocusedTextControl)
 {
     QMainWindow* window = controller->mainWindow();

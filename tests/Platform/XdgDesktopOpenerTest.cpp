@@ -1,12 +1,15 @@
 #include "Platform/XdgDesktopOpener.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 
 namespace {
 
@@ -29,6 +32,12 @@ public:
         calls.back().detached = true;
         return starts;
     }
+    // Watched starts keep the failure call, so a test can say later that the program failed.
+    bool startWatched(const QString& program, const QStringList& arguments, Failed failed) override
+    {
+        watched.push_back(failed);
+        return startDetached(program, arguments);
+    }
     int runForOutput(const QString& program, const QStringList& arguments, int, QByteArray& out) override
     {
         calls.push_back({ program, arguments, false });
@@ -37,6 +46,7 @@ public:
     }
 
     std::vector<Call> calls;
+    std::vector<Failed> watched;
     bool starts = true;
     QByteArray output;
     int status = 0;
@@ -236,4 +246,84 @@ TEST(XdgDesktopOpener, StartsAnApplicationByEntryOrExecutable)
     OpenerFixture f;
     f.runner->starts = false;
     EXPECT_FALSE(f.opener->openApplication(entry)) << "gio missing";
+}
+
+// When xdg-open finds no program for an address or file (it ends with a status other than 0, or
+// does not start), the failure handler hears what could not be opened and why; a refused address
+// or a missing file is reported at once.
+TEST(XdgDesktopOpener, ReportsWhatCouldNotBeOpenedAndWhy)
+{
+    OpenerFixture f;
+    std::vector<std::pair<QString, QString>> failures;
+    f.opener->setFailureHandler([&failures](const QString& target, const QString& why) { failures.emplace_back(target, why); });
+
+    QFile help(f.apps.filePath("Help.pdf"));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    EXPECT_TRUE(f.opener->openUrl("https://www.example.com/"));
+    EXPECT_TRUE(f.opener->openFile(help.fileName()));
+    ASSERT_EQ(f.runner->watched.size(), 2u);
+    EXPECT_TRUE(failures.empty()) << "no failure before xdg-open ends";
+    f.runner->watched[0]("xdg-open ended with status 3: no method available for opening it");
+    f.runner->watched[1]("xdg-open ended with status 3");
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0].first, QStringLiteral("https://www.example.com/"));
+    EXPECT_EQ(failures[0].second, QStringLiteral("xdg-open ended with status 3: no method available for opening it"));
+    EXPECT_EQ(failures[1].first, QFileInfo(help).absoluteFilePath());
+
+    f.runner->starts = false;
+    EXPECT_FALSE(f.opener->openUrl("https://www.example.com/b"));
+    EXPECT_FALSE(f.opener->openUrl("file:///etc/passwd"));
+    EXPECT_FALSE(f.opener->openFile(f.apps.filePath("missing.pdf")));
+    ASSERT_EQ(failures.size(), 5u);
+    EXPECT_EQ(failures[2].first, QStringLiteral("https://www.example.com/b"));
+    EXPECT_EQ(failures[3].first, QStringLiteral("file:///etc/passwd"));
+    EXPECT_EQ(failures[4].first, f.apps.filePath("missing.pdf"));
+
+    // A failure that comes after the opener is gone reaches no one.
+    const ProcessRunner::Failed late = f.runner->watched[0];
+    f.runner = nullptr;
+    f.opener.reset();
+    late("xdg-open ended with status 4");
+    EXPECT_EQ(failures.size(), 5u);
+}
+
+// The real runner: a program that ends with a status other than 0, or that does not exist, is
+// reported once, on the event loop; one that ends well is not.
+TEST(QtProcessRunner, StartWatchedReportsAFailedEndOnce)
+{
+    int argc = 0;
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app.emplace(argc, nullptr);
+    QtProcessRunner runner;
+    struct Case {
+        const char* program;
+        QStringList arguments;
+        bool fails;
+        const char* why;
+    } cases[] = {
+        { "sh", { "-c", "echo 'no method available' >&2; exit 3" }, true, "sh ended with status 3: no method available" },
+        { "/nonexistent/xdg-open", {}, true, "/nonexistent/xdg-open did not start" },
+        { "true", {}, false, "" },
+    };
+    for (const Case& c : cases) {
+        int calls = 0;
+        bool ended = false;
+        QString why;
+        ASSERT_TRUE(runner.startWatched(QString::fromLatin1(c.program), c.arguments, [&](const QString& w) {
+            ++calls;
+            why = w;
+        }));
+        // A sentinel started after it fails a second later: by then a second report would show.
+        ASSERT_TRUE(runner.startWatched(QStringLiteral("sh"), { "-c", "sleep 1; exit 1" }, [&](const QString&) { ended = true; }));
+        QElapsedTimer timer;
+        timer.start();
+        while ((!ended || calls < (c.fails ? 1 : 0)) && timer.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        ASSERT_TRUE(ended) << c.program;
+        EXPECT_EQ(calls, c.fails ? 1 : 0) << c.program;
+        if (c.fails)
+            EXPECT_TRUE(why.startsWith(QString::fromLatin1(c.why))) << c.program << ": " << why.toStdString();
+    }
 }

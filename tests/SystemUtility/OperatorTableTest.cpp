@@ -2,8 +2,12 @@
 #include "SystemUtility/OperatorTable.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringEncoder>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -117,4 +121,33 @@ TEST(OperatorTable, GeneratedTablesHoldRealOperators)
         EXPECT_EQ(profile.strDialNum, "*99#");
         EXPECT_TRUE(profile.nAuthType >= 0 && profile.nAuthType <= 2);
     }
+}
+
+// `make run` starts on modemsim's default scenario: its SIM and the network it is registered on
+// must be ones the generated tables name, with exactly one profile, so that the status strip shows
+// an operator name and Connect dials at once in every program (edition C asks to choose when a SIM
+// has several).
+TEST(OperatorTable, TheDefaultScenarioIsAnOperatorWithOneProfile)
+{
+    QFile scenarioFile(QStringLiteral(CM_RESOURCES_SOURCE_DIR "/../tools/modemsim/scenarios/default.json"));
+    ASSERT_TRUE(scenarioFile.open(QIODevice::ReadOnly));
+    const QJsonObject scenario = QJsonDocument::fromJson(scenarioFile.readAll()).object();
+    const QString imsi = scenario.value("identity").toObject().value("imsi").toString();
+    const QString registered = scenario.value("network").toObject().value("registered").toString();
+    ASSERT_EQ(registered.size(), 5);
+    ASSERT_TRUE(imsi.startsWith(registered)) << "the SIM is at home on the network";
+
+    const Bundle bundle(Bundle::defaultResourcesPath());
+    const auto read = [&](const char* name) {
+        QFile file(bundle.pathForResource(QString::fromLatin1(name)));
+        return file.open(QIODevice::ReadOnly) ? OperatorTable::decode(file.readAll()) : QString();
+    };
+    const auto plmn = OperatorTable::parsePlmn(read("PLMN"));
+    const auto profiles = OperatorTable::parseProfiles(read("PredefinedProfile"), Edition::A);
+    EXPECT_TRUE(std::any_of(plmn.entries.begin(), plmn.entries.end(), [&](const auto& e) {
+        return e.valid && e.mccmnc == registered && !e.name.isEmpty();
+    })) << registered.toStdString();
+    EXPECT_EQ(std::count_if(profiles.entries.begin(), profiles.entries.end(),
+                            [&](const APNInfo& p) { return p.strMCCMNC == registered; }),
+              1);
 }

@@ -30,6 +30,9 @@ public:
         return applicationResult;
     }
 
+    // What the desktop says later when no program took the target.
+    void fail(const QString& target, const QString& why) { reportFailure(target, why); }
+
     QStringList urls;
     QStringList applications;
     QStringList files;

@@ -334,9 +334,9 @@ void NetworkController::applySelection(int selectionRow, int modeRow)
         return;
     }
     if (_nNetworkSelection != kSelectionAutomatic) {
-        // Back to automatic selection, keeping the mode the user shows.
+        // Back to automatic selection: the automatic mode goes with it, whatever mode is shown.
         send(WM::NETWORK_SET, QVariant::fromValue(BLNetworkSet { 1, kSelectionAutomatic, 0, QString(), 0 }));
-        sendSetMode(modeRow);
+        sendSetMode(0);
         return;
     }
     if (modeRow != _nNetworkModePref)

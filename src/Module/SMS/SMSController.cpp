@@ -38,6 +38,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <QStyle>
+
 #include <algorithm>
 
 namespace {
@@ -220,9 +222,15 @@ void SMSController::awakeFromNib()
     _imageSIMStore->setImage(_imageSIMRead);
     _imageMEStore->setImage(_imageMERead);
 
+    // The date column shows the longest date this edition writes whole; the text column gives
+    // up the room (the viewer below shows the whole message).
+    const int dateWidth = RecordListTable::widthForText(_tableView, dateText(RecordListTable::widestDate()));
+    const int inner = _tableView->width() - 2 * _tableView->frameWidth()
+        - _tableView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, _tableView);
     _tableView->setColumnWidth(SMSListModel::ColumnIcon, 28);
     _tableView->setColumnWidth(SMSListModel::ColumnFrom, 130);
-    _tableView->setColumnWidth(SMSListModel::ColumnSubject, 180);
+    _tableView->setColumnWidth(SMSListModel::ColumnSubject, std::max(80, inner - 28 - 130 - dateWidth));
+    _tableView->setColumnWidth(SMSListModel::ColumnDateTime, dateWidth);
     connect(_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { tableViewSelectionDidChange(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { tableViewSelectionDidChange(); });

@@ -253,6 +253,14 @@ void StatisticsController::handleConnectStateChange(const QVariantMap& userInfo)
             _isChartDrawing = false;
         }
         resetRunningSums();
+        // No link, no rate: the last second's rates would read as traffic still flowing. The
+        // session's duration and totals stay until the next connect.
+        if (_arrTraffics.size() == StatisticsSessionModel::kFigures) {
+            const QStringList zero = startFigures();
+            _arrTraffics[1] = zero.at(1);
+            _arrTraffics[2] = zero.at(2);
+            m_sessionModel->setFigures(_arrTraffics);
+        }
         break;
     default:
         break;

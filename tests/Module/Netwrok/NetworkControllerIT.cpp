@@ -252,9 +252,14 @@ TEST_P(NetworkControllerIT, CancelOnTheWaitSheetEndsTheScanAndKeepsTheRows)
     EXPECT_TRUE(views()._btnSearch->isEnabled());
 }
 
-TEST_P(NetworkControllerIT, AutomaticFromManualKeepsTheModeTheUserShows)
+// Back to automatic selection from manual: the automatic mode goes with it, whatever mode the
+// user shows (3G only here, on a modem in 3G only).
+TEST_P(NetworkControllerIT, AutomaticFromManualSendsTheAutomaticModeWhateverIsShown)
 {
-    sim.withState([](ModemState& s) { s.network.selectionMode = 1; });
+    sim.withState([](ModemState& s) {
+        s.network.selectionMode = 1;
+        s.network.modeValue1 = 2;
+    });
     startModule();
     poll();
     ASSERT_TRUE(pump([&] { return scanDone(); }));
@@ -264,12 +269,12 @@ TEST_P(NetworkControllerIT, AutomaticFromManualKeepsTheModeTheUserShows)
     views()._matrixModePref->cells()[1]->click(); // "IDS_3G_ONLY"
     ASSERT_TRUE(views()._btnSettingApply->isEnabled());
     views()._btnSettingApply->click();
-    ASSERT_TRUE(pump([&] { return modemGot("AT+SYSSEL=,") == 1u && network->networkModePref() == 1; }));
+    ASSERT_TRUE(pump([&] { return modemGot("AT+SYSSEL=,") == 1u && network->networkModePref() == 0; }));
     EXPECT_EQ(modemSelectionMode(), 0);
-    EXPECT_EQ(modemMode(), std::make_pair(2, 0)) << "3G only";
+    EXPECT_EQ(modemMode(), std::make_pair(0, 0)) << "automatic";
     poll();
     EXPECT_EQ(selectionRow(), 0);
-    EXPECT_EQ(modeRow(), 1);
+    EXPECT_EQ(modeRow(), 0);
 }
 
 TEST_P(NetworkControllerIT, GsmOnlyStoredAndApplyUnchangedSendsNoMode)

@@ -406,8 +406,8 @@ TEST_P(NetworkControllerTest, ApplySendsWhatTheRowsAskFor)
         QStringList requests;
         QVariantList modeCodes;
     } cases[] = {
-        { "manual to automatic keeps 3G only", 1, 0, 0, 1, { WM::NETWORK_SET, WM::NETWORK_SET_MODE }, { 1 } },
-        { "manual to automatic, mode unchanged", 1, 3, 0, 2, { WM::NETWORK_SET, WM::NETWORK_SET_MODE }, { 3 } },
+        { "manual to automatic with 3G only shown sends the automatic mode", 1, 0, 0, 1, { WM::NETWORK_SET, WM::NETWORK_SET_MODE }, { 0 } },
+        { "manual to automatic with GSM only stored and shown sends the automatic mode", 1, 3, 0, 2, { WM::NETWORK_SET, WM::NETWORK_SET_MODE }, { 0 } },
         { "automatic, GSM only unchanged", 0, 3, 0, 2, {}, {} },
         { "automatic, mode changed", 0, 0, 0, 1, { WM::NETWORK_SET_MODE }, { 1 } },
         { "manual, mode unchanged: a scan", 0, 1, 1, 1, { WM::NETWORK_GET_LIST }, {} },

@@ -1,6 +1,7 @@
 #include "Core/BusinessMessageParam.h"
 #include "Core/WorkMessageNames.h"
 #include "GUIUtility/CNSTableView.h"
+#include "GUIUtility/RecordListTable.h"
 #include "GUIUtility/PopupWindow.h"
 #include "MainController/APPShell.h"
 #include "Module/ModuleBase/ModuleNotificationNames.h"
@@ -605,6 +606,34 @@ TEST_P(SMSControllerTest, TheTableShowsIconsNamesColoursAndDatesByBox)
     EXPECT_EQ(cell(0, SMSListModel::ColumnDateTime), "") << "a modem outbox message shows no date";
     EXPECT_FALSE(cell(1, SMSListModel::ColumnDateTime).isEmpty());
     EXPECT_EQ(cell(5, SMSListModel::ColumnSubject), "") << "a row beyond the list shows nothing";
+}
+
+// Dates are never cut: the date column is as wide as the longest date the edition writes. A text
+// that is cut shows its whole value as the cell's tool tip; a whole one has none.
+TEST_P(SMSControllerTest, DatesShowWholeAndACutTextHasItsWholeValueAsToolTip)
+{
+    makePage();
+    BLSmsListItem late = smsCtlItem(1, 1, 1, "+4930111", "Short", 0);
+    late.dateTime = RecordListTable::widestDate().toUTC();
+    const char* longText = "The meeting moves to Thursday at ten in the small room on the third floor";
+    start(smsCtlList({ late, smsCtlItem(1, 1, 2, "+4930222", longText, 1) }));
+    SMSListModel* model = page->tableModel();
+    ASSERT_EQ(model->rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        const QModelIndex date = model->index(row, SMSListModel::ColumnDateTime);
+        ASSERT_FALSE(date.data().toString().isEmpty());
+        EXPECT_EQ(table()->cutTextToolTip(date), "") << "cut: " << date.data().toString().toStdString();
+        EXPECT_GE(table()->columnWidth(SMSListModel::ColumnDateTime),
+                  QFontMetrics(table()->font()).horizontalAdvance(date.data().toString()));
+    }
+    const int longRow = cell(0, SMSListModel::ColumnSubject) == "Short" ? 1 : 0;
+    EXPECT_EQ(table()->cutTextToolTip(model->index(longRow, SMSListModel::ColumnSubject)), QString::fromUtf8(longText));
+    EXPECT_EQ(table()->cutTextToolTip(model->index(1 - longRow, SMSListModel::ColumnSubject)), "");
+    const QRect table4 = table()->viewport()->rect();
+    int columns = 0;
+    for (int c = 0; c < SMSListModel::ColumnCount; ++c)
+        columns += table()->columnWidth(c);
+    EXPECT_LE(columns, table4.width()) << "the columns fit the table";
 }
 
 TEST_P(SMSControllerTest, ToolbarAndMenuFollowTheBoxAndTheSelection)

@@ -216,6 +216,23 @@ TEST_P(StatisticsControllerTest, TheChartRunsFromConnectedToDisconnectedWithRate
     EXPECT_EQ(module->arrTraffics(), StatisticsController::startFigures()) << "a missing state changes nothing";
 }
 
+// Once the link is down the two rates read zero; duration and totals stay until the next connect.
+TEST_P(StatisticsControllerTest, DisconnectedZeroesTheRatesAndKeepsTheSessionTotals)
+{
+    state(0);
+    state(2);
+    traffic(48000, 359000, { "00:00:42", "46.9 KB/S", "350.6 KB/S", "1.9 MB", "14.2 MB", "16.1 MB" });
+    state(1);
+    EXPECT_EQ(module->arrTraffics().at(2), QStringLiteral("350.6 KB/S")) << "still disconnecting";
+    state(3);
+    const QStringList after { "00:00:42", "0 B/S", "0 B/S", "1.9 MB", "14.2 MB", "16.1 MB" };
+    EXPECT_EQ(module->arrTraffics(), after);
+    for (int k = 0; k < StatisticsSessionModel::kFigures; ++k)
+        EXPECT_EQ(module->sessionModel().index(2 * k + 1, 0).data().toString(), after.at(k)) << k;
+    state(0);
+    EXPECT_EQ(module->arrTraffics(), StatisticsController::startFigures());
+}
+
 TEST_P(StatisticsControllerTest, TodaysRowAddsTheRunningSumsUntilTheSessionIsBooked)
 {
     ASSERT_TRUE(store->updateDateStatisticsWithItem(statTestItem(10 * 1024, 20 * 1024, 1024, 1024), clock));

@@ -10,6 +10,7 @@
 #include "GUIUtility/ImageView.h"
 #include "GUIUtility/PageTabView.h"
 #include "MainController/APPShell.h"
+#include "Module/ModuleBase/LocalizedText.h"
 #include "Module/ModuleBase/ModuleNotificationNames.h"
 #include "Platform/Bundle.h"
 #include "Platform/ManualScheduler.h"
@@ -476,7 +477,9 @@ TEST_F(ZelmoraMenuActionsTest, AboutShowsTheNameAndVersionInOneWindowModalBox)
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
     EXPECT_EQ(box->parentWidget(), window);
     EXPECT_EQ(box->text(), zelmora::getAppName());
-    EXPECT_EQ(box->informativeText(), zelmora::getVersion());
+    // The build's version and what the program is.
+    EXPECT_FALSE(zelmora::getVersion().isEmpty());
+    EXPECT_EQ(box->informativeText(), zelmora::getVersion() + QLatin1Char('\n') + localizedText("IDS_ABOUT_DESCRIPTION"));
     view()._menuMainAbout->trigger();
     EXPECT_EQ(controller->aboutBox(), box);
     box->accept();

@@ -27,10 +27,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -178,6 +180,51 @@ TEST_F(ZelmoraSMSControllerTest, ASentDraftMovesToTheOutboxOnce)
 }
 
 // The tab filled, the editor and the settings sheet, kept as <build>/artefacts/zelmora-sms-*.png.
+// The chosen box is on and disabled (a click on it would do nothing); it is drawn as a pressed
+// button, not greyed like an unavailable one, and the box chosen before looks like any other.
+TEST_F(ZelmoraSMSControllerTest, TheChosenBoxLooksPressedNotUnavailable)
+{
+    startTo(listOf({ "Hello" }));
+    QWidget* view = sms->view();
+    auto* inbox = view->findChild<QPushButton*>(QStringLiteral("_btnInbox"));
+    auto* outbox = view->findChild<QPushButton*>(QStringLiteral("_btnOutbox"));
+    ASSERT_TRUE(inbox && outbox);
+    QTest::mouseClick(outbox, Qt::LeftButton, {}, outbox->rect().center());
+    ASSERT_TRUE(outbox->isChecked());
+    ASSERT_FALSE(outbox->isEnabled());
+    EXPECT_FALSE(inbox->isChecked());
+    EXPECT_TRUE(inbox->isEnabled());
+
+    // The same button drawn pressed or not, available or not, beside it in the page. The style
+    // shades a disabled button's outline a little lighter: only clear differences count.
+    const auto lookOf = [view](QPushButton* like, bool checked, bool enabled) {
+        QPushButton reference(like->text(), view);
+        reference.setGeometry(like->geometry());
+        reference.setFont(like->font());
+        reference.setCheckable(true);
+        reference.setChecked(checked);
+        reference.setEnabled(enabled);
+        reference.show();
+        return reference.grab().toImage();
+    };
+    const auto pixelsApart = [](const QImage& a, const QImage& b) {
+        if (a.size() != b.size())
+            return -1;
+        int apart = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+                apart += std::max({ std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                                    std::abs(p.blue() - q.blue()) }) > 48;
+            }
+        return apart;
+    };
+    const QImage chosen = outbox->grab().toImage();
+    EXPECT_EQ(pixelsApart(chosen, lookOf(outbox, true, true)), 0) << "drawn as a pressed button";
+    EXPECT_GT(pixelsApart(chosen, lookOf(outbox, true, false)), 20) << "not greyed as unavailable";
+    EXPECT_EQ(pixelsApart(inbox->grab().toImage(), lookOf(inbox, false, true)), 0) << "the old box as any other";
+}
+
 TEST_F(ZelmoraSMSControllerTest, TheTabEditorAndSettingsSheetDraw)
 {
     startTo(listOf({ "See you at the station at nine", "Running late, ten minutes", "Thanks!" }));

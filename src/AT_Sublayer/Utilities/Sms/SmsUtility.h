@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,7 +91,9 @@ private:
     int SendEscape();
     int SelectStorageOf(int store); // the read/delete storage that holds items of `store`
     int DeleteInStore(int store, int index);
-    int CopyToStore(TMessageListItem& item, int storageId, int status);
+    // Writes the item's PDU to the store with `status` in the command; the item then records
+    // `recordedStatus` when given, else `status`.
+    int CopyToStore(TMessageListItem& item, int storageId, int status, std::optional<int> recordedStatus = std::nullopt);
     int RewriteUnread(TMessageListItem& item);
     int ReadPart(int store, int index, TMessageListItem& item);
     bool IsPduMode(int& result);

@@ -115,7 +115,7 @@ CMsgListTableItem* CSmsUtility::FindRow(int ref, bool* inClassZero)
 
 // ---- Copies --------------------------------------------------------------------------------------
 
-int CSmsUtility::CopyToStore(TMessageListItem& item, int storageId, int status)
+int CSmsUtility::CopyToStore(TMessageListItem& item, int storageId, int status, std::optional<int> recordedStatus)
 {
     // The write storage must really be the target before anything is written.
     int result = SetMemoryOfWrite(storageId);
@@ -132,15 +132,17 @@ int CSmsUtility::CopyToStore(TMessageListItem& item, int storageId, int status)
     if (!SmsReply::ParseWrittenIndex(reply, index))
         return AtResult::Failure;
     item.tItem.nIndex = index;
-    item.tItem.nStatus = status;
+    item.tItem.nStatus = recordedStatus.value_or(status);
     item.nStoreIn = storageId == kStorageSm ? kSmsStoreSim : kSmsStoreMe;
     return AtResult::Success;
 }
 
 int CSmsUtility::CopySMSToSIM(TMessageListItem& item, bool unread)
 {
-    const bool alwaysRead = m_edition == Edition::B;
-    return CopyToStore(item, kStorageSm, unread && !alwaysRead ? kSmsTagReceivedUnread : kSmsTagReceivedRead);
+    // Edition B stores every copy as read and records the item as unread (0), whatever it was.
+    if (m_edition == Edition::B)
+        return CopyToStore(item, kStorageSm, kSmsTagReceivedRead, kSmsTagReceivedUnread);
+    return CopyToStore(item, kStorageSm, unread ? kSmsTagReceivedUnread : kSmsTagReceivedRead);
 }
 
 int CSmsUtility::CopySMSToME(TMessageListItem& item, bool unread)

@@ -658,14 +658,17 @@ TEST(SmsUtilityIT, MoveToComputerReadsFromTheRowsStoreAndKeepsTheRowUnlessAllPar
     }
 }
 
-// A received message moved from the modem memory to the SIM: the item records the status the copy
-// was written with, so the program shows it as the SIM holds it (edition B always writes it read).
-TEST(SmsUtilityIT, AMessageMovedToTheSimIsRecordedWithTheStatusOfItsSlot)
+// A received message moved from the modem memory to the SIM: edition A writes the copy with the
+// message's status and records the same; edition B always writes the copy read (status 1 in the
+// command) and records 0 (unread) in the item.
+TEST(SmsUtilityIT, AMessageMovedToTheSimIsWrittenAndRecordedByTheEditionsRule)
 {
     const struct {
         Edition edition;
         int slotStatus;
-    } cases[] = { { Edition::A, modemsim::RecUnread }, { Edition::B, modemsim::RecRead } };
+        int recordedTag;
+    } cases[] = { { Edition::A, modemsim::RecUnread, kSmsTagReceivedUnread },
+                  { Edition::B, modemsim::RecRead, kSmsTagReceivedUnread } };
     for (const auto& c : cases) {
         SCOPED_TRACE(name(c.edition));
         SmsTestModem m(c.edition);
@@ -683,7 +686,7 @@ TEST(SmsUtilityIT, AMessageMovedToTheSimIsRecordedWithTheStatusOfItsSlot)
         ASSERT_EQ(sm.used(), 1);
         EXPECT_EQ(sm.entries.begin()->second.stat, c.slotStatus);
         EXPECT_EQ(item.nStoreIn, kSmsStoreSim);
-        EXPECT_EQ(item.nTag, c.slotStatus == modemsim::RecRead ? kSmsTagReceivedRead : kSmsTagReceivedUnread);
+        EXPECT_EQ(item.nTag, c.recordedTag);
         EXPECT_TRUE(pc.records.empty());
     }
 }

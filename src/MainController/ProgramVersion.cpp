@@ -1,0 +1,6 @@
+#include "MainController/ProgramVersion.h"
+
+QString programVersion()
+{
+    return QStringLiteral(CM_VERSION);
+}
