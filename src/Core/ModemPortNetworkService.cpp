@@ -59,61 +59,27 @@ ModemPortNetworkService::ModemPortNetworkService(UptimeSeconds uptime, LogSink l
     : m_uptime(std::move(uptime)), m_log(std::move(log)), m_timing(timing)
 {
     if (!m_uptime)
-        m_uptime = [] {
-            return std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::steady_clock::now().time_since_epoch()).count();
-        };
+        m_uptime = steadyUptimeSeconds;
 }
 
 ModemPortNetworkService::~ModemPortNetworkService()
 {
-    std::vector<std::shared_ptr<Link>> links;
-    {
-        std::lock_guard lock(m_mutex);
-        for (Entry& entry : m_entries)
-            if (entry.link)
-                links.push_back(std::move(entry.link));
-        m_entries.clear();
-    }
-    links.clear();  // each joins its script thread, which closes its port
+    m_registry.takeAll().clear();  // each link joins its script thread, which closes its port
 }
 
 void ModemPortNetworkService::addService(const ServiceInfo& info, const QString& devicePath)
 {
-    std::shared_ptr<Link> old;
-    {
-        std::lock_guard lock(m_mutex);
-        auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                               [&](const Entry& e) { return e.info.name == info.name; });
-        if (it != m_entries.end()) {
-            old = std::move(it->link);
-            it->info = info;
-            it->devicePath = devicePath;
-        } else {
-            m_entries.push_back({ info, devicePath, nullptr });
-        }
-    }
+    m_registry.add(info, devicePath).reset();
 }
 
 void ModemPortNetworkService::removeService(const QString& name)
 {
-    std::shared_ptr<Link> old;
-    std::lock_guard lock(m_mutex);
-    auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                           [&](const Entry& e) { return e.info.name == name; });
-    if (it == m_entries.end())
-        return;
-    old = std::move(it->link);
-    m_entries.erase(it);
+    m_registry.remove(name).reset();
 }
 
 QList<NetworkService::ServiceInfo> ModemPortNetworkService::services() const
 {
-    std::lock_guard lock(m_mutex);
-    QList<ServiceInfo> out;
-    for (const Entry& entry : m_entries)
-        out.append(entry.info);
-    return out;
+    return m_registry.services();
 }
 
 std::string ModemPortNetworkService::dialCommand(const QString& number)
@@ -140,10 +106,9 @@ bool ModemPortNetworkService::start(const QString& serviceName, const QVariantMa
         return false;
     }
     std::shared_ptr<Link> finished;
-    std::lock_guard lock(m_mutex);
-    auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                           [&](const Entry& e) { return e.info.name == serviceName; });
-    if (it == m_entries.end() || !it->info.enabled)
+    const auto lock = m_registry.lock();
+    Entry* const it = m_registry.find(serviceName);
+    if (!it || !it->info.enabled)
         return false;
     if (it->link) {
         const int status = it->link->status.load();
@@ -162,10 +127,9 @@ bool ModemPortNetworkService::start(const QString& serviceName, const QVariantMa
 
 bool ModemPortNetworkService::stop(const QString& serviceName)
 {
-    std::lock_guard lock(m_mutex);
-    auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                           [&](const Entry& e) { return e.info.name == serviceName; });
-    if (it == m_entries.end())
+    const auto lock = m_registry.lock();
+    Entry* const it = m_registry.find(serviceName);
+    if (!it)
         return false;
     if (it->link) {
         int expected = Connected;
@@ -180,41 +144,37 @@ bool ModemPortNetworkService::stop(const QString& serviceName)
 
 int ModemPortNetworkService::status(const QString& serviceName) const
 {
-    std::lock_guard lock(m_mutex);
-    for (const Entry& entry : m_entries)
-        if (entry.info.name == serviceName)
-            return entry.link ? entry.link->status.load() : Disconnected;
-    return Invalid;
+    const auto lock = m_registry.lock();
+    const Entry* entry = m_registry.find(serviceName);
+    if (!entry)
+        return Invalid;
+    return entry->link ? entry->link->status.load() : Disconnected;
 }
 
 QVariantMap ModemPortNetworkService::extendedStatus(const QString& serviceName) const
 {
-    std::lock_guard lock(m_mutex);
-    for (const Entry& entry : m_entries) {
-        if (entry.info.name != serviceName)
-            continue;
-        QVariantMap ppp;
-        const bool up = entry.link && entry.link->status.load() == Connected;
-        ppp.insert(K::Status, up ? kPppRunning : kPppIdle);
-        if (up)
-            ppp.insert(K::ConnectTime, static_cast<qint64>(entry.link->connectTime.load()));
-        return { { K::PPP, ppp } };
-    }
-    return {};
+    const auto lock = m_registry.lock();
+    const Entry* entry = m_registry.find(serviceName);
+    if (!entry)
+        return {};
+    QVariantMap ppp;
+    const bool up = entry->link && entry->link->status.load() == Connected;
+    ppp.insert(K::Status, up ? kPppRunning : kPppIdle);
+    if (up)
+        ppp.insert(K::ConnectTime, static_cast<qint64>(entry->link->connectTime.load()));
+    return { { K::PPP, ppp } };
 }
 
 std::optional<QVariantMap> ModemPortNetworkService::statistics(const QString& serviceName) const
 {
-    std::lock_guard lock(m_mutex);
-    for (const Entry& entry : m_entries) {
-        if (entry.info.name != serviceName)
-            continue;
-        QVariantMap ppp;
-        ppp.insert(K::BytesIn, static_cast<qulonglong>(entry.link ? entry.link->bytesIn.load() : 0));
-        ppp.insert(K::BytesOut, static_cast<qulonglong>(entry.link ? entry.link->bytesOut.load() : 0));
-        return QVariantMap{ { K::PPP, ppp } };
-    }
-    return std::nullopt;
+    const auto lock = m_registry.lock();
+    const Entry* entry = m_registry.find(serviceName);
+    if (!entry)
+        return std::nullopt;
+    QVariantMap ppp;
+    ppp.insert(K::BytesIn, static_cast<qulonglong>(entry->link ? entry->link->bytesIn.load() : 0));
+    ppp.insert(K::BytesOut, static_cast<qulonglong>(entry->link ? entry->link->bytesOut.load() : 0));
+    return QVariantMap{ { K::PPP, ppp } };
 }
 
 void ModemPortNetworkService::runScript(Link& linkRef, std::string dial) const

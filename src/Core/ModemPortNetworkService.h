@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/NetworkService.h"
+#include "Platform/NetworkServiceRegistry.h"
 
 #include <QString>
 
@@ -66,6 +67,5 @@ private:
     UptimeSeconds m_uptime;
     LogSink m_log;
     Timing m_timing;
-    mutable std::mutex m_mutex;
-    std::vector<Entry> m_entries;
+    NetworkServiceRegistry<Entry> m_registry;
 };

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <chrono>
+
 namespace {
 QVariant masked(const QVariant& value);
 
@@ -57,4 +59,10 @@ QVariantMap maskedNetworkOptions(const QVariantMap& options)
 QString networkOptionsText(const QVariantMap& options)
 {
     return text(maskedMap(options));
+}
+
+std::int64_t steadyUptimeSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }

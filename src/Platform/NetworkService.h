@@ -102,6 +102,9 @@ inline const QString BytesIn = QStringLiteral("BytesIn");
 inline const QString BytesOut = QStringLiteral("BytesOut");
 } // namespace NetworkServiceKeys
 
+// Seconds of a steady clock: the backends' "ConnectTime" clock when none is given.
+std::int64_t steadyUptimeSeconds();
+
 // A copy of options fit for a log line: every password replaced by asterisks.
 QVariantMap maskedNetworkOptions(const QVariantMap& options);
 // The options as one log text ("{PPP: {AuthName: x, AuthPassword: ********, ...}}").

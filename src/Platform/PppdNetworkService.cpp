@@ -64,72 +64,30 @@ PppdNetworkService::PppdNetworkService(PppdSettings settings, UptimeSeconds upti
     : m_settings(std::move(settings)), m_uptime(std::move(uptime)), m_log(std::move(log))
 {
     if (!m_uptime)
-        m_uptime = [] {
-            return std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::steady_clock::now().time_since_epoch()).count();
-        };
+        m_uptime = steadyUptimeSeconds;
 }
 
 PppdNetworkService::~PppdNetworkService()
 {
-    std::vector<std::shared_ptr<Link>> links;
-    {
-        std::lock_guard lock(m_mutex);
-        for (Entry& entry : m_entries)
-            if (entry.link)
-                links.push_back(std::move(entry.link));
-        m_entries.clear();
-    }
+    std::vector<std::shared_ptr<Link>> links = m_registry.takeAll();
     for (const auto& link : links)
         link->stopRequested.store(true);  // all stop together, then each is joined
     links.clear();
 }
 
-PppdNetworkService::Entry* PppdNetworkService::find(const QString& name)
-{
-    auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.info.name == name; });
-    return it == m_entries.end() ? nullptr : &*it;
-}
-
-const PppdNetworkService::Entry* PppdNetworkService::find(const QString& name) const
-{
-    return const_cast<PppdNetworkService*>(this)->find(name);
-}
-
 void PppdNetworkService::addService(const ServiceInfo& info, const QString& devicePath)
 {
-    std::shared_ptr<Link> old;  // stopped and joined outside the lock
-    {
-        std::lock_guard lock(m_mutex);
-        if (Entry* entry = find(info.name)) {
-            old = std::move(entry->link);
-            entry->info = info;
-            entry->devicePath = devicePath;
-            entry->lastCause = DialOk;
-        } else {
-            m_entries.push_back({ info, devicePath, nullptr });
-        }
-    }
+    m_registry.add(info, devicePath).reset();  // stopped and joined outside the lock
 }
 
 void PppdNetworkService::removeService(const QString& name)
 {
-    std::shared_ptr<Link> old;
-    std::lock_guard lock(m_mutex);
-    auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.info.name == name; });
-    if (it == m_entries.end())
-        return;
-    old = std::move(it->link);
-    m_entries.erase(it);
+    m_registry.remove(name).reset();
 }
 
 QList<NetworkService::ServiceInfo> PppdNetworkService::services() const
 {
-    std::lock_guard lock(m_mutex);
-    QList<ServiceInfo> out;
-    for (const Entry& entry : m_entries)
-        out.append(entry.info);
-    return out;
+    return m_registry.services();
 }
 
 int PppdNetworkService::failureOfExitStatus(int exitStatus)
@@ -162,8 +120,8 @@ bool PppdNetworkService::start(const QString& serviceName, const QVariantMap& op
             m_log(text);
     };
     std::shared_ptr<Link> finished;
-    std::lock_guard lock(m_mutex);
-    Entry* entry = find(serviceName);
+    const auto lock = m_registry.lock();
+    Entry* entry = m_registry.find(serviceName);
     if (!entry || !entry->info.enabled)
         return false;
     if (entry->link) {
@@ -355,8 +313,8 @@ void PppdNetworkService::watch(Link& link) const
 
 bool PppdNetworkService::stop(const QString& serviceName)
 {
-    std::lock_guard lock(m_mutex);
-    Entry* entry = find(serviceName);
+    const auto lock = m_registry.lock();
+    Entry* entry = m_registry.find(serviceName);
     if (!entry)
         return false;
     if (entry->link)
@@ -381,8 +339,8 @@ bool PppdNetworkService::linkUp(Link& link) const
 
 int PppdNetworkService::status(const QString& serviceName) const
 {
-    std::lock_guard lock(m_mutex);
-    const Entry* entry = find(serviceName);
+    const auto lock = m_registry.lock();
+    const Entry* entry = m_registry.find(serviceName);
     if (!entry)
         return Invalid;
     const std::shared_ptr<Link>& link = entry->link;
@@ -395,8 +353,8 @@ int PppdNetworkService::status(const QString& serviceName) const
 
 QVariantMap PppdNetworkService::extendedStatus(const QString& serviceName) const
 {
-    std::lock_guard lock(m_mutex);
-    const Entry* entry = find(serviceName);
+    const auto lock = m_registry.lock();
+    const Entry* entry = m_registry.find(serviceName);
     if (!entry)
         return {};
     QVariantMap ppp;
@@ -414,8 +372,8 @@ QVariantMap PppdNetworkService::extendedStatus(const QString& serviceName) const
 
 std::optional<QVariantMap> PppdNetworkService::statistics(const QString& serviceName) const
 {
-    std::lock_guard lock(m_mutex);
-    const Entry* entry = find(serviceName);
+    const auto lock = m_registry.lock();
+    const Entry* entry = m_registry.find(serviceName);
     if (!entry)
         return std::nullopt;
     std::uint64_t in = 0;
@@ -436,7 +394,7 @@ std::optional<QVariantMap> PppdNetworkService::statistics(const QString& service
 
 pid_t PppdNetworkService::pppdPid(const QString& serviceName) const
 {
-    std::lock_guard lock(m_mutex);
-    const Entry* entry = find(serviceName);
+    const auto lock = m_registry.lock();
+    const Entry* entry = m_registry.find(serviceName);
     return entry && entry->link && entry->link->running.load() ? entry->link->pid : 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/NetworkService.h"
+#include "Platform/NetworkServiceRegistry.h"
 
 #include <QString>
 #include <QStringList>
@@ -74,14 +75,11 @@ private:
         int lastCause = DialOk;   // of a start that could not run pppd
     };
 
-    Entry* find(const QString& name);
-    const Entry* find(const QString& name) const;
     bool linkUp(Link& link) const;
     void watch(Link& link) const;
 
     PppdSettings m_settings;
     UptimeSeconds m_uptime;
     LogSink m_log;
-    mutable std::mutex m_mutex;
-    std::vector<Entry> m_entries;
+    NetworkServiceRegistry<Entry> m_registry;
 };

@@ -11,6 +11,7 @@
 #include "Core/ModemPortNetworkService.h"
 #include "Platform/QtScheduler.h"
 #include "Platform/SleepWatcher.h"
+#include "support/Eventually.h"
 #include "support/TestApplication.h"
 
 #include "modemsim/DeviceDirectory.h"
@@ -28,19 +29,6 @@ namespace WM = WorkMessage;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Runs the test thread's event loop until the condition holds, within a bound.
-template <typename F>
-bool pumpUntil(F condition, std::chrono::milliseconds limit = 10s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 class WorkThreadHostIT : public ::testing::Test {
 protected:

@@ -198,18 +198,6 @@ private:
     bool m_silent = false;
 };
 
-template <typename F>
-bool pumpUntil(F condition, std::chrono::milliseconds limit = 30s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
 // One bus and one fake daemon for the suite.
 class WorkerModemManagerIT : public ::testing::Test {
 protected:

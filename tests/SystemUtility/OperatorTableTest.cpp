@@ -95,16 +95,19 @@ TEST(OperatorTable, LeadingInt)
         EXPECT_EQ(OperatorTable::leadingInt(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
+// A table the bundle ships, decoded; empty when it cannot be read.
+static QString shippedTable(const char* name)
+{
+    const Bundle bundle(Bundle::defaultResourcesPath());
+    QFile file(bundle.pathForResource(QString::fromLatin1(name)));
+    return file.open(QIODevice::ReadOnly) ? OperatorTable::decode(file.readAll()) : QString();
+}
+
 // The tables generated from the provider database ship real operators.
 TEST(OperatorTable, GeneratedTablesHoldRealOperators)
 {
-    const Bundle bundle(Bundle::defaultResourcesPath());
-    const auto read = [&](const char* name) {
-        QFile file(bundle.pathForResource(QString::fromLatin1(name)));
-        return file.open(QIODevice::ReadOnly) ? OperatorTable::decode(file.readAll()) : QString();
-    };
-    const auto plmn = OperatorTable::parsePlmn(read("PLMN"));
-    const auto profiles = OperatorTable::parseProfiles(read("PredefinedProfile"), Edition::A);
+    const auto plmn = OperatorTable::parsePlmn(shippedTable("PLMN"));
+    const auto profiles = OperatorTable::parseProfiles(shippedTable("PredefinedProfile"), Edition::A);
     ASSERT_GT(plmn.entries.size(), 100);
     ASSERT_GT(profiles.entries.size(), 100);
     EXPECT_EQ(plmn.badLines, QList<int>{int(plmn.entries.size()) - 1}) << "only the piece after the last line end";
@@ -137,13 +140,8 @@ TEST(OperatorTable, TheDefaultScenarioIsAnOperatorWithOneProfile)
     ASSERT_EQ(registered.size(), 5);
     ASSERT_TRUE(imsi.startsWith(registered)) << "the SIM is at home on the network";
 
-    const Bundle bundle(Bundle::defaultResourcesPath());
-    const auto read = [&](const char* name) {
-        QFile file(bundle.pathForResource(QString::fromLatin1(name)));
-        return file.open(QIODevice::ReadOnly) ? OperatorTable::decode(file.readAll()) : QString();
-    };
-    const auto plmn = OperatorTable::parsePlmn(read("PLMN"));
-    const auto profiles = OperatorTable::parseProfiles(read("PredefinedProfile"), Edition::A);
+    const auto plmn = OperatorTable::parsePlmn(shippedTable("PLMN"));
+    const auto profiles = OperatorTable::parseProfiles(shippedTable("PredefinedProfile"), Edition::A);
     EXPECT_TRUE(std::any_of(plmn.entries.begin(), plmn.entries.end(), [&](const auto& e) {
         return e.valid && e.mccmnc == registered && !e.name.isEmpty();
     })) << registered.toStdString();

@@ -5,6 +5,7 @@
 // gives the same bytes.
 #include "Platform/CredentialStore.h"
 #include "SystemUtility/AppConfig.h"
+#include "fuzz/support/ProfileLines.h"
 #include "fuzz/support/StoreFuzz.h"
 
 #include <QStringList>
@@ -30,20 +31,6 @@ std::shared_ptr<Bundle> configFuzz_bundle()
     return bundle;
 }
 
-// The fields a profile keeps in the file (passwords move to the credential store on a write).
-// A write may give a profile read without an ID its ID.
-QStringList configFuzz_profiles(const QList<APNInfo>& profiles, bool withID = true)
-{
-    QStringList lines;
-    for (const APNInfo& p : profiles) {
-        lines << p.strAccount << p.strMCCMNC << p.strDialNum << p.strUserName << p.strApn << p.strSPN << p.strDNS1
-              << p.strDNS2 << p.strProxy << QString::number(p.nAuthType);
-        if (withID)
-            lines << p.strProfileID;
-    }
-    return lines;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -57,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const AppConfig::Services services { folder, configFuzz_bundle(), credentials };
 
     auto first = std::make_unique<AppConfig>(services);
-    const QStringList users = configFuzz_profiles(first->getUserApnList(), false);
+    const QStringList users = storeFuzz::profileLines(first->getUserApnList(), false);
     // Another SIM's lists, as the file held them.
     QVariantMap otherSims;
     if (storeFuzz::exists(folder, QStringLiteral("UserIMSIAPNList.plist")))
@@ -72,15 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkThat(first->addUserAPNItem(added) == 0, "a profile is added whatever the files held");
     checkThat(first->saveConfigObject(QStringLiteral("fuzz"), QStringLiteral("FUZZ_KEY")), "a setting is written");
     checkThat(first->writeSystemConfigToFile() == 0, "the settings read are written again");
-    const QStringList usersWritten = configFuzz_profiles(first->getUserApnList());
+    const QStringList usersWritten = storeFuzz::profileLines(first->getUserApnList());
     first.reset();
     const QByteArray settingsWritten = storeFuzz::get(folder, QStringLiteral("SystemConfig.plist"));
     const QByteArray usersFile = storeFuzz::get(folder, QStringLiteral("UserAPNList.plist"));
 
     auto second = std::make_unique<AppConfig>(services);
-    const QStringList usersAfter = configFuzz_profiles(second->getUserApnList());
+    const QStringList usersAfter = storeFuzz::profileLines(second->getUserApnList());
     checkThat(usersAfter == usersWritten, "the profiles read back are those written");
-    checkThat(configFuzz_profiles(second->getUserApnList(), false).mid(0, users.size()) == users,
+    checkThat(storeFuzz::profileLines(second->getUserApnList(), false).mid(0, users.size()) == users,
               "every profile that was read survives the rewrite");
     checkThat(second->getUserApnList().size() >= 1 && second->getUserApnList().last().strAccount == added.strAccount,
               "the new profile is last");

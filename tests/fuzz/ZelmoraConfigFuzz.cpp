@@ -5,6 +5,7 @@
 // the same bytes.
 #include "Platform/CredentialStore.h"
 #include "editions/c/ZelmoraAppConfig.h"
+#include "fuzz/support/ProfileLines.h"
 #include "fuzz/support/StoreFuzz.h"
 
 #include <QStringList>
@@ -28,19 +29,6 @@ std::shared_ptr<Bundle> zelmoraFuzz_bundle()
                                          QStringLiteral("20820\tDR Mobile\r\n"));
     }();
     return bundle;
-}
-
-// A write may give a profile read without an ID its ID.
-QStringList zelmoraFuzz_profiles(const QList<APNInfo>& profiles, bool withID = true)
-{
-    QStringList lines;
-    for (const APNInfo& p : profiles) {
-        lines << p.strAccount << p.strMCCMNC << p.strDialNum << p.strUserName << p.strApn << p.strSPN << p.strDNS1
-              << p.strDNS2 << p.strProxy << QString::number(p.nAuthType);
-        if (withID)
-            lines << p.strProfileID;
-    }
-    return lines;
 }
 
 // The records of SIMs other than the current one, as the writer would store them.
@@ -70,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     services.currentSPN = [] { return QString(); };
 
     auto first = std::make_unique<zelmora::AppConfig>(services);
-    const QStringList users = zelmoraFuzz_profiles(first->getUserApnList(), false);
+    const QStringList users = storeFuzz::profileLines(first->getUserApnList(), false);
     const QByteArray otherRecords = zelmoraFuzz_otherRecords(first->defaultApnInfoList());
 
     first->isSetDefaultSIMApn();
@@ -81,15 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     added.strPassword = QStringLiteral("secret");
     checkThat(first->addUserAPNItem(added) == 0, "a profile is added whatever the files held");
     checkThat(first->setSMSValidityPeriod(3), "a setting is written whatever the file held");
-    const QStringList usersWritten = zelmoraFuzz_profiles(first->getUserApnList());
+    const QStringList usersWritten = storeFuzz::profileLines(first->getUserApnList());
     first.reset();
     const QByteArray settingsWritten = storeFuzz::get(folder, zelmora::AppConfig::kSystemConfigFile);
     const QByteArray usersFile = storeFuzz::get(folder, zelmora::AppConfig::kUserAPNListFile);
     const QByteArray recordsFile = storeFuzz::get(folder, zelmora::AppConfig::kDefaultAPNListFile);
 
     auto second = std::make_unique<zelmora::AppConfig>(services);
-    checkThat(zelmoraFuzz_profiles(second->getUserApnList()) == usersWritten, "the profiles read back are those written");
-    checkThat(zelmoraFuzz_profiles(second->getUserApnList(), false).mid(0, users.size()) == users,
+    checkThat(storeFuzz::profileLines(second->getUserApnList()) == usersWritten, "the profiles read back are those written");
+    checkThat(storeFuzz::profileLines(second->getUserApnList(), false).mid(0, users.size()) == users,
               "every profile that was read survives the rewrite");
     checkThat(!second->getUserApnList().isEmpty() && second->getUserApnList().last().strAccount == added.strAccount,
               "the new profile is last");
