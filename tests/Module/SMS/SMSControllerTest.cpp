@@ -593,8 +593,9 @@ TEST_P(SMSControllerTest, TheTableShowsIconsNamesColoursAndDatesByBox)
     EXPECT_EQ(model->headerData(SMSListModel::ColumnFrom, Qt::Horizontal).toString(), "From");
     const QDateTime date = page->getViewArrayListByBoxType(0)->at(0).getDateTime();
     EXPECT_EQ(cell(0, SMSListModel::ColumnDateTime), ConvertUtilty::DateStringWithoutZone(date, GetParam()));
-    if (GetParam() == Edition::B)
+    if (GetParam() == Edition::B) {
         EXPECT_EQ(cell(0, SMSListModel::ColumnDateTime).trimmed(), "2010/03/07 09:03:00");
+    }
     EXPECT_EQ(model->data(model->index(0, 2), Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
     EXPECT_EQ(model->data(model->index(1, 2), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
     EXPECT_EQ(model->data(model->index(0, 0), Qt::DecorationRole).value<QPixmap>().cacheKey(),
