@@ -440,9 +440,11 @@ void MainController::openingFailed(const QString& target, const QString& why)
 
 void MainController::actionHelp()
 {
-    const QString path = Bundle::main()->pathForResource(QStringLiteral("Help"), QStringLiteral("pdf"));
+    // The programs share one bundle; each has its own guide in a folder named after it.
+    const QString folder = QString::fromLatin1(editionProgramName(m_edition));
+    const QString path = Bundle::main()->pathForResource(QStringLiteral("Help"), QStringLiteral("pdf"), folder);
     if (path.isEmpty()) {
-        CNSLOG(CNSLog::Error, "the help document Help.pdf is missing from the bundle");
+        CNSLOG(CNSLog::Error, "the help document %s/Help.pdf is missing from the bundle", qPrintable(folder));
         return;
     }
     if (!m_opener.openFile(path))

@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,7 +62,8 @@ protected:
                                                "\"IDS_SECURITY_SETTINGS\" = \"Security\";\n"
                                                "\"IDS_SMS_SETTINGS\" = \"Messages\";\n"
                                                "\"IDS_NEW_SMS_TIPS\" = \"%d new\";\n");
-        for (const char* file : { "Connected.wav", "Disconnected.wav", "NewSms.wav", "Help.pdf" })
+        for (const char* file : { "Connected.wav", "Disconnected.wav", "NewSms.wav", "Quorvail/Help.pdf",
+                                  "Brennic/Help.pdf" })
             writeBundleFile(file, "x");
     }
     ~MainControllerTest() override
@@ -77,6 +79,7 @@ protected:
     void writeBundleFile(const char* name, const QByteArray& bytes)
     {
         QFile file(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
@@ -825,10 +828,12 @@ TEST_P(MainControllerTest, HelpOpensTheBundlesDocumentAndAMissingOneOpensNothing
 {
     ImageTabViewBar* bar = controller->tabBar();
     bar->ActionSelectTab(bar->findTabItemById(QStringLiteral("HELP")));
-    EXPECT_EQ(opener.files, QStringList { dir.filePath("Help.pdf") });
-    QFile::remove(dir.filePath("Help.pdf"));
+    // Each program opens its own guide of the shared bundle.
+    const QString own = dir.filePath(QString::fromLatin1(editionProgramName(GetParam())) + "/Help.pdf");
+    EXPECT_EQ(opener.files, QStringList { own });
+    QFile::remove(own);
     controller->actionHelp();
-    EXPECT_EQ(opener.files.size(), 1);
+    EXPECT_EQ(opener.files.size(), 1) << "another program's guide is not this program's";
 }
 
 // When no program on the computer opens a page or file (the desktop's opener fails, perhaps long

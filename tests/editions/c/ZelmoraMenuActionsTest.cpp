@@ -30,6 +30,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -448,7 +449,15 @@ TEST_F(ZelmoraMenuActionsTest, BothHelpItemsOpenTheBundlesHelpDocument)
     v._menuHelp->trigger();
     EXPECT_TRUE(opener.files.isEmpty()) << "no Help.pdf in the bundle: nothing to open";
 
-    QFile help(dir.filePath(QStringLiteral("Help.pdf")));
+    // Another program's guide at the top of the shared bundle is not this program's.
+    QFile other(dir.filePath(QStringLiteral("Help.pdf")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    v._menuHelp->trigger();
+    EXPECT_TRUE(opener.files.isEmpty()) << "only the bundle's Zelmora/Help.pdf is this program's guide";
+
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Zelmora")));
+    QFile help(dir.filePath(QStringLiteral("Zelmora/Help.pdf")));
     ASSERT_TRUE(help.open(QIODevice::WriteOnly));
     help.write("%PDF-1.4\n");
     help.close();
