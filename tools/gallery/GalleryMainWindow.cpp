@@ -17,6 +17,7 @@
 #include "Platform/DesktopOpener.h"
 #include "Platform/ManualScheduler.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/SilentDesktop.h"
 #include "Platform/SoundPlayer.h"
 
 #include <QApplication>
@@ -32,19 +33,6 @@ namespace {
 namespace WM = WorkMessage;
 namespace MN = ModuleNotification;
 
-class SilentSounds : public SoundPlayer {
-public:
-    bool load(const QString&, const QString&) override { return true; }
-    void play(const QString&) override {}
-};
-
-class NoOpener : public DesktopOpener {
-public:
-    bool openUrl(const QString&) override { return false; }
-    bool openFile(const QString&) override { return false; }
-    bool launchDefaultBrowser() override { return false; }
-};
-
 // Builds the window, answers its start-up as a ready modem would, lets `arrange` pick a page,
 // and hands back a picture of the window (the controller and its shell are gone by then).
 QWidget* scriptedMainWindow(Edition edition, const std::function<void(MainController&)>& arrange)
@@ -56,8 +44,8 @@ QWidget* scriptedMainWindow(Edition edition, const std::function<void(MainContro
         ManualScheduler clock;
         NotificationCenter center;
         GallerySilentWorker worker;
-        SilentSounds sounds;
-        NoOpener opener;
+        SilentSoundPlayer sounds;
+        SilentDesktopOpener opener;
         std::unique_ptr<WorkNotification> work;
         std::function<void(WorkNotification*)> connect;
         MainController controller(MainControllerServices { edition, clock, center, sounds, opener,

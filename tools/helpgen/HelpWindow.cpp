@@ -7,6 +7,7 @@
 #include "Platform/DesktopOpener.h"
 #include "Platform/ManualScheduler.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/SilentDesktop.h"
 #include "Platform/SoundPlayer.h"
 #include "editions/c/MainController.h"
 #include "editions/c/ZelmoraAppConfig.h"
@@ -14,23 +15,6 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QTemporaryDir>
-
-namespace {
-
-class SilentSounds : public SoundPlayer {
-public:
-    bool load(const QString&, const QString&) override { return true; }
-    void play(const QString&) override {}
-};
-
-class NoOpener : public DesktopOpener {
-public:
-    bool openUrl(const QString&) override { return false; }
-    bool openFile(const QString&) override { return false; }
-    bool launchDefaultBrowser() override { return false; }
-};
-
-} // namespace
 
 std::optional<HelpProgram> helpProgramNamed(const QString& name)
 {
@@ -48,8 +32,8 @@ struct HelpWindow::Parts {
     QTemporaryDir data;
     ManualScheduler clock;
     NotificationCenter center;
-    SilentSounds sounds;
-    NoOpener opener;
+    SilentSoundPlayer sounds;
+    SilentDesktopOpener opener;
     std::unique_ptr<MainController> window; // editions A and B
     std::unique_ptr<zelmora::MainController> zelmora;
 };
