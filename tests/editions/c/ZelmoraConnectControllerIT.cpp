@@ -128,6 +128,9 @@ TEST_F(ZelmoraConnectControllerIT, DialCountHangUpFailAndUnplugOnTheModem)
     EXPECT_EQ(states, QList<int>({ 0, 2, 1, 3 }));
     EXPECT_EQ(storedTotals(), module().shownCounters());
     EXPECT_GT(storedTotals().noRoamingReceiveBytes, 0u);
+    // The simulated modem sees the hang-up only when it next looks at its port: a dial before
+    // then would reopen the port unseen and talk to a modem still in its data phase.
+    ASSERT_TRUE(eventually([&] { return sim.dataPort().callsEnded() == 1; }));
 
     // A failed dial starts the counters again and books nothing.
     auto settings = sim.dataPort().settings();
