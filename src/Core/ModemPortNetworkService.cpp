@@ -84,16 +84,7 @@ QList<NetworkService::ServiceInfo> ModemPortNetworkService::services() const
 
 std::string ModemPortNetworkService::dialCommand(const QString& number)
 {
-    if (number.isEmpty() || number.size() > 40)
-        return {};
-    for (const QChar c : number) {
-        const char16_t u = c.unicode();
-        const bool ok = (u >= '0' && u <= '9') || u == '*' || u == '#' || u == '+' || u == 'p'
-            || u == 'P' || u == 'w' || u == 'W' || u == 't' || u == 'T' || u == ',';
-        if (!ok)
-            return {};
-    }
-    return "ATD" + number.toStdString();
+    return isDialNumber(number) ? "ATD" + number.toStdString() : std::string();
 }
 
 bool ModemPortNetworkService::start(const QString& serviceName, const QVariantMap& options)

@@ -72,6 +72,11 @@ QItemSelectionModel::SelectionFlags CNSTableView::selectionCommand(const QModelI
     return onlyThisRow ? QItemSelectionModel::NoUpdate : command;
 }
 
+int CNSTableView::cellTextMargin(const QWidget* view)
+{
+    return 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+}
+
 QString CNSTableView::cutTextToolTip(const QModelIndex& index) const
 {
     if (!index.isValid() || index.data(Qt::ToolTipRole).isValid())
@@ -79,9 +84,8 @@ QString CNSTableView::cutTextToolTip(const QModelIndex& index) const
     const QString text = index.data(Qt::DisplayRole).toString();
     if (text.isEmpty())
         return QString();
-    // The item delegate's text margins, and the room an icon takes.
-    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-    int room = visualRect(index).width() - margin;
+    // Less the text margins and the room an icon takes.
+    int room = visualRect(index).width() - cellTextMargin(this);
     if (index.data(Qt::DecorationRole).isValid())
         room -= iconSize().isValid() ? iconSize().width() : style()->pixelMetric(QStyle::PM_SmallIconSize);
     QFont cellFont = font();

@@ -43,6 +43,8 @@ public:
     // The cell's whole text when its column shows it cut and the model has no tool tip of its
     // own; empty otherwise. Shown as plain text when the pointer rests on the cell.
     QString cutTextToolTip(const QModelIndex& index) const;
+    // The item delegate's text margins, both sides together, in a view's style.
+    static int cellTextMargin(const QWidget* view);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

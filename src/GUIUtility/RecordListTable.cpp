@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QStyle>
 #include <QTableView>
 
 namespace RecordListTable {
@@ -26,8 +25,8 @@ void setUp(CNSTableView* table)
 
 int widthForText(const QTableView* table, const QString& text)
 {
-    // The delegate's text margins on both sides, and a little air before the next column.
-    const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 6;
+    // A little air before the next column.
+    const int margin = CNSTableView::cellTextMargin(table) + 6;
     return QFontMetrics(table->font()).horizontalAdvance(text) + margin;
 }
 

@@ -66,3 +66,17 @@ std::int64_t steadyUptimeSeconds()
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
+
+bool isDialNumber(const QString& number)
+{
+    if (number.isEmpty() || number.size() > 40)
+        return false;
+    for (const QChar c : number) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= '0' && u <= '9') || u == '*' || u == '#' || u == '+' || u == 'p' || u == 'P'
+            || u == 'w' || u == 'W' || u == 't' || u == 'T' || u == ',';
+        if (!ok)
+            return false;
+    }
+    return true;
+}

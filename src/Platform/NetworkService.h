@@ -102,6 +102,10 @@ inline const QString BytesIn = QStringLiteral("BytesIn");
 inline const QString BytesOut = QStringLiteral("BytesOut");
 } // namespace NetworkServiceKeys
 
+// Whether "CommRemoteAddress" is a number a modem can dial: at most 40 dial characters (digits,
+// "*#+", pause and tone letters, ","). Both backends refuse anything else before a byte is sent.
+bool isDialNumber(const QString& number);
+
 // Seconds of a steady clock: the backends' "ConnectTime" clock when none is given.
 std::int64_t steadyUptimeSeconds();
 

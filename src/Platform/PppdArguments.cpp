@@ -7,20 +7,6 @@ namespace K = NetworkServiceKeys;
 
 namespace {
 
-bool isDialString(const QString& number)
-{
-    if (number.isEmpty() || number.size() > 40)
-        return false;
-    for (const QChar c : number) {
-        const char16_t u = c.unicode();
-        const bool ok = (u >= '0' && u <= '9') || u == '*' || u == '#' || u == '+' || u == 'p' || u == 'P'
-            || u == 'w' || u == 'W' || u == 't' || u == 'T' || u == ',';
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
 bool isPlainPath(const QString& path)
 {
     if (!path.startsWith(QLatin1Char('/')))
@@ -45,7 +31,7 @@ void fail(QString* error, const QString& text)
 
 std::optional<QString> PppdArguments::connectScript(const QString& chatPath, const QString& number)
 {
-    if (!isPlainPath(chatPath) || !isDialString(number))
+    if (!isPlainPath(chatPath) || !isDialNumber(number))
         return std::nullopt;
     // Single quotes: '*' and '#' are shell characters; a dial string holds no quote. '\c' after
     // CONNECT: not even a return goes to the link once it is up.

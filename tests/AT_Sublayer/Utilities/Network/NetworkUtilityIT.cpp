@@ -27,6 +27,21 @@ using modemsim::SpnCoding;
 namespace {
 
 
+// Registered on its home network "00101", one of two operators in reach, with a good signal.
+void registerAtHome(modemsim::NetworkState& n)
+{
+    n.operators = {
+        NetworkOperator { "Northwind Mobile Group", "NWMOB", "00101", 2, false },
+        NetworkOperator { "Kestrel Telecom", "KESTREL", "00102", 0, false },
+    };
+    n.homeNumeric = "00101";
+    n.current = 0;
+    n.cregStat = n.cgregStat = 1;
+    n.attached = true;
+    n.rssi = 21;
+    n.bearer = "HSPA+";
+}
+
 // A modem of one edition with a realistic network and a network utility bound to its port.
 struct NetworkModem {
     explicit NetworkModem(Edition e) : modem(e), net(e)
@@ -40,17 +55,8 @@ struct NetworkModem {
         modem.sim().setHandler("+CIMI", [](const AtCommand&) { return AtReply::ok({ "001010123456789" }); });
         modem.sim().withState([](ModemState& s) {
             auto& n = s.network;
-            n.operators = {
-                NetworkOperator { "Northwind Mobile Group", "NWMOB", "00101", 2, false },
-                NetworkOperator { "Kestrel Telecom", "KESTREL", "00102", 0, false },
-                NetworkOperator { "Halcyon Net", "HALCYON", "26203", 2, true },
-            };
-            n.homeNumeric = "00101";
-            n.current = 0;
-            n.cregStat = n.cgregStat = 1;
-            n.attached = true;
-            n.rssi = 21;
-            n.bearer = "HSPA+";
+            registerAtHome(n);
+            n.operators.push_back(NetworkOperator { "Halcyon Net", "HALCYON", "26203", 2, true });
             n.hasSpn = true;
             n.spnDisplay = 1;
             n.spnName = u"Northwind";
@@ -530,16 +536,7 @@ protected:
         modem.afterStartUp();
         modem.sim().withState([](ModemState& s) {
             auto& n = s.network;
-            n.operators = {
-                NetworkOperator { "Northwind Mobile Group", "NWMOB", "00101", 2, false },
-                NetworkOperator { "Kestrel Telecom", "KESTREL", "00102", 0, false },
-            };
-            n.homeNumeric = "00101";
-            n.current = 0;
-            n.cregStat = n.cgregStat = 1;
-            n.attached = true;
-            n.rssi = 21;
-            n.bearer = "HSPA+";
+            registerAtHome(n);
             n.scanDelay = 20ms;
         });
         // What the modem was asked meanwhile is answered after the late reply, each a moment later.
