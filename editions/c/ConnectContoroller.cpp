@@ -42,9 +42,9 @@ QString zConnect_bytes(quint64 bytes)
 
 } // namespace
 
-ConnectContoroller::ProcessState& ConnectContoroller::processState()
+ConnectionFlow::Lasting& ConnectContoroller::processState()
 {
-    static ProcessState state;
+    static ConnectionFlow::Lasting state;
     return state;
 }
 
@@ -56,19 +56,14 @@ ConnectContoroller::ConnectContoroller(const ModuleContext& context, std::functi
 ConnectContoroller::ConnectContoroller(const ModuleContext& context, std::function<void()> retryExhausted,
                                        Services services)
     : m_context(context),
-      m_retryExhausted(std::move(retryExhausted)),
       m_now(std::move(services.now)),
-      m_quit(std::move(services.quit)),
-      m_serviceSetup(std::move(services.creator), [this] { modemInit(); }, [this] { quit(); }),
       m_opener(services.opener),
       m_channel(context, this, className()),
-      m_initRetry(context.scheduler, WM::MODEM_INIT),
-      m_poll(context.scheduler, kPollIntervalMs, [this] {
-          send(WM::CONNECT_STATUS);
-          send(WM::CONNECT_GET_STATISTICS);
-      })
+      m_flow(context, ConnectionFlow::profileFor(Edition::C), *this, processState(),
+             [this](const QString& name, const QVariant& value) { return m_channel.send(name, value); },
+             std::move(retryExhausted), std::move(services.creator))
 {
-    _nConnectStauts = StatusInvalid;
+    m_flow.setQuitAction(std::move(services.quit));
     awakeFromNib();
     const QString toolTip = localizedText("IDS_MAINDLG_HOME");
     _tabItemAgent = std::make_unique<ImageTabItemAgent>(
@@ -88,8 +83,8 @@ ConnectContoroller::~ConnectContoroller()
 {
     *m_alive = false;
     m_context.center.removeObserversOf(this);
-    m_poll.cancel();
-    m_initRetry.reset();
+    m_flow.cancelPoll();
+    m_flow.modemInitRetry().reset();
     ++m_sheetGeneration;
     delete m_noProfileAlert.data();
     delete m_resetQuestion.data();
@@ -119,12 +114,12 @@ ConnectSelectProfileWindow* ConnectContoroller::selectProfileWindow() const
 
 void ConnectContoroller::setModemServiceCreator(std::shared_ptr<ModemServiceCreator> creator)
 {
-    m_serviceSetup.setCreator(std::move(creator));
+    m_flow.setModemServiceCreator(std::move(creator));
 }
 
 void ConnectContoroller::setQuitAction(std::function<void()> quit)
 {
-    m_quit = std::move(quit);
+    m_flow.setQuitAction(std::move(quit));
 }
 
 QDateTime ConnectContoroller::now() const
@@ -179,38 +174,23 @@ void ConnectContoroller::showConnectStatus(const QString& text)
 
 void ConnectContoroller::initModule()
 {
-    m_poll.cancel();
-    m_initRetry.reset();
+    m_flow.cancelPoll();
+    m_flow.modemInitRetry().reset();
     // A new channel: the previous one's replies are unregistered, so each reply has one handler.
     m_channel.open();
-    m_channel.on(WM::MODEM_INIT, [this](const QVariantMap& r) { handleNotifyModemInit(r); });
-    m_channel.on(WM::CONNECT_STATUS, [this](const QVariantMap& r) { handleNotifyConnectStatus(r); });
-    m_channel.on(WM::CONNECT_GET_STATISTICS, [this](const QVariantMap& r) { handleNotifyGetStatistics(r); });
-    modemInit();
-}
-
-bool ConnectContoroller::send(const QString& name, const QVariant& value)
-{
-    return m_channel.send(name, value);
-}
-
-void ConnectContoroller::modemInit()
-{
-    send(WM::MODEM_INIT);
+    m_channel.on(WM::MODEM_INIT, [this](const QVariantMap& r) { m_flow.handleModemInitReply(r); });
+    m_channel.on(WM::CONNECT_STATUS, [this](const QVariantMap& r) { m_flow.handleStatusReply(r); });
+    m_channel.on(WM::CONNECT_GET_STATISTICS, [this](const QVariantMap& r) { m_flow.handleStatisticsReply(r); });
+    m_flow.askModemStart();
 }
 
 void ConnectContoroller::reset()
 {
-    // What the connection moved so far is booked before its state goes.
-    saveTrafficStaticsData();
-    _lastReceivedConnectStatics.reset();
-    m_poll.cancel();
-    m_initRetry.reset();
+    m_flow.reset();
     closeSheets();
     if (_winConnectProfile)
         _winConnectProfile->reset();
     m_channel.close();
-    _nConnectStauts = StatusDisconnected;
     _lastConnectedApn.reset();
     // The disconnected page; the last posted state stays as it was.
     if (!_view)
@@ -225,70 +205,30 @@ void ConnectContoroller::reset()
     setUIStatistics(std::nullopt);
 }
 
-void ConnectContoroller::handleNotifyModemInit(const QVariantMap& reply)
+void ConnectContoroller::modemReady()
 {
-    switch (WorkNotification::GetErrorCode(reply)) {
-    case WorkResult::NoPppService:
-        // The count is never reset: a process makes at most that many such retries.
-        m_serviceSetup.handleNoService(WorkNotification::GetValueObject(reply).toString(),
-                                       processState().serviceRetries);
-        return;
-    case WorkResult::NoDeviceName:
-        CNSLOG(CNSLog::Error, "WORKER_ERR_NO_DEV_NAME");
-        return;
-    case WorkResult::Success:
-        m_initRetry.succeeded();
-        _view->_btnConnect->setEnabled(true);
-        m_context.center.post(CONNECTOR_READY);
-        return;
-    case WorkResult::NoModemDevice:
-        CNSLOG(CNSLog::Error, "WORKER_ERR_NO_MODE_DEV");
-        break;
-    default:
-        // Any other failure of the start is tried again the same bounded way.
-        CNSLOG(CNSLog::Error, "modem initialisation failed: %d", WorkNotification::GetErrorCode(reply));
-        break;
-    }
-    m_initRetry.failed([this] { modemInit(); }, [this] {
-        if (m_retryExhausted)
-            m_retryExhausted();
-    });
-}
-
-void ConnectContoroller::quit()
-{
-    if (m_quit)
-        m_quit();
-    else
-        QCoreApplication::exit(1);
+    _view->_btnConnect->setEnabled(true);
 }
 
 // ---- choosing and dialling ----------------------------------------------------------------------
 
 void ConnectContoroller::BtnConnectAction()
 {
-    switch (_nConnectStauts) {
-    case StatusInvalid:
-    case StatusDisconnected: {
-        if (!APPShell::getDeviceInfo().blOK) {
-            CNSLOG(CNSLog::Error, "can not get device info.");
-            return;
-        }
-        bool handled = false;
-        const std::optional<APNInfo> profile = chooseProfile(handled);
-        if (profile)
-            dialByAPNInfo(*profile);
-        else if (!handled)
-            showNoProfileAlert();
+    m_flow.buttonPressed();
+}
+
+void ConnectContoroller::connectPressed()
+{
+    if (!APPShell::getDeviceInfo().blOK) {
+        CNSLOG(CNSLog::Error, "can not get device info.");
         return;
     }
-    case StatusConnecting:
-    case StatusConnected:
-        processDisconnect();
-        return;
-    default:
-        return;
-    }
+    bool handled = false;
+    const std::optional<APNInfo> profile = chooseProfile(handled);
+    if (profile)
+        dialByAPNInfo(*profile);
+    else if (!handled)
+        showNoProfileAlert();
 }
 
 std::optional<APNInfo> ConnectContoroller::chooseProfile(bool& handled)
@@ -314,17 +254,6 @@ std::optional<APNInfo> ConnectContoroller::chooseProfile(bool& handled)
         selectWindow()->showMeByArray(operators, mainWindow());
     }
     return std::nullopt;
-}
-
-void ConnectContoroller::showDialFailure(const QVariantMap& reply)
-{
-    // The worker tells a failed link's reason once, with the first status 0 after it.
-    const QString key = reply.value(WM::DIAL_FAILURE).toString();
-    if (key.isEmpty())
-        return;
-    CNSLOG(CNSLog::Normal, "CONNECT: the connection ended: %s", qUtf8Printable(key));
-    APPShell::beginAlertSheet(localizedText("IDS_COMMON_WARNING"), localizedText(key), localizedText("IDS_COMMON_OK"),
-                              QString(), {}, {}, {}, APPShell::getModalWindow());
 }
 
 void ConnectContoroller::showNoProfileAlert()
@@ -389,120 +318,92 @@ void ConnectContoroller::dialByAPNInfo(const APNInfo& profile)
         CNSLOG(CNSLog::Warnning, "dial asked without a modem: nothing sent");
         return;
     }
-    // A new connection: its replies count from nothing.
-    _lastReceivedConnectStatics.reset();
+    m_flow.dial(profile);
+}
+
+void ConnectContoroller::dialStarting(const APNInfo& profile)
+{
     resetConnectTime();
     _lastConnectedApn = profile;
     _view->_btnConnect->setEnabled(false);
-    sendModuleNotificationConnectStateChange(StateConnecting);
-    const BLConnectDialinfo dial = dialInfoForProfile(profile, ProfileDns::NotSent);
-    send(WM::CONNECT_DIALUP, QVariant::fromValue(dial));
-    _view->_btnConnect->setText(localizedText("IDS_CONNECTDLG_CONNECTED"));
-    _nConnectStauts = StatusConnecting;
-    m_poll.arm();
 }
 
-void ConnectContoroller::processDisconnect()
+void ConnectContoroller::dialSent()
+{
+    _view->_btnConnect->setText(localizedText("IDS_CONNECTDLG_CONNECTED"));
+}
+
+void ConnectContoroller::hangUpStarting()
 {
     _view->_btnConnect->setEnabled(false);
-    _nConnectStauts = StatusDisconnecting;
-    sendModuleNotificationConnectStateChange(StateDisconnecting);
-    send(WM::CONNECT_DISCONNECT);
 }
 
-// ---- poll and status ----------------------------------------------------------------------------
+// ---- status and states --------------------------------------------------------------------------
 
 void ConnectContoroller::handleNotifyConnectStatus(const QVariantMap& reply)
 {
-    if (WorkNotification::GetErrorCode(reply) == WorkResult::Success) {
-        _nConnectStauts = WorkNotification::GetValueObject(reply).toInt();
-        QPushButton* button = _view->_btnConnect;
-        switch (_nConnectStauts) {
-        case StatusInvalid:
-            button->setEnabled(true);
-            button->setText(localizedText("IDS_CONNECTDLG_DISCONNECTED"));
-            CNSLOG(CNSLog::ForTest, "CONNECT: NetworkConnectionInvalid!!");
-            break;
-        case StatusDisconnected:
-            showConnectStatus(QStringLiteral("Disconnected"));
-            button->setEnabled(true);
-            button->setText(localizedText("IDS_CONNECTDLG_DISCONNECTED"));
-            sendModuleNotificationConnectStateChange(StateDisconnected);
-            setUIStatistics(std::nullopt);
-            CNSLOG(CNSLog::ForTest, "CONNECT: NetworkConnectionDisconnected!!");
-            showDialFailure(reply);
-            break;
-        case StatusConnecting:
-            showConnectStatus(QStringLiteral("Connecting..."));
-            CNSLOG(CNSLog::ForTest, "CONNECT: NetworkConnectionConnecting!!");
-            break;
-        case StatusConnected:
-            showConnectStatus(QStringLiteral("Connected"));
-            button->setEnabled(true);
-            button->setText(localizedText("IDS_CONNECTDLG_CONNECTED"));
-            sendModuleNotificationConnectStateChange(StateConnected);
-            CNSLOG(CNSLog::ForTest, "CONNECT: NetworkConnectionConnected!!");
-            break;
-        case StatusDisconnecting:
-            showConnectStatus(QStringLiteral("Disconnecting..."));
-            CNSLOG(CNSLog::ForTest, "CONNECT: NetworkConnectionDisconnecting!!");
-            break;
-        default:
-            CNSLOG(CNSLog::ForTest, "Unkown Connect status: %d!!", _nConnectStauts);
-            break;
-        }
-    }
-    if (_nConnectStauts != StatusDisconnected)
-        m_poll.arm();
+    m_flow.handleStatusReply(reply);
 }
 
-void ConnectContoroller::sendModuleNotificationConnectStateChange(int state)
+void ConnectContoroller::statusArrived(std::optional<ConnectionState> status)
 {
-    ProcessState& process = processState();
-    if (state == process.lastPostedState)
+    if (!status)
         return;
+    QPushButton* button = _view->_btnConnect;
+    switch (*status) {
+    case ConnectionState::Invalid:
+        button->setEnabled(true);
+        button->setText(localizedText("IDS_CONNECTDLG_DISCONNECTED"));
+        break;
+    case ConnectionState::Disconnected:
+        showConnectStatus(QStringLiteral("Disconnected"));
+        button->setEnabled(true);
+        button->setText(localizedText("IDS_CONNECTDLG_DISCONNECTED"));
+        break;
+    case ConnectionState::Connecting:
+        showConnectStatus(QStringLiteral("Connecting..."));
+        break;
+    case ConnectionState::Connected:
+        showConnectStatus(QStringLiteral("Connected"));
+        button->setEnabled(true);
+        button->setText(localizedText("IDS_CONNECTDLG_CONNECTED"));
+        break;
+    case ConnectionState::Disconnecting:
+        showConnectStatus(QStringLiteral("Disconnecting..."));
+        break;
+    }
+}
+
+void ConnectContoroller::statusHandled(std::optional<ConnectionState> status)
+{
+    // The counters without the connection that ended.
+    if (status == ConnectionState::Disconnected)
+        setUIStatistics(std::nullopt);
+}
+
+void ConnectContoroller::setBusy(bool busy)
+{
+    _view->setBusy(busy);
+}
+
+void ConnectContoroller::stateEntered(ConnectionState state)
+{
     ConnectView& v = *_view;
-    v.setBusy(state == StateConnecting || state == StateDisconnecting);
-    if (state == StateConnected) {
+    if (state == ConnectionState::Connected) {
         openCustomURLWhenConnected();
         v._btnResetTime->show();
-    } else if (state == StateDisconnected) {
-        saveTrafficStaticsData();
-        // The connection is over: a late reply of it starts nothing.
-        _lastReceivedConnectStatics.reset();
+    } else if (state == ConnectionState::Disconnected) {
         setUIStatistics(std::nullopt);
         v._labelTitleConnectWelcome->show();
         v._btnResetTime->hide();
     }
-    process.lastPostedState = state;
-    m_context.center.post(MN::CONNECT_STATE, { { MN::KEY_VALUE_OBJECT, state } });
 }
 
 // ---- counters -----------------------------------------------------------------------------------
 
 void ConnectContoroller::handleNotifyGetStatistics(const QVariantMap& reply)
 {
-    if (WorkNotification::GetErrorCode(reply) != WorkResult::Success)
-        return;
-    const QVariant value = WorkNotification::GetValueObject(reply);
-    if (value.metaType() != QMetaType::fromType<BLConnectStatistics>())
-        return;
-    const auto statistics = value.value<BLConnectStatistics>();
-    if (statistics.nDurationSeconds == 0)
-        return;
-    // Only a connection that exists moves traffic: a late reply after its end books nothing.
-    if (_nConnectStauts == StatusDisconnected || _nConnectStauts == StatusInvalid)
-        return;
-    addTraffic(statistics);
-    _lastReceivedConnectStatics = statistics;
-    setUIStatistics(statistics);
-}
-
-void ConnectContoroller::addTraffic(const BLConnectStatistics& statistics)
-{
-    const BLConnectStatistics previous = _lastReceivedConnectStatics.value_or(BLConnectStatistics {});
-    // Edition C keeps no roaming pair.
-    m_pending += trafficMovedSince(statistics, previous, false);
+    m_flow.handleStatisticsReply(reply);
 }
 
 _TrafficStaticsItem ConnectContoroller::shownCounters() const
@@ -567,7 +468,7 @@ void ConnectContoroller::resetConnectTime()
         _trafficStaticsData = store->getTotalStatics();
     }
     _dateLastRestTime = store ? store->getLatestResetDate() : std::nullopt;
-    setUIStatistics(_lastReceivedConnectStatics);
+    setUIStatistics(m_flow.lastStatistics());
 }
 
 void ConnectContoroller::actionResetConnectTime()
@@ -588,7 +489,7 @@ void ConnectContoroller::actionResetConnectTime()
 
 void ConnectContoroller::handleWillTerminate()
 {
-    if (_nConnectStauts != StatusConnected && _nConnectStauts != StatusDisconnecting)
+    if (!m_flow.quitBooksTraffic())
         return;
     CNSLOG(CNSLog::ForTest, "save traffic statics data");
     saveTrafficStaticsData();

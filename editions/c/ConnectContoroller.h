@@ -18,7 +18,7 @@
 // injected clock.
 
 #include "Core/BusinessMessageParam.h"
-#include "Module/Connector/ConnectionPoll.h"
+#include "Module/Connector/ConnectionFlow.h"
 #include "Module/Connector/ModemServiceSetup.h"
 #include "Module/ModuleBase/BoundedRetry.h"
 #include "Module/ModuleBase/ModuleContext.h"
@@ -49,7 +49,7 @@ class ConnectProfileWindow;
 class ConnectSelectProfileWindow;
 class ConnectView;
 
-class ConnectContoroller {
+class ConnectContoroller : public ConnectModuleStates, private ConnectionFlow::Page {
 public:
     using Clock = std::function<QDateTime()>;
 
@@ -68,23 +68,13 @@ public:
     static inline const QString kCustomerProfile = QStringLiteral("Drovanse Rororiz");
     static inline const QString kBusinessProfile = QStringLiteral("Drovanse Rororiz Entreprises");
 
-    static constexpr int kPollIntervalMs = 1000;
+    static constexpr int kPollIntervalMs = ConnectionFlow::kPollIntervalMs;
     // Code 37 after the service was made: re-sent while the count is at most this.
     static constexpr int kMaxServiceRetries = ModemServiceSetup::kMaxServiceRetries;
 
-    // Worker connection statuses.
-    enum ConnectStatus { StatusInvalid = -1, StatusDisconnected = 0, StatusConnecting = 1, StatusConnected = 2,
-                         StatusDisconnecting = 3 };
-    // Module states posted in "CONNECT_STATE".
-    enum ModuleState { StateConnecting = 0, StateDisconnecting = 1, StateConnected = 2, StateDisconnected = 3 };
-
     // What outlives every instance: the module has one life per process. Tests reset it.
-    struct ProcessState {
-        int lastPostedState = -1;
-        int serviceRetries = 0; // code 37 after the service was made
-    };
-    static ProcessState& processState();
-    static void resetProcessState() { processState() = ProcessState {}; }
+    static ConnectionFlow::Lasting& processState();
+    static void resetProcessState() { processState() = ConnectionFlow::Lasting {}; }
 
     struct Services {
         Clock now;                                    // empty: the system clock
@@ -96,7 +86,7 @@ public:
     // retryExhausted: the give-up action of the bounded retries.
     ConnectContoroller(const ModuleContext& context, std::function<void()> retryExhausted);
     ConnectContoroller(const ModuleContext& context, std::function<void()> retryExhausted, Services services);
-    ~ConnectContoroller();
+    ~ConnectContoroller() override;
     ConnectContoroller(const ConnectContoroller&) = delete;
     ConnectContoroller& operator=(const ConnectContoroller&) = delete;
 
@@ -123,9 +113,9 @@ public:
 
     // For tests, the screenshot and the benchmark.
     ConnectView* view() const;
-    int connectStatus() const { return _nConnectStauts; }
-    bool pollPending() const { return m_poll.pending(); }
-    const BoundedRetry& modemInitRetry() const { return m_initRetry; }
+    int connectStatus() const { return m_flow.statusNumber(); }
+    bool pollPending() const { return m_flow.pollPending(); }
+    const BoundedRetry& modemInitRetry() const { return m_flow.modemInitRetry(); }
     // The counters shown: stored totals plus what the current connection moved.
     _TrafficStaticsItem shownCounters() const;
     std::optional<QDateTime> lastResetDate() const { return _dateLastRestTime; }
@@ -141,10 +131,6 @@ private:
     void awakeFromNib();
     QDateTime now() const;
     QWidget* mainWindow() const;
-    bool send(const QString& name, const QVariant& value = {});
-    void modemInit();
-    void handleNotifyModemInit(const QVariantMap& reply);
-    void quit();
 
     std::optional<APNInfo> chooseProfile(bool& handled);
     void showNoProfileAlert();
@@ -154,25 +140,33 @@ private:
     ConnectProfileWindow* profileSheet();
     void closeSheets();
 
-    void processDisconnect();
-    void sendModuleNotificationConnectStateChange(int state);
     void setUIStatistics(const std::optional<BLConnectStatistics>& statistics);
-    void addTraffic(const BLConnectStatistics& statistics);
     void saveTrafficStaticsData();
+
+    // The flow's page: the button and the modem start,
+    void modemReady() override;
+    void connectPressed() override;
+    void dialStarting(const APNInfo& profile) override;
+    void dialSent() override;
+    void hangUpStarting() override;
+    // the status line and the page of each state,
+    void setBusy(bool busy) override;
+    void stateEntered(ConnectionState state) override;
+    void statusArrived(std::optional<ConnectionState> status) override;
+    void statusHandled(std::optional<ConnectionState> status) override;
+    // the counters.
+    void addTraffic(const _TrafficStaticsItem& moved) override { m_pending += moved; }
+    void showStatistics(const BLConnectStatistics& statistics) override { setUIStatistics(statistics); }
+    void bookTraffic() override { saveTrafficStaticsData(); }
     void resetConnectTime();
     void openCustomURLWhenConnected();
     void showConnectStatus(const QString& text);
 
     const ModuleContext& m_context;
-    std::function<void()> m_retryExhausted;
     Clock m_now;
-    std::function<void()> m_quit;
-    ModemServiceSetup m_serviceSetup;
     DesktopOpener* m_opener;
 
     ModuleChannel m_channel;
-    BoundedRetry m_initRetry;
-    ConnectionPoll m_poll;
     QPointer<ConnectView> _view; // owned by the tab agent until placed
     std::unique_ptr<ImageTabItemAgent> _tabItemAgent;
     QPointer<ConnectProfileWindow> _winConnectProfile;
@@ -186,11 +180,10 @@ private:
     _TrafficStaticsItem _trafficStaticsData; // stored totals
     _TrafficStaticsItem m_pending;           // moved by the current connection, not yet booked
     std::optional<QDateTime> _dateLastRestTime;
-    // The previous statistics reply of the current connection: the next one moved the difference.
-    std::optional<BLConnectStatistics> _lastReceivedConnectStatics;
     std::optional<APNInfo> _lastConnectedApn;
-    int _nConnectStauts = StatusInvalid;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Last: its poll and retries reach the members above.
+    ConnectionFlow m_flow;
 };
 
 } // namespace zelmora

@@ -2,6 +2,7 @@
 #include "editions/c/MainController.h"
 
 #include "Core/BusinessMessageParam.h"
+#include "Core/ConnectionState.h"
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
 #include "GUIUtility/ImageView.h"
@@ -345,16 +346,17 @@ void MainController::handleConnectStateChange(const QVariantMap& userInfo)
     }
     // Without a store (before it is made) the sounds play, as the store's defaults have them.
     const std::shared_ptr<AppConfig> store = getAppConfig();
-    switch (userInfo.value(MN::KEY_VALUE_OBJECT).toInt()) {
-    case 0: // connecting: no network or PIN change under a connection
+    switch (ConnectionStateWire::fromModuleState(userInfo.value(MN::KEY_VALUE_OBJECT).toInt())
+                .value_or(ConnectionState::Invalid)) {
+    case ConnectionState::Connecting: // no network or PIN change under a connection
         setMenuConnectedEnable(false);
         break;
-    case 2:
+    case ConnectionState::Connected:
         if (!store || store->getConnectSoundEnable())
             m_sounds.play(QStringLiteral("Connected"));
         m_view->_imageNetConnect->show();
         break;
-    case 3:
+    case ConnectionState::Disconnected:
         if (!store || store->getDisconnectSoundEnable())
             m_sounds.play(QStringLiteral("Disconnected"));
         setMenuConnectedEnable(true);

@@ -261,17 +261,9 @@ void NetworkController::handleNotifyNetworkGetInfo(const QVariantMap& reply)
 {
     // One request at a time: the next one goes 5 seconds after this answer, whatever it says.
     startQueryTimer();
-    const std::optional<BLNetworkInfo> read = NetworkPoll::info(reply);
-    if (!read)
-        return;
-    const BLNetworkInfo& info = *read;
-    const QString name = NetworkInfoReport::operatorName(_LastNetworkInfo, _LastOperatorName, info, m_nameByNumeric);
-    _LastOperatorName = name;
-    _LastNetworkInfo = info;
-    QVariantMap userInfo = NetworkInfoReport::userInfo(info, name);
-    userInfo.remove(ModuleNotification::GPRSSTATE); // this edition's record has no packet-domain state
-    NetworkPoll::logInfo(info, name);
-    m_context.center.post(ModuleNotification::NETWORK_INFO_UPDATE, userInfo);
+    // This edition's record has no packet-domain state.
+    if (const std::optional<BLNetworkInfo> info = NetworkPoll::info(reply))
+        m_infoBroadcast.post(m_context.center, *info, m_nameByNumeric, false);
 }
 
 void NetworkController::handleNotifyNetworkSet(const QVariantMap& reply)

@@ -93,8 +93,7 @@ private:
     BoundedRetry m_initRetry;
     BoundedRetry m_modeRetry;
     std::optional<Scheduler::TaskId> m_queryTimer;
-    std::optional<BLNetworkInfo> _LastNetworkInfo;
-    QString _LastOperatorName;
+    NetworkInfoBroadcast m_infoBroadcast;
     int _nBand = 0;
     QPointer<NetworkSearchWindow> _winSearach;
     std::vector<BLNetworkListItem> _arrayNetworkListData;

@@ -4,6 +4,7 @@
 #include "Platform/Bundle.h"
 #include "Platform/CredentialStore.h"
 #include "SystemUtility/CNSLog.h"
+#include "SystemUtility/SettingsEntries.h"
 #include "SystemUtility/StoreTables.h"
 
 #include <QDir>
@@ -16,12 +17,10 @@ namespace zelmora {
 
 namespace {
 
-const QString kZelmoraStoreSMSVP = QStringLiteral("SMS_VP");
-const QString kZelmoraStoreDefaultSet = QStringLiteral("DEFAULT_APN_SET");
-const QString kZelmoraStoreFirstConnect = QStringLiteral("FRIST_CONNECT");
-const QString kZelmoraStoreSoundConnect = QStringLiteral("SOUND_CONNECT");
-const QString kZelmoraStoreSoundDisconnect = QStringLiteral("SOUND_DISCONNECT");
-const QString kZelmoraStoreSoundSMSIncoming = QStringLiteral("SOUND_SMS_INCOMING");
+const SettingEntry& zelmoraSetting(Setting which)
+{
+    return SettingsEntries::entry(which, Edition::C);
+}
 const QString kZelmoraStoreIMSI = QStringLiteral("IMSI");
 const QString kZelmoraStoreDefaultName = QStringLiteral("DEFAULT_APN_NAME");
 const QString kZelmoraStoreCancelDefault = QStringLiteral("CANCEL_DEFAULT");
@@ -120,7 +119,7 @@ void AppConfig::initPLMNList()
 void AppConfig::initSystemConfig()
 {
     m_settings.read();
-    m_nVP = zelmoraStoreValidityCode(m_settings.value(kZelmoraStoreSMSVP));
+    m_nVP = zelmoraStoreValidityCode(m_settings.value(zelmoraSetting(Setting::SmsValidityPeriod)));
 }
 
 void AppConfig::initDefaultApnInfoList()
@@ -167,7 +166,7 @@ int AppConfig::deleteSingleUserApnItem(int index)
     if (index != 0 || m_users.profiles().size() == before)
         return removed;
     // The default was the first profile, which is gone.
-    const int cleared = m_settings.store(kZelmoraStoreDefaultSet, SettingsFile::kFalse) ? 0 : 1;
+    const int cleared = m_settings.setFlag(zelmoraSetting(Setting::DefaultApnSet), false) ? 0 : 1;
     return removed | cleared;
 }
 
@@ -207,7 +206,7 @@ int AppConfig::setDefaultUserApnItemsByIndex(int index)
         return 1;
     }
     int failed = written.code();
-    failed |= m_settings.store(kZelmoraStoreDefaultSet, SettingsFile::kTrue) ? 0 : 1;
+    failed |= m_settings.setFlag(zelmoraSetting(Setting::DefaultApnSet), true) ? 0 : 1;
     failed |= removeDefaultSIMApn();
     return failed ? 1 : 0;
 }
@@ -228,12 +227,12 @@ int AppConfig::setDefaultUserApnItems(const APNInfo& profile)
 
 int AppConfig::removeDefaultApnItems()
 {
-    return m_settings.store(kZelmoraStoreDefaultSet, SettingsFile::kFalse) ? 0 : 1;
+    return m_settings.setFlag(zelmoraSetting(Setting::DefaultApnSet), false) ? 0 : 1;
 }
 
 bool AppConfig::isSetDefaultUserApn() const
 {
-    return m_settings.isTrue(kZelmoraStoreDefaultSet);
+    return m_settings.isTrue(zelmoraSetting(Setting::DefaultApnSet));
 }
 
 std::optional<APNInfo> AppConfig::getDefaultUserAPNItem() const
@@ -353,7 +352,7 @@ QString AppConfig::getDefaultUserSIMAPNName()
 
 bool AppConfig::setSMSValidityPeriod(int code)
 {
-    if (!m_settings.store(kZelmoraStoreSMSVP, code))
+    if (!m_settings.store(zelmoraSetting(Setting::SmsValidityPeriod), code))
         return false;
     m_nVP = code;
     return true;
@@ -361,49 +360,49 @@ bool AppConfig::setSMSValidityPeriod(int code)
 
 bool AppConfig::setFristConnectFlag()
 {
-    return m_settings.store(kZelmoraStoreFirstConnect, SettingsFile::kTrue);
+    return m_settings.setFlag(zelmoraSetting(Setting::FirstConnect), true);
 }
 
 bool AppConfig::getFristConnectFlag() const
 {
-    return m_settings.isTrue(kZelmoraStoreFirstConnect);
+    return m_settings.isTrue(zelmoraSetting(Setting::FirstConnect));
 }
 
 bool AppConfig::setConnectSoundEnable(bool enable)
 {
-    return m_settings.setSoundSwitch(kZelmoraStoreSoundConnect, enable);
+    return m_settings.setSoundSwitch(zelmoraSetting(Setting::SoundConnect), enable);
 }
 
 bool AppConfig::setDisconnectSoundEnable(bool enable)
 {
-    return m_settings.setSoundSwitch(kZelmoraStoreSoundDisconnect, enable);
+    return m_settings.setSoundSwitch(zelmoraSetting(Setting::SoundDisconnect), enable);
 }
 
 bool AppConfig::setSMSIncomingSoundEnable(bool enable)
 {
-    return m_settings.setSoundSwitch(kZelmoraStoreSoundSMSIncoming, enable);
+    return m_settings.setSoundSwitch(zelmoraSetting(Setting::SoundSmsIncoming), enable);
 }
 
 bool AppConfig::getConnectSoundEnable()
 {
-    return m_settings.soundSwitch(kZelmoraStoreSoundConnect, true);
+    return m_settings.soundSwitch(zelmoraSetting(Setting::SoundConnect));
 }
 
 bool AppConfig::getDisconnectSoundEnable()
 {
-    return m_settings.soundSwitch(kZelmoraStoreSoundDisconnect, true);
+    return m_settings.soundSwitch(zelmoraSetting(Setting::SoundDisconnect));
 }
 
 bool AppConfig::getSMSIncomingSoundEnable()
 {
-    return m_settings.soundSwitch(kZelmoraStoreSoundSMSIncoming, true);
+    return m_settings.soundSwitch(zelmoraSetting(Setting::SoundSmsIncoming));
 }
 
 bool AppConfig::saveConfigObject(const QVariant& object, const QString& key)
 {
     if (!m_settings.saveConfigObject(object, key))
         return false;
-    if (key == kZelmoraStoreSMSVP)
+    if (key == zelmoraSetting(Setting::SmsValidityPeriod).key)
         m_nVP = zelmoraStoreValidityCode(object);
     return true;
 }

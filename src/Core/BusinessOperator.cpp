@@ -9,6 +9,7 @@
 #include "AT_Sublayer/Utilities/SystemUtility.h"
 #include "AT_Sublayer/Utilities/UssdUtility.h"
 #include "Core/BusinessConvert.h"
+#include "Core/ConnectionState.h"
 #include "Core/DialFailureText.h"
 #include "Core/WorkMessageNames.h"
 #include "SystemUtility/CNSLog.h"
@@ -746,7 +747,7 @@ int BusinessOperator::GetConnectStatus(const QVariantMap&, QVariantMap& reply)
         return noDialer();
     const int status = m_networkOperator->connectStatus();
     reply.insert(WM::VALUE_OBJECT, status);
-    if (status == 0)
+    if (ConnectionStateWire::fromWorkerStatus(status) == ConnectionState::Disconnected)
         if (const int failure = m_networkOperator->takeDialFailure())
             reply.insert(WM::DIAL_FAILURE, dialFailureTextKey(failure));
     return AtResult::Success;

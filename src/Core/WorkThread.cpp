@@ -3,6 +3,7 @@
 #include "AT_Sublayer/ATSublayer.h"
 
 #include "Core/ComOperation.h"
+#include "Core/ConnectionState.h"
 #include "Core/ExecAT.h"
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
@@ -352,8 +353,10 @@ void WorkThread::actionTimer()
     }
     bool poll = true;
     if (m_edition == Edition::C && m_netwrokOpObject) {
-        const int status = m_netwrokOpObject->connectStatus();
-        poll = status != 1 && status != 3;
+        // No report poll while the link is being set up or taken down.
+        const std::optional<ConnectionState> state =
+            ConnectionStateWire::fromWorkerStatus(m_netwrokOpObject->connectStatus());
+        poll = state != ConnectionState::Connecting && state != ConnectionState::Disconnecting;
     }
     if (poll)
         handleUnsolicitedReport();
@@ -429,7 +432,8 @@ void WorkThread::reset()
     cancelRetries();
     stopDetectTimer();
     if (m_netwrokOpObject) {
-        send(WM::CONNECT_STATUS, QVariantMap { { WM::VALUE_OBJECT, 0 } });
+        send(WM::CONNECT_STATUS,
+             QVariantMap { { WM::VALUE_OBJECT, ConnectionStateWire::workerStatus(ConnectionState::Disconnected) } });
         m_netwrokOpObject->disconnectNetwork();
         // The facade must never reach the released dialer.
         m_pBusinessLayerObject->clearNetworkOperator();

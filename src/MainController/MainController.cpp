@@ -1,6 +1,7 @@
 #include "MainController/MainController.h"
 
 #include "Core/BusinessMessageParam.h"
+#include "Core/ConnectionState.h"
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
 #include "GUIUtility/FixedSizeWindows.h"
@@ -58,8 +59,6 @@ namespace MN = ModuleNotification;
 
 const QString kSMSModuleIdentifier = QStringLiteral("SMS");
 
-constexpr int kConnected = 2;
-constexpr int kDisconnected = 3;
 constexpr int kSmsStatusReport = 2;
 
 // The window's geometry: the tabs on top, the page under them, the status strip at the bottom.
@@ -739,13 +738,14 @@ void MainController::onConnectState(const QVariantMap& userInfo)
         return;
     }
     auto config = APPShell::getAppConfig();
-    switch (userInfo.value(MN::KEY_VALUE_OBJECT).toInt()) {
-    case kConnected:
+    switch (ConnectionStateWire::fromModuleState(userInfo.value(MN::KEY_VALUE_OBJECT).toInt())
+                .value_or(ConnectionState::Invalid)) {
+    case ConnectionState::Connected:
         if (config && config->getConnectSoundEnable())
             m_sounds.play(QStringLiteral("Connected"));
         m_strip->setConnectionShown(true);
         break;
-    case kDisconnected:
+    case ConnectionState::Disconnected:
         if (config && config->getDisconnectSoundEnable())
             m_sounds.play(QStringLiteral("Disconnected"));
         m_strip->setConnectionShown(false);

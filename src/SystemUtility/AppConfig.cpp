@@ -18,15 +18,14 @@ const QString kSystemConfigFile = QStringLiteral("SystemConfig.plist");
 const QString kUserAPNListFile = QStringLiteral("UserAPNList.plist");
 const QString kUserIMSIAPNListFile = QStringLiteral("UserIMSIAPNList.plist");
 
-const QString kDefaultAPNInfo = QStringLiteral("default APN info");
 const QString kIfSetDefault = QStringLiteral("if setDefault");
 const QString kDefaultIMSI = QStringLiteral("default IMSI");
-const QString kSMSValidityPeriod = QStringLiteral("SMS_VP");
-const QString kSoundConnect = QStringLiteral("SOUND_CONNECT");
-const QString kSoundDisconnect = QStringLiteral("SOUND_DISCONNECT");
-const QString kSoundSMSIncoming = QStringLiteral("SOUND_SMS_INCOMING");
-const QString kSoundSMSDeliveryReport = QStringLiteral("SOUND_SMS_DELIVERY_REPORT");
-const QString kHomePage = QStringLiteral("HomePage");
+
+// Editions A and B keep the same settings.
+const SettingEntry& setting(Setting which)
+{
+    return SettingsEntries::entry(which, Edition::A);
+}
 
 const QString& kTrue = SettingsFile::kTrue;
 const QString& kFalse = SettingsFile::kFalse;
@@ -95,7 +94,7 @@ void AppConfig::initPLMNList()
 void AppConfig::initSystemConfig()
 {
     m_settings.read();
-    const QVariantMap marker = m_settings.value(kDefaultAPNInfo).toMap();
+    const QVariantMap marker = m_settings.value(setting(Setting::DefaultApnInfo)).toMap();
     if (marker.contains(kIfSetDefault))
         m_defAPNInfo.isSetDefault = marker.value(kIfSetDefault).toString();
     if (marker.contains(kDefaultIMSI))
@@ -255,7 +254,7 @@ QList<APNInfo> AppConfig::getFixApnByIMSI(const QString& imsi, const QString& sp
 
 void AppConfig::storeDefaultMarker()
 {
-    m_settings.set(kDefaultAPNInfo, QVariantMap {
+    m_settings.set(setting(Setting::DefaultApnInfo).key, QVariantMap {
                                         { kDefaultIMSI, m_defAPNInfo.defaultIMSI },
                                         { kIfSetDefault, m_defAPNInfo.isSetDefault },
                                     });
@@ -336,44 +335,53 @@ std::optional<APNInfo> AppConfig::getDefaultUserAPNItem() const
 
 bool AppConfig::setSMSValidityPeriod(int code)
 {
-    return m_settings.store(kSMSValidityPeriod, code);
+    return m_settings.store(setting(Setting::SmsValidityPeriod), code);
 }
 
 int AppConfig::getSMSValidityPeriod() const
 {
-    return m_settings.value(kSMSValidityPeriod).toInt();
+    return m_settings.value(setting(Setting::SmsValidityPeriod)).toInt();
 }
 
-bool AppConfig::setConnectSoundEnable(bool enable) { return m_settings.setSoundSwitch(kSoundConnect, enable); }
-bool AppConfig::setDisconnectSoundEnable(bool enable) { return m_settings.setSoundSwitch(kSoundDisconnect, enable); }
-bool AppConfig::setSMSIncomingSoundEnable(bool enable) { return m_settings.setSoundSwitch(kSoundSMSIncoming, enable); }
+bool AppConfig::setConnectSoundEnable(bool enable)
+{
+    return m_settings.setSoundSwitch(setting(Setting::SoundConnect), enable);
+}
+bool AppConfig::setDisconnectSoundEnable(bool enable)
+{
+    return m_settings.setSoundSwitch(setting(Setting::SoundDisconnect), enable);
+}
+bool AppConfig::setSMSIncomingSoundEnable(bool enable)
+{
+    return m_settings.setSoundSwitch(setting(Setting::SoundSmsIncoming), enable);
+}
 bool AppConfig::setSMSDeliveryReportEnable(bool enable)
 {
-    return m_settings.setSoundSwitch(kSoundSMSDeliveryReport, enable);
+    return m_settings.setSoundSwitch(setting(Setting::SoundSmsDeliveryReport), enable);
 }
-bool AppConfig::getConnectSoundEnable() { return m_settings.soundSwitch(kSoundConnect, true); }
-bool AppConfig::getDisconnectSoundEnable() { return m_settings.soundSwitch(kSoundDisconnect, true); }
-bool AppConfig::getSMSIncomingSoundEnable() { return m_settings.soundSwitch(kSoundSMSIncoming, true); }
-bool AppConfig::getSMSDeliveryReportEnable() { return m_settings.soundSwitch(kSoundSMSDeliveryReport, false); }
+bool AppConfig::getConnectSoundEnable() { return m_settings.soundSwitch(setting(Setting::SoundConnect)); }
+bool AppConfig::getDisconnectSoundEnable() { return m_settings.soundSwitch(setting(Setting::SoundDisconnect)); }
+bool AppConfig::getSMSIncomingSoundEnable() { return m_settings.soundSwitch(setting(Setting::SoundSmsIncoming)); }
+bool AppConfig::getSMSDeliveryReportEnable()
+{
+    return m_settings.soundSwitch(setting(Setting::SoundSmsDeliveryReport));
+}
 
 bool AppConfig::saveConfigObject(const QVariant& object, const QString& key)
 {
     return m_settings.saveConfigObject(object, key);
 }
 
-const QString AppConfig::kDefaultHomePage = QStringLiteral("https://www.example.com/");
+const QString AppConfig::kDefaultHomePage = setting(Setting::HomePage).defaultValue.toString();
 
 QString AppConfig::getHomePage() const
 {
-    const QVariant stored = m_settings.value(kHomePage);
-    if (stored.typeId() != QMetaType::QString || stored.toString().isEmpty())
-        return kDefaultHomePage;
-    return stored.toString();
+    return m_settings.value(setting(Setting::HomePage)).toString();
 }
 
 bool AppConfig::setHomePage(const QString& address)
 {
-    return m_settings.store(kHomePage, address);
+    return m_settings.store(setting(Setting::HomePage), address);
 }
 
 QVariant AppConfig::getConfigObjectByKey(const QString& key) const

@@ -66,3 +66,39 @@ bool SettingsFile::isTrue(const QString& key) const
 {
     return m_dictionary.value(key).toString() == kTrue;
 }
+
+QVariant SettingsFile::value(const SettingEntry& entry) const
+{
+    if (entry.key.isEmpty() || !m_dictionary.contains(entry.key))
+        return entry.defaultValue;
+    const QVariant stored = m_dictionary.value(entry.key);
+    if (entry.type == SettingType::Text && (stored.typeId() != QMetaType::QString || stored.toString().isEmpty()))
+        return entry.defaultValue;
+    return stored;
+}
+
+bool SettingsFile::store(const SettingEntry& entry, const QVariant& value)
+{
+    return !entry.key.isEmpty() && store(entry.key, value);
+}
+
+bool SettingsFile::soundSwitch(const SettingEntry& entry)
+{
+    const bool fallback = entry.defaultValue.toString() != kFalse;
+    return entry.key.isEmpty() ? fallback : soundSwitch(entry.key, fallback);
+}
+
+bool SettingsFile::setSoundSwitch(const SettingEntry& entry, bool enable)
+{
+    return !entry.key.isEmpty() && setSoundSwitch(entry.key, enable);
+}
+
+bool SettingsFile::isTrue(const SettingEntry& entry) const
+{
+    return value(entry).toString() == kTrue;
+}
+
+bool SettingsFile::setFlag(const SettingEntry& entry, bool set)
+{
+    return store(entry, set ? kTrue : kFalse);
+}

@@ -6,6 +6,7 @@
 //
 // Main thread only.
 
+#include "SystemUtility/SettingsEntries.h"
 #include "SystemUtility/StoreFile.h"
 
 #include <QString>
@@ -42,6 +43,16 @@ public:
 
     // Whether the key holds "TRUE".
     bool isTrue(const QString& key) const;
+
+    // The same by an entry of the settings table, which gives the key and the default. An entry
+    // with an empty key (one its edition does not keep) reads its default and is never written.
+    // What the file holds, else the default (a Text entry also for a non-text or empty value).
+    QVariant value(const SettingEntry& entry) const;
+    bool store(const SettingEntry& entry, const QVariant& value);
+    bool soundSwitch(const SettingEntry& entry);
+    bool setSoundSwitch(const SettingEntry& entry, bool enable);
+    bool isTrue(const SettingEntry& entry) const;
+    bool setFlag(const SettingEntry& entry, bool set);
 
     static inline const QString kTrue = QStringLiteral("TRUE");
     static inline const QString kFalse = QStringLiteral("FALSE");

@@ -1,5 +1,6 @@
 #include "Module/Connector/ConnectSetting.h"
 
+#include "Core/ConnectionState.h"
 #include "GUIUtility/CNSButton.h"
 #include "GUIUtility/CNSSecureTextField.h"
 #include "GUIUtility/CNSTableView.h"
@@ -26,11 +27,6 @@
 
 namespace CN = ConnectorNotification;
 
-namespace {
-
-constexpr int kModuleStateDisconnected = 3;
-
-} // namespace
 
 ConnectSetting::Profile ConnectSetting::profileFor(Edition edition)
 {
@@ -247,7 +243,7 @@ void ConnectSetting::handleConnectState(const QVariantMap& userInfo)
         return;
     }
     // A connection ended: the connect module refills its pop-up.
-    if (state.toInt() == kModuleStateDisconnected)
+    if (ConnectionStateWire::fromModuleState(state.toInt()) == ConnectionState::Disconnected)
         sendUpdatApnInfoMessage();
 }
 

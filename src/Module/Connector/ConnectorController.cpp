@@ -10,8 +10,6 @@
 #include "Module/Connector/CNSTarvikPopupButton.h"
 #include "Module/Connector/ConnectSetting.h"
 #include "Module/Connector/ConnectStatisticsTexts.h"
-#include "Module/Connector/ConnectionDial.h"
-#include "Module/Connector/ConnectionPoll.h"
 #include "Module/Connector/ConnectorNotifications.h"
 #include "Module/Connector/ModemServiceCreator.h"
 #include "Module/Connector/ProfilePopupRows.h"
@@ -43,8 +41,8 @@ const char* const kConnectorWebSite = "https://www.example.com/";
 ConnectorController::Profile ConnectorController::profileFor(Edition edition)
 {
     if (edition == Edition::B)
-        return { true, true, QStringLiteral("Get more information on our latest products and services!\nVisit ") };
-    return { false, false, QStringLiteral("Get more information on our latest products and services!\n\nVisit  ") };
+        return { true, QStringLiteral("Get more information on our latest products and services!\nVisit ") };
+    return { false, QStringLiteral("Get more information on our latest products and services!\n\nVisit  ") };
 }
 
 ConnectorController::ConnectorController(const ModuleContext& context) : ConnectorController(context, Services {}) {}
@@ -53,20 +51,12 @@ ConnectorController::ConnectorController(const ModuleContext& context, Services 
     : m_context(context),
       m_profile(profileFor(context.edition)),
       m_now(std::move(services.now)),
-      m_quit(std::move(services.quit)),
-      m_serviceSetup(std::move(services.creator), [this] { modemInit(); },
-                     [this] {
-                         if (m_quit)
-                             m_quit();
-                         else
-                             QCoreApplication::exit(1);
-                     }),
-      m_modemInitRetry(context.scheduler, WM::MODEM_INIT),
-      m_poll(context.scheduler, kPollIntervalMs, [this] {
-          send(WM::CONNECT_STATUS);
-          send(WM::CONNECT_GET_STATISTICS);
-      })
+      m_flow(m_context, ConnectionFlow::profileFor(context.edition), *this, m_lasting,
+             [this](const QString& name, const QVariant& value) { return send(name, value); },
+             [this] { m_context.center.post(MN::MODULE_INIT_FAILED, { { MN::MODULE, className() } }); },
+             std::move(services.creator))
 {
+    m_flow.setQuitAction(std::move(services.quit));
     localizedUIComponent();
     awakeFromNib();
     _tabAgent = std::make_unique<ImageTabItemAgent>(_viewDial, BundleImage::named(QStringLiteral("Main_BTN_Connect"),
@@ -99,7 +89,7 @@ ConnectorController::ConnectorController(const ModuleContext& context, Services 
 ConnectorController::~ConnectorController()
 {
     m_context.center.removeObserversOf(this);
-    m_poll.cancel();
+    m_flow.cancelPoll();
     dropChannel();
     // The agent may still own the page's view: it goes before the page that fills it.
     _settingItemAgent.reset();
@@ -107,12 +97,17 @@ ConnectorController::~ConnectorController()
 
 void ConnectorController::setModemServiceCreator(std::shared_ptr<ModemServiceCreator> creator)
 {
-    m_serviceSetup.setCreator(std::move(creator));
+    m_flow.setModemServiceCreator(std::move(creator));
 }
 
 void ConnectorController::setQuitAction(std::function<void()> quit)
 {
-    m_quit = std::move(quit);
+    m_flow.setQuitAction(std::move(quit));
+}
+
+int ConnectorController::lastPostedState() const
+{
+    return ConnectionStateWire::moduleState(m_lasting.lastPosted.value_or(ConnectionState::Disconnected)).value_or(-1);
 }
 
 TrafficStatics* ConnectorController::trafficStatics()
@@ -219,24 +214,19 @@ void ConnectorController::initModule()
     dropChannel();
     _workNotification = std::make_unique<WorkNotification>(this, className(), m_context.workRequester(),
                                                            &m_context.center);
-    const auto on = [this](const QString& name, void (ConnectorController::*handler)(const QVariantMap&)) {
-        _workNotification->regeditNotifyMember(name, this, handler);
+    const auto on = [this](const QString& name, void (ConnectionFlow::*handler)(const QVariantMap&)) {
+        _workNotification->regeditNotifyMember(name, &m_flow, handler);
     };
-    on(WM::MODEM_INIT, &ConnectorController::handleNotifyModemInit);
-    on(WM::CONNECT_STATUS, &ConnectorController::handleNotifyConnectStatus);
-    on(WM::CONNECT_GET_STATISTICS, &ConnectorController::handleNotifyGetStatistics);
+    on(WM::MODEM_INIT, &ConnectionFlow::handleModemInitReply);
+    on(WM::CONNECT_STATUS, &ConnectionFlow::handleStatusReply);
+    on(WM::CONNECT_GET_STATISTICS, &ConnectionFlow::handleStatisticsReply);
     _connectSettingController->initModule();
-    modemInit();
-}
-
-void ConnectorController::modemInit()
-{
-    send(WM::MODEM_INIT);
+    m_flow.askModemStart();
 }
 
 void ConnectorController::dropChannel()
 {
-    m_modemInitRetry.reset();
+    m_flow.modemInitRetry().reset();
     if (!_workNotification)
         return;
     for (const QString& name : { WM::MODEM_INIT, WM::CONNECT_STATUS, WM::CONNECT_GET_STATISTICS })
@@ -244,18 +234,17 @@ void ConnectorController::dropChannel()
     _workNotification.reset();
 }
 
-void ConnectorController::send(const QString& name, const QVariant& value)
+bool ConnectorController::send(const QString& name, const QVariant& value)
 {
-    if (_workNotification)
-        _workNotification->sendValue(name, value);
+    if (!_workNotification)
+        return false;
+    _workNotification->sendValue(name, value);
+    return true;
 }
 
 void ConnectorController::reset()
 {
-    // What the link moved so far belongs to this connection: booked before the state goes.
-    saveTrafficStaticsData();
-    _lastReceivedConnectStatics.reset();
-    m_poll.cancel();
+    m_flow.reset();
     // Cleared before the profiles page resets: the list it posts then must not refill the pop-up.
     _isModemInitComplete = false;
     returnToInitInterface();
@@ -265,47 +254,16 @@ void ConnectorController::reset()
     _nGprsState = 4;
     _strOperator.clear();
     _arrAPNInfoRetain.clear();
-    _nConnectStauts = StatusDisconnected;
     m_dayMarker.reset();
     setBusy(false);
     updateBtnConnectStatebyTitle(localizedText(QStringLiteral("IDS_CONNECT")));
-}
-
-// ---- modem initialisation -----------------------------------------------------------------------
-
-void ConnectorController::handleNotifyModemInit(const QVariantMap& reply)
-{
-    switch (WorkNotification::GetErrorCode(reply)) {
-    case WorkResult::NoPppService:
-        // The count is never reset: a process makes at most that many such retries.
-        m_serviceSetup.handleNoService(WorkNotification::GetValueObject(reply).toString(), m_serviceRetries);
-        return;
-    case WorkResult::NoDeviceName:
-        CNSLOG(CNSLog::Error, "WORKER_ERR_NO_DEV_NAME");
-        return;
-    case WorkResult::NoModemDevice:
-        CNSLOG(CNSLog::Error, "WORKER_ERR_NO_MODE_DEV");
-        m_modemInitRetry.failed([this] { modemInit(); },
-                                [this] {
-                                    m_context.center.post(MN::MODULE_INIT_FAILED, { { MN::MODULE, className() } });
-                                });
-        return;
-    case WorkResult::Success:
-        m_modemInitRetry.succeeded();
-        updateBtnConnectStatebyTitle();
-        _isModemInitComplete = true;
-        m_context.center.post(CN::CONNECTOR_READY);
-        return;
-    default:
-        return;
-    }
 }
 
 // ---- profiles and the button --------------------------------------------------------------------
 
 void ConnectorController::handleUpdateConnectionProfile(const QVariantMap& userInfo)
 {
-    if (!_isModemInitComplete || (_nConnectStauts != StatusInvalid && _nConnectStauts != StatusDisconnected))
+    if (!_isModemInitComplete || m_flow.linkExists())
         return;
     _popupButton->clear();
     const QList<APNInfo> profiles = userInfo.value(CN::KEY_FOR_UPDATE_PROFILE).value<QList<APNInfo>>();
@@ -330,8 +288,9 @@ void ConnectorController::handleUpdateConnectionProfile(const QVariantMap& userI
 
 void ConnectorController::updateBtnConnectStatebyTitle(const QString& title)
 {
-    const bool statusAllows = _nConnectStauts == StatusInvalid || _nConnectStauts == StatusDisconnected
-                              || _nConnectStauts == StatusConnected;
+    const std::optional<ConnectionState> status = m_flow.status();
+    const bool statusAllows = status == ConnectionState::Invalid || status == ConnectionState::Disconnected
+                              || status == ConnectionState::Connected;
     const bool attached = !m_profile.needsPacketAttach || _nGprsState == 3 || _nGprsState == 4;
     if (_popupButton->count() == 0 || _strOperator.isEmpty() || !statusAllows || !attached)
         _imgBtnConnect->setEnabled(false);
@@ -343,145 +302,96 @@ void ConnectorController::updateBtnConnectStatebyTitle(const QString& title)
 
 void ConnectorController::actionForButtonConnect()
 {
-    switch (_nConnectStauts) {
-    case StatusInvalid:
-    case StatusDisconnected: {
-        _popupButton->setEnabled(false);
-        _nCurProfileIndex = _popupButton->currentIndex();
-        if (_nCurProfileIndex < 0 || _nCurProfileIndex >= _arrAPNInfoRetain.size()) {
-            APPShell::beginAlertSheet(localizedText(QStringLiteral("IDS_COMMON_WARNING")),
-                                      localizedText(QStringLiteral("IDS_DIALUP_CANTFIND")),
-                                      localizedText(QStringLiteral("IDS_COMMON_OK")), QString(), {}, {}, {},
-                                      APPShell::getModalWindow());
-            return;
-        }
-        dialByAPNInfo(_arrAPNInfoRetain.at(_nCurProfileIndex));
-        return;
-    }
-    case StatusConnecting:
-    case StatusConnected:
-        if (_nCurProfileIndex >= 0 && _nCurProfileIndex < _popupButton->count())
-            _popupButton->setCurrentIndex(_nCurProfileIndex);
-        processDisconnect();
-        return;
-    default:
-        return;
-    }
+    m_flow.buttonPressed();
 }
 
-void ConnectorController::dialByAPNInfo(const APNInfo& profile)
+void ConnectorController::connectPressed()
+{
+    _popupButton->setEnabled(false);
+    _nCurProfileIndex = _popupButton->currentIndex();
+    if (_nCurProfileIndex < 0 || _nCurProfileIndex >= _arrAPNInfoRetain.size()) {
+        APPShell::beginAlertSheet(localizedText(QStringLiteral("IDS_COMMON_WARNING")),
+                                  localizedText(QStringLiteral("IDS_DIALUP_CANTFIND")),
+                                  localizedText(QStringLiteral("IDS_COMMON_OK")), QString(), {}, {}, {},
+                                  APPShell::getModalWindow());
+        return;
+    }
+    m_flow.dial(_arrAPNInfoRetain.at(_nCurProfileIndex));
+}
+
+void ConnectorController::hangUpPressed()
+{
+    if (_nCurProfileIndex >= 0 && _nCurProfileIndex < _popupButton->count())
+        _popupButton->setCurrentIndex(_nCurProfileIndex);
+}
+
+void ConnectorController::dialStarting(const APNInfo&)
 {
     _imgBtnConnect->setEnabled(false);
-    sendModuleNotificationConnectStateChange(StateConnecting);
-    const BLConnectDialinfo dial = dialInfoForProfile(profile, ProfileDns::Sent);
-    // A new link: its counters start from nothing.
-    _lastReceivedConnectStatics.reset();
-    send(WM::CONNECT_DIALUP, QVariant::fromValue(dial));
+}
+
+void ConnectorController::dialSent()
+{
     _imgBtnConnect->setText(localizedText(QStringLiteral("IDS_DISCONNECT")));
-    _nConnectStauts = StatusConnecting;
-    m_poll.arm();
 }
 
-void ConnectorController::processDisconnect()
+void ConnectorController::hangUpStarting()
 {
     _imgBtnConnect->setEnabled(false);
-    _nConnectStauts = StatusDisconnecting;
-    sendModuleNotificationConnectStateChange(StateDisconnecting);
-    send(WM::CONNECT_DISCONNECT);
 }
 
 void ConnectorController::disconnectSheetDidEnd(int returnCode)
 {
     if (returnCode == 1)
-        processDisconnect();
+        m_flow.hangUp();
 }
 
 void ConnectorController::handleGPRSStateChanged(const QVariantMap&) {}
 
-// ---- poll and status ----------------------------------------------------------------------------
-
-void ConnectorController::handleNotifyConnectStatus(const QVariantMap& reply)
+void ConnectorController::modemReady()
 {
-    if (WorkNotification::GetErrorCode(reply) == WorkResult::Success) {
-        _nConnectStauts = WorkNotification::GetValueObject(reply).toInt();
-        switch (_nConnectStauts) {
-        case StatusInvalid:
-            updateBtnConnectStatebyTitle(localizedText(QStringLiteral("IDS_CONNECT")));
-            CNSLOG(CNSLog::ForTest, "CONNECT: NetworkConnectionInvalid!!");
-            break;
-        case StatusDisconnected:
-            _popupButton->setEnabled(true);
-            sendModuleNotificationConnectStateChange(StateDisconnected);
-            m_dayMarker.reset();
-            CNSLOG(CNSLog::ForTest, "CONNECT: NetworkConnectionDisconnected!!");
-            showDialFailure(reply);
-            break;
-        case StatusConnecting:
-            sendModuleNotificationConnectStateChange(StateConnecting);
-            if (m_profile.logsConnecting)
-                CNSLOG(CNSLog::ForTest, "CONNECT: NetworkConnectionConnecting!!");
-            break;
-        case StatusConnected:
-            sendModuleNotificationConnectStateChange(StateConnected);
-            CNSLOG(CNSLog::ForTest, "CONNECT: NetworkConnectionConnected!!");
-            break;
-        case StatusDisconnecting:
-            sendModuleNotificationConnectStateChange(StateDisconnecting);
-            CNSLOG(CNSLog::ForTest, "CONNECT: NetworkConnectionDisconnecting!!");
-            break;
-        default:
-            CNSLOG(CNSLog::ForTest, "Unkown Connect status: %d!!", _nConnectStauts);
-            break;
-        }
-    }
-    if (_nConnectStauts != StatusDisconnected)
-        m_poll.arm();
+    updateBtnConnectStatebyTitle();
+    _isModemInitComplete = true;
 }
 
-void ConnectorController::showDialFailure(const QVariantMap& reply)
+// ---- status and states --------------------------------------------------------------------------
+
+void ConnectorController::statusArrived(std::optional<ConnectionState> status)
 {
-    // The worker tells a failed link's reason once, with the first status 0 after it.
-    const QString key = reply.value(WM::DIAL_FAILURE).toString();
-    if (key.isEmpty())
-        return;
-    CNSLOG(CNSLog::Normal, "CONNECT: the connection ended: %s", qUtf8Printable(key));
-    APPShell::beginAlertSheet(localizedText(QStringLiteral("IDS_COMMON_WARNING")), localizedText(key),
-                              localizedText(QStringLiteral("IDS_COMMON_OK")), QString(), {}, {}, {},
-                              APPShell::getModalWindow());
+    if (status == ConnectionState::Invalid)
+        updateBtnConnectStatebyTitle(localizedText(QStringLiteral("IDS_CONNECT")));
+    else if (status == ConnectionState::Disconnected)
+        _popupButton->setEnabled(true);
 }
 
-void ConnectorController::sendModuleNotificationConnectStateChange(int state)
+void ConnectorController::statusHandled(std::optional<ConnectionState> status)
 {
-    if (state == m_lastPostedState)
-        return;
-    setBusy(state == StateConnecting || state == StateDisconnecting);
+    if (status == ConnectionState::Disconnected)
+        m_dayMarker.reset();
+}
+
+void ConnectorController::stateEntered(ConnectionState state)
+{
     switch (state) {
-    case StateConnected:
+    case ConnectionState::Connected:
         updateBtnConnectStatebyTitle(localizedText(QStringLiteral("IDS_DISCONNECT")));
         break;
-    case StateConnecting:
+    case ConnectionState::Connecting:
         m_context.center.post(CN::SELECTED_PROFILE_INDEX, { { CN::KEY_FOR_PROFILE_INDEX, _nCurProfileIndex } });
         break;
-    case StateDisconnected:
+    case ConnectionState::Disconnected:
         updateBtnConnectStatebyTitle(localizedText(QStringLiteral("IDS_CONNECT")));
-        saveTrafficStaticsData();
-        // The link is gone: the next one's counters start from nothing.
-        _lastReceivedConnectStatics.reset();
         m_context.center.post(CN::SELECTED_PROFILE_INDEX, { { CN::KEY_FOR_PROFILE_INDEX, -1 } });
         break;
     default:
         break;
     }
-    m_lastPostedState = state;
-    m_context.center.post(MN::CONNECT_STATE, { { MN::KEY_VALUE_OBJECT, state } });
 }
 
 // ---- statistics and booking ---------------------------------------------------------------------
 
-void ConnectorController::handleNotifyGetStatistics(const QVariantMap& reply)
+void ConnectorController::statisticsArrived()
 {
-    if (WorkNotification::GetErrorCode(reply) != WorkResult::Success)
-        return;
     const QDateTime current = now();
     if (!m_dayMarker)
         m_dayMarker = current;
@@ -490,25 +400,10 @@ void ConnectorController::handleNotifyGetStatistics(const QVariantMap& reply)
         saveTrafficStaticsData();
         m_dayMarker = current;
     }
-    const QVariant value = WorkNotification::GetValueObject(reply);
-    if (value.metaType() != QMetaType::fromType<BLConnectStatistics>())
-        return;
-    const auto statistics = value.value<BLConnectStatistics>();
-    if (statistics.nDurationSeconds == 0)
-        return;
-    // Only a link that exists moves traffic: a late reply after the end books nothing, nor does it
-    // become the base of the next link's first delta.
-    if (_nConnectStauts != StatusDisconnected && _nConnectStauts != StatusInvalid) {
-        addTraffic(statistics);
-        _lastReceivedConnectStatics = statistics;
-    }
-    setUIStatistics(statistics);
 }
 
-void ConnectorController::addTraffic(const BLConnectStatistics& statistics)
+void ConnectorController::addTraffic(const _TrafficStaticsItem& moved)
 {
-    const BLConnectStatistics previous = _lastReceivedConnectStatics.value_or(BLConnectStatistics {});
-    const _TrafficStaticsItem moved = trafficMovedSince(statistics, previous, _isRoaming);
     if (moved.isEmpty())
         return;
     if (TrafficStatics* store = trafficStatics())
@@ -518,7 +413,7 @@ void ConnectorController::addTraffic(const BLConnectStatistics& statistics)
 void ConnectorController::setUIStatistics(const std::optional<BLConnectStatistics>& statistics)
 {
     const BLConnectStatistics shown = statistics.value_or(BLConnectStatistics {});
-    if (_nConnectStauts != StatusConnected)
+    if (m_flow.status() != ConnectionState::Connected)
         return;
     m_context.center.post(NOTIFY_TRAFFIC_STATISTICS,
                           { { KEY_TEXTS, ConnectStatisticsTexts::texts(shown, _isRoaming, m_context.edition) },
@@ -538,7 +433,7 @@ void ConnectorController::saveTrafficStaticsData()
 
 void ConnectorController::handleWillTerminate()
 {
-    if (_nConnectStauts == StatusConnected || _nConnectStauts == StatusDisconnecting)
+    if (m_flow.quitBooksTraffic())
         saveTrafficStaticsData();
 }
 

@@ -17,7 +17,7 @@
 // reset cancels it. "Now" comes from an injected clock, so tests cross midnight in virtual time.
 
 #include "Core/BusinessMessageParam.h"
-#include "Module/Connector/ConnectionPoll.h"
+#include "Module/Connector/ConnectionFlow.h"
 #include "Module/Connector/ModemServiceSetup.h"
 #include "Module/ModuleBase/BoundedRetry.h"
 #include "Module/ModuleBase/ModuleContext.h"
@@ -54,17 +54,13 @@ class ConnectorController : public ModuleInitializable,
                             public ModuleResettable,
                             public ModuleTabOwner,
                             public ModuleSettingsOwner,
-                            public ModuleViewOwner {
+                            public ModuleViewOwner,
+                            public ConnectModuleStates,
+                            private ConnectionFlow::Page {
 public:
     using Clock = std::function<QDateTime()>;
 
-    // Worker connection statuses.
-    enum ConnectStatus { StatusInvalid = -1, StatusDisconnected = 0, StatusConnecting = 1, StatusConnected = 2,
-                         StatusDisconnecting = 3 };
-    // Module states posted in "CONNECT_STATE".
-    enum ModuleState { StateConnecting = 0, StateDisconnecting = 1, StateConnected = 2, StateDisconnected = 3 };
-
-    static constexpr int kPollIntervalMs = 1000;
+    static constexpr int kPollIntervalMs = ConnectionFlow::kPollIntervalMs;
     // Code 37 after the service was made: re-sent while the count is at most this.
     static constexpr int kMaxServiceRetries = ModemServiceSetup::kMaxServiceRetries;
     static inline const QString kCreatedModemNumberKey = ModemServiceSetup::kCreatedModemNumberKey;
@@ -77,10 +73,9 @@ public:
     static inline const QString KEY_UP_RATE = QStringLiteral("KEY_FOR_NOTIFY_TRAFFIC_STATISTICS_UPDATA_RATE");
     static inline const QString KEY_DOWN_RATE = QStringLiteral("KEY_FOR_NOTIFY_TRAFFIC_STATISTICS_DOWNDATA_RATE");
 
-    // What differs by edition.
+    // What the page does differently by edition (the flow has its own profile).
     struct Profile {
         bool needsPacketAttach; // Connect also needs "GPRSSTATE" 3 or 4
-        bool logsConnecting;    // status 1 logs its line
         QString promotionText;  // initConnectUI's text before the link
     };
     static Profile profileFor(Edition edition);
@@ -114,7 +109,7 @@ public:
     SettingItemAgent* getSettingItemByID(const QString& identifier) override;
     QWidget* view() override { return _viewDial; }
 
-    int connectStatus() const { return _nConnectStauts; }
+    int connectStatus() const { return m_flow.statusNumber(); }
 
     // The button's action.
     void actionForButtonConnect();
@@ -132,44 +127,50 @@ public:
     QTextBrowser* promotionView() const { return m_promotion; }
     ConnectSetting* connectSetting() const { return _connectSettingController.get(); }
     TrafficStatics* trafficStatics();
-    bool pollPending() const { return m_poll.pending(); }
+    bool pollPending() const { return m_flow.pollPending(); }
     int currentProfileIndex() const { return _nCurProfileIndex; }
     bool isModemInitComplete() const { return _isModemInitComplete; }
     std::optional<QDateTime> dayMarker() const { return m_dayMarker; }
-    int lastPostedState() const { return m_lastPostedState; }
-    const BoundedRetry& modemInitRetry() const { return m_modemInitRetry; }
+    int lastPostedState() const;
+    const BoundedRetry& modemInitRetry() const { return m_flow.modemInitRetry(); }
 
 private:
     void awakeFromNib();
     void localizedUIComponent();
     QDateTime now() const;
-    void send(const QString& name, const QVariant& value = QVariant());
+    bool send(const QString& name, const QVariant& value);
     void dropChannel();
-    void modemInit();
 
-    void handleNotifyModemInit(const QVariantMap& reply);
     void handleUpdateConnectionProfile(const QVariantMap& userInfo);
     void updateBtnConnectStatebyTitle(const QString& title = QString());
-    void dialByAPNInfo(const APNInfo& profile);
-    void processDisconnect();
-    void handleNotifyConnectStatus(const QVariantMap& reply);
-    void sendModuleNotificationConnectStateChange(int state);
-    // An alert with the failure's text when the status reply carries one.
-    void showDialFailure(const QVariantMap& reply);
-    void handleNotifyGetStatistics(const QVariantMap& reply);
     void setUIStatistics(const std::optional<BLConnectStatistics>& statistics);
-    void addTraffic(const BLConnectStatistics& statistics);
     void saveTrafficStaticsData();
     void handleNetworkUpdateNotification(const QVariantMap& userInfo);
     void handleWillTerminate();
     void returnToInitInterface();
-    void setBusy(bool busy);
+
+    // The flow's page.
+    void connectPressed() override;
+    void hangUpPressed() override;
+    void dialStarting(const APNInfo& profile) override;
+    void dialSent() override;
+    void hangUpStarting() override;
+    void statusArrived(std::optional<ConnectionState> status) override;
+    void statusHandled(std::optional<ConnectionState> status) override;
+    void stateEntered(ConnectionState state) override;
+    void setBusy(bool busy) override;
+    void modemReady() override;
+    void statisticsArrived() override;
+    bool roaming() const override { return _isRoaming; }
+    void addTraffic(const _TrafficStaticsItem& moved) override;
+    void showStatistics(const BLConnectStatistics& statistics) override { setUIStatistics(statistics); }
+    void bookTraffic() override { saveTrafficStaticsData(); }
 
     ModuleContext m_context;
     Profile m_profile;
     Clock m_now;
-    std::function<void()> m_quit;
-    ModemServiceSetup m_serviceSetup;
+    // Survives reset: the module has one life per process.
+    ConnectionFlow::Lasting m_lasting { ConnectionState::Disconnected };
 
     QString m_tabToolTip;
     QString m_profileTitle;
@@ -187,19 +188,13 @@ private:
 
     std::unique_ptr<WorkNotification> _workNotification;
     std::unique_ptr<TrafficStatics> _trafficStatics;
-    BoundedRetry m_modemInitRetry;
-    ConnectionPoll m_poll;
-    // The previous statistics reply of the current link: what the next one moved is the difference.
-    std::optional<BLConnectStatistics> _lastReceivedConnectStatics;
     QList<APNInfo> _arrAPNInfoRetain;
     std::optional<QDateTime> m_dayMarker;
     QString _strOperator;
-    int _nConnectStauts = StatusDisconnected;
     int _nCurProfileIndex = 0;
     int _nGprsState = 0;
     bool _isModemInitComplete = false;
     bool _isRoaming = false;
-    // Survive reset: the module has one life per process.
-    int m_lastPostedState = StateDisconnected;
-    int m_serviceRetries = 0;
+    // Last: its poll and retries reach the members above.
+    ConnectionFlow m_flow;
 };

@@ -1,5 +1,6 @@
 #include "Module/Netwrok/NetworkController.h"
 
+#include "Core/ConnectionState.h"
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
 #include "GUIUtility/BundleImage.h"
@@ -61,10 +62,6 @@ void deselectAllCells(CNSMatrix* matrix)
 
 constexpr int kSelectionAutomatic = 0;
 constexpr int kSelectionManual = 1;
-constexpr int kConnectConnecting = 0;
-constexpr int kConnectDisconnecting = 1;
-constexpr int kConnectConnected = 2;
-constexpr int kConnectDisconnected = 3;
 
 } // namespace
 
@@ -287,13 +284,12 @@ void NetworkController::handleNotifyNetworkGetInfo(const QVariantMap& reply)
 {
     // One request at a time: the next one goes 5 seconds after this answer, whatever it says.
     startQueryTimer();
-    const std::optional<BLNetworkInfo> read = NetworkPoll::info(reply);
-    if (!read)
+    const std::optional<BLNetworkInfo> info = NetworkPoll::info(reply);
+    if (!info)
         return;
-    const BLNetworkInfo& info = *read;
-    if (info.nMode != _nNetworkSelection) {
-        _nNetworkSelection = info.nMode;
-        setUIStateNetworkSelect(info.nMode);
+    if (info->nMode != _nNetworkSelection) {
+        _nNetworkSelection = info->nMode;
+        setUIStateNetworkSelect(info->nMode);
     }
     if (_blFristGetNetworkSelection && _nNetworkSelection == kSelectionManual) {
         // A modem left in manual selection: show the page and scan once, without a click.
@@ -302,13 +298,7 @@ void NetworkController::handleNotifyNetworkGetInfo(const QVariantMap& reply)
             shell->switch2Setting(m_networkTitle);
         applySelection(kSelectionManual, m_views._matrixModePref->selectedIndex());
     }
-    const QString name = NetworkInfoReport::operatorName(_LastNetworkInfo, _LastOperatorName, info,
-                                                         operatorNameByNumeric);
-    _LastOperatorName = name;
-    const QVariantMap userInfo = NetworkInfoReport::userInfo(info, name);
-    NetworkPoll::logInfo(info, name);
-    _LastNetworkInfo = info;
-    m_context.center.post(ModuleNotification::NETWORK_INFO_UPDATE, userInfo);
+    m_infoBroadcast.post(m_context.center, *info, operatorNameByNumeric, true);
 }
 
 // ---- Selection, mode and scan -------------------------------------------------------------------
@@ -571,13 +561,16 @@ void NetworkController::handleConnectStateChange(const QVariantMap& userInfo)
         CNSLOG(CNSLog::Error, "Connect state is NULL");
         return;
     }
-    switch (value.toInt()) {
-    case kConnectConnecting:
-    case kConnectDisconnecting:
-    case kConnectConnected:
+    const std::optional<ConnectionState> state = ConnectionStateWire::fromModuleState(value.toInt());
+    if (!state)
+        return;
+    switch (*state) {
+    case ConnectionState::Connecting:
+    case ConnectionState::Disconnecting:
+    case ConnectionState::Connected:
         m_connectionUp = true;
         break;
-    case kConnectDisconnected:
+    case ConnectionState::Disconnected:
         m_connectionUp = false;
         break;
     default:

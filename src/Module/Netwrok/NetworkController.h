@@ -15,6 +15,7 @@
 #include "Module/ModuleBase/BoundedRetry.h"
 #include "Module/ModuleBase/ModuleContext.h"
 #include "Module/ModuleBase/ModuleContract.h"
+#include "Module/Netwrok/NetworkInfoReport.h"
 #include "Module/Netwrok/NetworkPageViews.h"
 #include "Module/Netwrok/NetworkScanList.h"
 #include "Platform/Scheduler.h"
@@ -139,8 +140,7 @@ private:
     std::optional<Scheduler::TaskId> _timerQueryNetworkInfo;
     BoundedRetry m_initRetry;
     BoundedRetry m_modeRetry;
-    std::optional<BLNetworkInfo> _LastNetworkInfo;
-    QString _LastOperatorName;
+    NetworkInfoBroadcast m_infoBroadcast;
     std::vector<BLNetworkListItem> _arrayNetworkListData;
     int _nNetworkSelection = -1;
     int _nNetworkModePref = -1;

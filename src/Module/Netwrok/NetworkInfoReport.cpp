@@ -1,6 +1,8 @@
 #include "Module/Netwrok/NetworkInfoReport.h"
 
 #include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Module/Netwrok/NetworkPoll.h"
+#include "Platform/NotificationCenter.h"
 
 namespace NetworkInfoReport {
 
@@ -29,3 +31,16 @@ QVariantMap userInfo(const BLNetworkInfo& info, const QString& operatorName)
 }
 
 } // namespace NetworkInfoReport
+
+void NetworkInfoBroadcast::post(NotificationCenter& center, const BLNetworkInfo& info,
+                                const NetworkInfoReport::NameByNumeric& nameByNumeric, bool withPacketState)
+{
+    const QString name = NetworkInfoReport::operatorName(m_last, m_lastName, info, nameByNumeric);
+    m_lastName = name;
+    m_last = info;
+    QVariantMap userInfo = NetworkInfoReport::userInfo(info, name);
+    if (!withPacketState)
+        userInfo.remove(ModuleNotification::GPRSSTATE);
+    NetworkPoll::logInfo(info, name);
+    center.post(ModuleNotification::NETWORK_INFO_UPDATE, userInfo);
+}

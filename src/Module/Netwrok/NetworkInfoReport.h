@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class NotificationCenter;
+
 namespace NetworkInfoReport {
 
 // The configuration store's operator name for a numeric id ("46001"); empty when unknown.
@@ -26,3 +28,17 @@ QString operatorName(const std::optional<BLNetworkInfo>& previous, const QString
 QVariantMap userInfo(const BLNetworkInfo& info, const QString& operatorName);
 
 } // namespace NetworkInfoReport
+
+// The broadcast of each information reply, as every edition's network module makes it: the name
+// to show (kept from the previous reply of the same operator), the test log's line and the
+// "NETWROKINFO_UPDATE" notification.
+class NetworkInfoBroadcast {
+public:
+    // withPacketState false: no "GPRSSTATE" (edition C's record has no packet-domain state).
+    void post(NotificationCenter& center, const BLNetworkInfo& info,
+              const NetworkInfoReport::NameByNumeric& nameByNumeric, bool withPacketState);
+
+private:
+    std::optional<BLNetworkInfo> m_last;
+    QString m_lastName;
+};

@@ -1,5 +1,6 @@
 #include "Module/PIN/PINController.h"
 
+#include "Core/ConnectionState.h"
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
 #include "GUIUtility/BundleImage.h"
@@ -25,9 +26,6 @@ namespace {
 const QString* const kReplies[] = { &WM::PIN_CHECK_STATE, &WM::PIN_GET_STATE, &WM::PIN_VERIFY,
                                     &WM::PIN_VERIFY_PUK,  &WM::PIN_CHANGE,    &WM::PIN_ENABLE,
                                     &WM::CONNECT_STATUS };
-
-constexpr int kConnectStatusDisconnected = 0;
-constexpr int kConnectStatusConnected = 2;
 
 bool isCodeEntryMode(int mode)
 {
@@ -455,14 +453,15 @@ void PINController::handleNotifyConnectStatus(const QVariantMap& reply)
     if (WorkNotification::GetErrorCode(reply) != WorkResult::Success)
         return;
     const PINWindow::SettingPage& page = _viewPINSetting;
-    switch (WorkNotification::GetValueObject(reply).toInt()) {
-    case kConnectStatusDisconnected:
+    switch (ConnectionStateWire::fromWorkerStatus(WorkNotification::GetValueObject(reply).toInt())
+                .value_or(ConnectionState::Invalid)) {
+    case ConnectionState::Disconnected:
         setEnabled(page.apply, true);
         setEnabled(page.checkPinEnable, true);
         setSettingEnabled(true);
         setEnabled(page.changePin, _blPinEnabled);
         break;
-    case kConnectStatusConnected:
+    case ConnectionState::Connected:
         setEnabled(page.apply, false);
         setEnabled(page.checkPinEnable, false);
         setEnabled(page.changePin, false);

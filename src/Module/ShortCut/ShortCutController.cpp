@@ -1,5 +1,6 @@
 #include "Module/ShortCut/ShortCutController.h"
 
+#include "Core/ConnectionState.h"
 #include "GUIUtility/BundleImage.h"
 #include "GUIUtility/ImageTabItemAgent.h"
 #include "MainController/APPShell.h"
@@ -497,7 +498,7 @@ void ShortCutController::handleConnectStateChange(const QVariantMap& userInfo)
         log(CNSLog::Error, QStringLiteral("Connect state is NULL"));
         return;
     }
-    if (value.toInt() == kConnectedState)
+    if (ConnectionStateWire::fromModuleState(value.toInt()) == ConnectionState::Connected)
         launchByConfig(ShortCutSlots::kNetConnected);
 }
 

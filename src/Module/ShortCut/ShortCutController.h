@@ -45,8 +45,6 @@ public:
     // Where the module's log lines go (level, text); the program's log by default.
     using LogSink = std::function<void(int level, const QString& text)>;
 
-    static constexpr int kConnectedState = 2;
-
     ShortCutController(const ModuleContext& context, DesktopOpener& opener, QObject* parent = nullptr);
     ~ShortCutController() override;
     ShortCutController(const ShortCutController&) = delete;

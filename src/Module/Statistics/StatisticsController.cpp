@@ -1,5 +1,6 @@
 #include "Module/Statistics/StatisticsController.h"
 
+#include "Core/ConnectionState.h"
 #include "GUIUtility/BundleImage.h"
 #include "GUIUtility/CNSTableView.h"
 #include "GUIUtility/CNSTitleView.h"
@@ -235,19 +236,19 @@ void StatisticsController::handleConnectStateChange(const QVariantMap& userInfo)
         CNSLOG(CNSLog::Error, "Connect state is NULL");
         return;
     }
-    switch (state) {
-    case 0:
+    switch (ConnectionStateWire::fromModuleState(state).value_or(ConnectionState::Invalid)) {
+    case ConnectionState::Connecting:
         _arrTraffics = startFigures();
         m_sessionModel->setFigures(_arrTraffics);
         break;
-    case 2:
+    case ConnectionState::Connected:
         if (!_isChartDrawing) {
             m_views->lineChartView->start();
             _isChartDrawing = true;
         }
         resetRunningSums();
         break;
-    case 3:
+    case ConnectionState::Disconnected:
         if (_isChartDrawing) {
             m_views->lineChartView->stop();
             _isChartDrawing = false;
