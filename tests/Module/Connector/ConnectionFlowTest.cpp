@@ -54,7 +54,12 @@ protected:
         });
     }
 
-    void status(int number) { flow.handleStatusReply(workReply(0, number)); }
+    // A poll tick and its status reply.
+    void status(int number)
+    {
+        scheduler.advance(ConnectionFlow::kPollIntervalMs);
+        flow.handleStatusReply(workReply(0, number));
+    }
     // A reply of the link's counters so far.
     void statistics(unsigned seconds, quint64 sent, quint64 received)
     {
