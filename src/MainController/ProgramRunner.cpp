@@ -1,6 +1,6 @@
 #include "MainController/ProgramRunner.h"
 
-#include "Core/ComOperation.h"
+#include "AT_Sublayer/Port/ComOperation.h"
 #include "GUIUtility/FixedSizeWindows.h"
 #include "MainController/ProgramVersion.h"
 #include "Platform/Bundle.h"
