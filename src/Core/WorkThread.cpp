@@ -2,7 +2,7 @@
 
 #include "AT_Sublayer/ATSublayer.h"
 
-#include "Core/ComOperation.h"
+#include "AT_Sublayer/Port/ComOperation.h"
 #include "Core/ConnectionState.h"
 #include "Core/ExecAT.h"
 #include "Core/WorkMessageNames.h"

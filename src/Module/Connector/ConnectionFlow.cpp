@@ -2,11 +2,11 @@
 
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
-#include "MainController/APPShell.h"
 #include "Module/Connector/ConnectorNotifications.h"
-#include "Module/ModuleBase/LocalizedText.h"
-#include "Module/ModuleBase/ModuleNotificationNames.h"
 #include "Platform/NotificationCenter.h"
+#include "Shell/APPShell.h"
+#include "Shell/LocalizedText.h"
+#include "Shell/ModuleNotificationNames.h"
 #include "SystemUtility/CNSLog.h"
 
 #include <QCoreApplication>

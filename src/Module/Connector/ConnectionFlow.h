@@ -15,9 +15,9 @@
 #include "Module/Connector/ConnectionDial.h"
 #include "Module/Connector/ConnectionPoll.h"
 #include "Module/Connector/ModemServiceSetup.h"
-#include "Module/ModuleBase/BoundedRetry.h"
-#include "Module/ModuleBase/ModuleContext.h"
 #include "Module/Statistics/_TrafficStaticsItem.h"
+#include "Shell/BoundedRetry.h"
+#include "Shell/ModuleContext.h"
 #include "SystemUtility/APNInfo.h"
 
 #include <QString>

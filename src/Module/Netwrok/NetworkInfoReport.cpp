@@ -1,8 +1,8 @@
 #include "Module/Netwrok/NetworkInfoReport.h"
 
-#include "Module/ModuleBase/ModuleNotificationNames.h"
 #include "Module/Netwrok/NetworkPoll.h"
 #include "Platform/NotificationCenter.h"
+#include "Shell/ModuleNotificationNames.h"
 
 namespace NetworkInfoReport {
 

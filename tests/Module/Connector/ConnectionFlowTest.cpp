@@ -3,9 +3,9 @@
 // the modem start's retries that differ by edition.
 #include "Core/WorkMessageNames.h"
 #include "Module/Connector/ConnectionFlow.h"
-#include "Module/ModuleBase/ModuleNotificationNames.h"
 #include "Platform/ManualScheduler.h"
 #include "Platform/NotificationCenter.h"
+#include "Shell/ModuleNotificationNames.h"
 #include "support/Editions.h"
 #include "support/RecordingWorkRequester.h"
 
