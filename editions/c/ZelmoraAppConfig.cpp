@@ -17,7 +17,7 @@ namespace zelmora {
 
 namespace {
 
-const SettingEntry& zelmoraSetting(Setting which)
+const SettingEntry& zelmoraSetting(SettingId which)
 {
     return SettingsEntries::entry(which, Edition::C);
 }
@@ -119,7 +119,7 @@ void AppConfig::initPLMNList()
 void AppConfig::initSystemConfig()
 {
     m_settings.read();
-    m_nVP = zelmoraStoreValidityCode(m_settings.value(zelmoraSetting(Setting::SmsValidityPeriod)));
+    m_nVP = zelmoraStoreValidityCode(m_settings.value(zelmoraSetting(SettingId::SmsValidityPeriod)));
 }
 
 void AppConfig::initDefaultApnInfoList()
@@ -166,7 +166,7 @@ int AppConfig::deleteSingleUserApnItem(int index)
     if (index != 0 || m_users.profiles().size() == before)
         return removed;
     // The default was the first profile, which is gone.
-    const int cleared = m_settings.setFlag(zelmoraSetting(Setting::DefaultApnSet), false) ? 0 : 1;
+    const int cleared = m_settings.setFlag(zelmoraSetting(SettingId::DefaultApnSet), false) ? 0 : 1;
     return removed | cleared;
 }
 
@@ -206,7 +206,7 @@ int AppConfig::setDefaultUserApnItemsByIndex(int index)
         return 1;
     }
     int failed = written.code();
-    failed |= m_settings.setFlag(zelmoraSetting(Setting::DefaultApnSet), true) ? 0 : 1;
+    failed |= m_settings.setFlag(zelmoraSetting(SettingId::DefaultApnSet), true) ? 0 : 1;
     failed |= removeDefaultSIMApn();
     return failed ? 1 : 0;
 }
@@ -227,12 +227,12 @@ int AppConfig::setDefaultUserApnItems(const APNInfo& profile)
 
 int AppConfig::removeDefaultApnItems()
 {
-    return m_settings.setFlag(zelmoraSetting(Setting::DefaultApnSet), false) ? 0 : 1;
+    return m_settings.setFlag(zelmoraSetting(SettingId::DefaultApnSet), false) ? 0 : 1;
 }
 
 bool AppConfig::isSetDefaultUserApn() const
 {
-    return m_settings.isTrue(zelmoraSetting(Setting::DefaultApnSet));
+    return m_settings.isTrue(zelmoraSetting(SettingId::DefaultApnSet));
 }
 
 std::optional<APNInfo> AppConfig::getDefaultUserAPNItem() const
@@ -352,7 +352,7 @@ QString AppConfig::getDefaultUserSIMAPNName()
 
 bool AppConfig::setSMSValidityPeriod(int code)
 {
-    if (!m_settings.store(zelmoraSetting(Setting::SmsValidityPeriod), code))
+    if (!m_settings.store(zelmoraSetting(SettingId::SmsValidityPeriod), code))
         return false;
     m_nVP = code;
     return true;
@@ -360,49 +360,49 @@ bool AppConfig::setSMSValidityPeriod(int code)
 
 bool AppConfig::setFristConnectFlag()
 {
-    return m_settings.setFlag(zelmoraSetting(Setting::FirstConnect), true);
+    return m_settings.setFlag(zelmoraSetting(SettingId::FirstConnect), true);
 }
 
 bool AppConfig::getFristConnectFlag() const
 {
-    return m_settings.isTrue(zelmoraSetting(Setting::FirstConnect));
+    return m_settings.isTrue(zelmoraSetting(SettingId::FirstConnect));
 }
 
 bool AppConfig::setConnectSoundEnable(bool enable)
 {
-    return m_settings.setSoundSwitch(zelmoraSetting(Setting::SoundConnect), enable);
+    return m_settings.setSoundSwitch(zelmoraSetting(SettingId::SoundConnect), enable);
 }
 
 bool AppConfig::setDisconnectSoundEnable(bool enable)
 {
-    return m_settings.setSoundSwitch(zelmoraSetting(Setting::SoundDisconnect), enable);
+    return m_settings.setSoundSwitch(zelmoraSetting(SettingId::SoundDisconnect), enable);
 }
 
 bool AppConfig::setSMSIncomingSoundEnable(bool enable)
 {
-    return m_settings.setSoundSwitch(zelmoraSetting(Setting::SoundSmsIncoming), enable);
+    return m_settings.setSoundSwitch(zelmoraSetting(SettingId::SoundSmsIncoming), enable);
 }
 
 bool AppConfig::getConnectSoundEnable()
 {
-    return m_settings.soundSwitch(zelmoraSetting(Setting::SoundConnect));
+    return m_settings.soundSwitch(zelmoraSetting(SettingId::SoundConnect));
 }
 
 bool AppConfig::getDisconnectSoundEnable()
 {
-    return m_settings.soundSwitch(zelmoraSetting(Setting::SoundDisconnect));
+    return m_settings.soundSwitch(zelmoraSetting(SettingId::SoundDisconnect));
 }
 
 bool AppConfig::getSMSIncomingSoundEnable()
 {
-    return m_settings.soundSwitch(zelmoraSetting(Setting::SoundSmsIncoming));
+    return m_settings.soundSwitch(zelmoraSetting(SettingId::SoundSmsIncoming));
 }
 
 bool AppConfig::saveConfigObject(const QVariant& object, const QString& key)
 {
     if (!m_settings.saveConfigObject(object, key))
         return false;
-    if (key == zelmoraSetting(Setting::SmsValidityPeriod).key)
+    if (key == zelmoraSetting(SettingId::SmsValidityPeriod).key)
         m_nVP = zelmoraStoreValidityCode(object);
     return true;
 }

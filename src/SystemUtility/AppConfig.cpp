@@ -22,7 +22,7 @@ const QString kIfSetDefault = QStringLiteral("if setDefault");
 const QString kDefaultIMSI = QStringLiteral("default IMSI");
 
 // Editions A and B keep the same settings.
-const SettingEntry& setting(Setting which)
+const SettingEntry& setting(SettingId which)
 {
     return SettingsEntries::entry(which, Edition::A);
 }
@@ -94,7 +94,7 @@ void AppConfig::initPLMNList()
 void AppConfig::initSystemConfig()
 {
     m_settings.read();
-    const QVariantMap marker = m_settings.value(setting(Setting::DefaultApnInfo)).toMap();
+    const QVariantMap marker = m_settings.value(setting(SettingId::DefaultApnInfo)).toMap();
     if (marker.contains(kIfSetDefault))
         m_defAPNInfo.isSetDefault = marker.value(kIfSetDefault).toString();
     if (marker.contains(kDefaultIMSI))
@@ -254,7 +254,7 @@ QList<APNInfo> AppConfig::getFixApnByIMSI(const QString& imsi, const QString& sp
 
 void AppConfig::storeDefaultMarker()
 {
-    m_settings.set(setting(Setting::DefaultApnInfo).key, QVariantMap {
+    m_settings.set(setting(SettingId::DefaultApnInfo).key, QVariantMap {
                                         { kDefaultIMSI, m_defAPNInfo.defaultIMSI },
                                         { kIfSetDefault, m_defAPNInfo.isSetDefault },
                                     });
@@ -335,36 +335,36 @@ std::optional<APNInfo> AppConfig::getDefaultUserAPNItem() const
 
 bool AppConfig::setSMSValidityPeriod(int code)
 {
-    return m_settings.store(setting(Setting::SmsValidityPeriod), code);
+    return m_settings.store(setting(SettingId::SmsValidityPeriod), code);
 }
 
 int AppConfig::getSMSValidityPeriod() const
 {
-    return m_settings.value(setting(Setting::SmsValidityPeriod)).toInt();
+    return m_settings.value(setting(SettingId::SmsValidityPeriod)).toInt();
 }
 
 bool AppConfig::setConnectSoundEnable(bool enable)
 {
-    return m_settings.setSoundSwitch(setting(Setting::SoundConnect), enable);
+    return m_settings.setSoundSwitch(setting(SettingId::SoundConnect), enable);
 }
 bool AppConfig::setDisconnectSoundEnable(bool enable)
 {
-    return m_settings.setSoundSwitch(setting(Setting::SoundDisconnect), enable);
+    return m_settings.setSoundSwitch(setting(SettingId::SoundDisconnect), enable);
 }
 bool AppConfig::setSMSIncomingSoundEnable(bool enable)
 {
-    return m_settings.setSoundSwitch(setting(Setting::SoundSmsIncoming), enable);
+    return m_settings.setSoundSwitch(setting(SettingId::SoundSmsIncoming), enable);
 }
 bool AppConfig::setSMSDeliveryReportEnable(bool enable)
 {
-    return m_settings.setSoundSwitch(setting(Setting::SoundSmsDeliveryReport), enable);
+    return m_settings.setSoundSwitch(setting(SettingId::SoundSmsDeliveryReport), enable);
 }
-bool AppConfig::getConnectSoundEnable() { return m_settings.soundSwitch(setting(Setting::SoundConnect)); }
-bool AppConfig::getDisconnectSoundEnable() { return m_settings.soundSwitch(setting(Setting::SoundDisconnect)); }
-bool AppConfig::getSMSIncomingSoundEnable() { return m_settings.soundSwitch(setting(Setting::SoundSmsIncoming)); }
+bool AppConfig::getConnectSoundEnable() { return m_settings.soundSwitch(setting(SettingId::SoundConnect)); }
+bool AppConfig::getDisconnectSoundEnable() { return m_settings.soundSwitch(setting(SettingId::SoundDisconnect)); }
+bool AppConfig::getSMSIncomingSoundEnable() { return m_settings.soundSwitch(setting(SettingId::SoundSmsIncoming)); }
 bool AppConfig::getSMSDeliveryReportEnable()
 {
-    return m_settings.soundSwitch(setting(Setting::SoundSmsDeliveryReport));
+    return m_settings.soundSwitch(setting(SettingId::SoundSmsDeliveryReport));
 }
 
 bool AppConfig::saveConfigObject(const QVariant& object, const QString& key)
@@ -372,16 +372,16 @@ bool AppConfig::saveConfigObject(const QVariant& object, const QString& key)
     return m_settings.saveConfigObject(object, key);
 }
 
-const QString AppConfig::kDefaultHomePage = setting(Setting::HomePage).defaultValue.toString();
+const QString AppConfig::kDefaultHomePage = setting(SettingId::HomePage).defaultValue.toString();
 
 QString AppConfig::getHomePage() const
 {
-    return m_settings.value(setting(Setting::HomePage)).toString();
+    return m_settings.value(setting(SettingId::HomePage)).toString();
 }
 
 bool AppConfig::setHomePage(const QString& address)
 {
-    return m_settings.store(setting(Setting::HomePage), address);
+    return m_settings.store(setting(SettingId::HomePage), address);
 }
 
 QVariant AppConfig::getConfigObjectByKey(const QString& key) const

@@ -12,23 +12,23 @@ const QList<SettingEntry>& table()
     static const QString on = QStringLiteral("TRUE");
     static const QString off = QStringLiteral("FALSE");
     static const QList<SettingEntry> rows {
-        { Setting::DefaultApnInfo, QStringLiteral("default APN info"), SettingType::Dictionary, QVariantMap(), ab },
-        { Setting::SmsValidityPeriod, QStringLiteral("SMS_VP"), SettingType::Integer, 0, ab },
+        { SettingId::DefaultApnInfo, QStringLiteral("default APN info"), SettingType::Dictionary, QVariantMap(), ab },
+        { SettingId::SmsValidityPeriod, QStringLiteral("SMS_VP"), SettingType::Integer, 0, ab },
         // Edition C tells "never chosen" apart from the first code.
-        { Setting::SmsValidityPeriod, QStringLiteral("SMS_VP"), SettingType::Integer, -1, c },
-        { Setting::SoundConnect, QStringLiteral("SOUND_CONNECT"), SettingType::Switch, on, all },
-        { Setting::SoundDisconnect, QStringLiteral("SOUND_DISCONNECT"), SettingType::Switch, on, all },
-        { Setting::SoundSmsIncoming, QStringLiteral("SOUND_SMS_INCOMING"), SettingType::Switch, on, all },
-        { Setting::SoundSmsDeliveryReport, QStringLiteral("SOUND_SMS_DELIVERY_REPORT"), SettingType::Switch, off, ab },
-        { Setting::HomePage, QStringLiteral("HomePage"), SettingType::Text, QStringLiteral("https://www.example.com/"),
+        { SettingId::SmsValidityPeriod, QStringLiteral("SMS_VP"), SettingType::Integer, -1, c },
+        { SettingId::SoundConnect, QStringLiteral("SOUND_CONNECT"), SettingType::Switch, on, all },
+        { SettingId::SoundDisconnect, QStringLiteral("SOUND_DISCONNECT"), SettingType::Switch, on, all },
+        { SettingId::SoundSmsIncoming, QStringLiteral("SOUND_SMS_INCOMING"), SettingType::Switch, on, all },
+        { SettingId::SoundSmsDeliveryReport, QStringLiteral("SOUND_SMS_DELIVERY_REPORT"), SettingType::Switch, off, ab },
+        { SettingId::HomePage, QStringLiteral("HomePage"), SettingType::Text, QStringLiteral("https://www.example.com/"),
           ab },
-        { Setting::DefaultApnSet, QStringLiteral("DEFAULT_APN_SET"), SettingType::Flag, off, c },
-        { Setting::FirstConnect, QStringLiteral("FRIST_CONNECT"), SettingType::Flag, off, c },
+        { SettingId::DefaultApnSet, QStringLiteral("DEFAULT_APN_SET"), SettingType::Flag, off, c },
+        { SettingId::FirstConnect, QStringLiteral("FRIST_CONNECT"), SettingType::Flag, off, c },
     };
     return rows;
 }
 
-const SettingEntry& entry(Setting setting, Edition edition)
+const SettingEntry& entry(SettingId setting, Edition edition)
 {
     for (const SettingEntry& row : table()) {
         if (row.setting == setting && row.keptBy(edition))

@@ -13,7 +13,7 @@
 
 #include <initializer_list>
 
-enum class Setting {
+enum class SettingId {
     DefaultApnInfo,         // editions A/B: the default-profile marker
     SmsValidityPeriod,
     SoundConnect,
@@ -34,7 +34,7 @@ enum class SettingType {
 };
 
 struct SettingEntry {
-    Setting setting;
+    SettingId setting;
     QString key;
     SettingType type;
     QVariant defaultValue;
@@ -50,6 +50,6 @@ const QList<SettingEntry>& table();
 
 // The row of the setting for the edition. A setting the edition does not keep is a fault of the
 // caller: asserted, and answered with a row of an empty key that the stores never write.
-const SettingEntry& entry(Setting setting, Edition edition);
+const SettingEntry& entry(SettingId setting, Edition edition);
 
 } // namespace SettingsEntries

@@ -40,8 +40,8 @@ TEST(SettingsEntriesTest, EachEditionHasOneRowPerSettingWithADefaultOfItsType)
         }
     }
     // The one key whose default differs by edition: C tells "never chosen" from the first code.
-    EXPECT_EQ(SettingsEntries::entry(Setting::SmsValidityPeriod, Edition::B).defaultValue.toInt(), 0);
-    EXPECT_EQ(SettingsEntries::entry(Setting::SmsValidityPeriod, Edition::C).defaultValue.toInt(), -1);
+    EXPECT_EQ(SettingsEntries::entry(SettingId::SmsValidityPeriod, Edition::B).defaultValue.toInt(), 0);
+    EXPECT_EQ(SettingsEntries::entry(SettingId::SmsValidityPeriod, Edition::C).defaultValue.toInt(), -1);
 }
 
 TEST(SettingsEntriesTest, SettingsFileReadsDefaultsAndWritesOnlyWhatTheRowsName)
@@ -58,17 +58,17 @@ TEST(SettingsEntriesTest, SettingsFileReadsDefaultsAndWritesOnlyWhatTheRowsName)
     SettingsFile settings(path);
     settings.read();
 
-    const SettingEntry& home = SettingsEntries::entry(Setting::HomePage, Edition::A);
+    const SettingEntry& home = SettingsEntries::entry(SettingId::HomePage, Edition::A);
     EXPECT_EQ(settings.value(home), home.defaultValue) << "a home page that is no text";
-    EXPECT_TRUE(settings.isTrue(SettingsEntries::entry(Setting::FirstConnect, Edition::C)));
-    EXPECT_FALSE(settings.isTrue(SettingsEntries::entry(Setting::DefaultApnSet, Edition::C))) << "absent";
-    EXPECT_EQ(settings.value(SettingsEntries::entry(Setting::SmsValidityPeriod, Edition::C)).toInt(), -1);
-    EXPECT_FALSE(settings.soundSwitch(SettingsEntries::entry(Setting::SoundSmsDeliveryReport, Edition::A)));
+    EXPECT_TRUE(settings.isTrue(SettingsEntries::entry(SettingId::FirstConnect, Edition::C)));
+    EXPECT_FALSE(settings.isTrue(SettingsEntries::entry(SettingId::DefaultApnSet, Edition::C))) << "absent";
+    EXPECT_EQ(settings.value(SettingsEntries::entry(SettingId::SmsValidityPeriod, Edition::C)).toInt(), -1);
+    EXPECT_FALSE(settings.soundSwitch(SettingsEntries::entry(SettingId::SoundSmsDeliveryReport, Edition::A)));
     EXPECT_EQ(PropertyList::readFile(path).value.toMap().value("SOUND_SMS_DELIVERY_REPORT").toString(), "FALSE")
         << "a switch is written on first read";
 
     // A row an edition does not keep has no key: it reads its default and is never written.
-    const SettingEntry none { Setting::HomePage, QString(), SettingType::Switch, QStringLiteral("TRUE"), {} };
+    const SettingEntry none { SettingId::HomePage, QString(), SettingType::Switch, QStringLiteral("TRUE"), {} };
     EXPECT_TRUE(settings.soundSwitch(none));
     EXPECT_FALSE(settings.setSoundSwitch(none, false));
     EXPECT_FALSE(settings.store(none, 1));
