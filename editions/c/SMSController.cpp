@@ -12,13 +12,12 @@
 #include "Module/ModuleBase/LocalizedText.h"
 #include "Module/ModuleBase/ModuleNotificationNames.h"
 #include "Module/PB/PhoneBookNotificationNames.h"
+#include "Module/SMS/SMSBoxTable.h"
 #include "Module/SMS/SMSBoxes.h"
-#include "Module/SMS/SMSDeleteRun.h"
+#include "Module/SMS/SMSComposeFlow.h"
 #include "Module/SMS/SMSEditWindow.h"
 #include "Module/SMS/SMSListModel.h"
 #include "Module/SMS/SMSNewMessageSheet.h"
-#include "Module/SMS/SMSRunBoxHooks.h"
-#include "Module/SMS/SMSSendRun.h"
 #include "Module/SMS/SMSStorage.h"
 #include "Module/SMS/SMSStoreFullness.h"
 #include "SystemUtility/CNSLog.h"
@@ -87,7 +86,7 @@ SMSController::SMSController(const ModuleContext& context, std::function<void()>
 {
     buildPage();
     // The model is the module's: a page that outlives the module shows an empty table.
-    m_model = new SMSListModel([this]() -> const QList<MessageItem>& { return currentViewList(); },
+    m_model = new SMSListModel(BoxNone,
                                [this](const MessageItem& item) { return getNumbersStringByMessageItem(item); },
                                [this](const MessageItem& item) { return dateText(item.getDateTime()); }, this);
     _tableView->setModel(m_model);
@@ -102,12 +101,6 @@ SMSController::SMSController(const ModuleContext& context, std::function<void()>
     m_context.center.addObserver(
         PhoneBookNotification::PB_INIT_COMPLETE,
         [this](const QString&, const QVariantMap& info, const void*) { handlePBInitComplete(info); }, this);
-    m_context.center.addObserver(
-        PhoneBookNotification::PHONEBOOK_SELECTED,
-        [this](const QString&, const QVariantMap& info, const void*) { handlePhoneBookSelected(info); }, this);
-    m_context.center.addObserver(
-        PhoneBookNotification::SMS_SEND,
-        [this](const QString&, const QVariantMap& info, const void*) { handleSmsSendNotification(info); }, this);
 }
 
 SMSController::~SMSController()
@@ -290,19 +283,16 @@ void SMSController::initLocalSMS()
 void SMSController::reset()
 {
     // An open editor becomes a draft and a send run ends (its unsent kept) while the store is here.
-    resetCompose();
+    m_compose->reset();
+    m_exportPanel.close();
     stopRetries();
     closeWinSMSCenter();
     if (_winNewSMS && _winNewSMS->isVisible())
         _winNewSMS->closeSheet();
     if (_cnsProgressBar && !_cnsProgressBar->isStoped())
         _cnsProgressBar->stop();
-    _arrayViewInbox.clear();
-    _arrayViewOutbox.clear();
-    _arrayViewSendbox.clear();
-    _arrayViewDraftbox.clear();
     _arraySelectItem.clear();
-    m_model->reload();
+    m_model->clearBoxes();
     _blInitComplete = false;
     _strSMSCenter.clear();
     _smsStorageState.reset();
@@ -340,11 +330,6 @@ void SMSController::chainFailed(BoundedRetry& retry, const QString& name)
 void SMSController::alert(const QString& text, QWidget* window) const
 {
     messageOK(text, window ? window : APPShell::getMainWindow());
-}
-
-void SMSController::noteSaveResult(int result)
-{
-    SMSRunBoxHooks::noteSaveResult(m_saveResult, result);
 }
 
 void SMSController::reportSaveResult(int result)
@@ -397,23 +382,17 @@ void SMSController::rebuildBoxes(const QList<MessageItem>& modemRecords)
 {
     // Sorted newest first by the rebuild.
     const SMSBoxes boxes = SMSBoxes::rebuild(_smsStorage.get(), modemRecords);
-    _arrayViewInbox = boxes.inbox;
-    _arrayViewOutbox = boxes.outbox;
-    _arrayViewSendbox = boxes.sent;
-    _arrayViewDraftbox = boxes.drafts;
     _arraySelectItem.clear();
-    m_model->reload();
+    m_model->setBoxes({ boxes.inbox, boxes.outbox, boxes.sent, boxes.drafts });
 }
 
 void SMSController::showMessages(const QList<MessageItem>& inbox, const QList<MessageItem>& outbox,
                                  const QList<MessageItem>& sent, const QList<MessageItem>& drafts)
 {
-    _arrayViewInbox = inbox;
-    _arrayViewOutbox = outbox;
-    _arrayViewSendbox = sent;
-    _arrayViewDraftbox = drafts;
-    for (QList<MessageItem>* list : { &_arrayViewInbox, &_arrayViewOutbox, &_arrayViewSendbox, &_arrayViewDraftbox })
-        sortMessageList(*list);
+    QList<QList<MessageItem>> boxes { inbox, outbox, sent, drafts };
+    for (QList<MessageItem>& list : boxes)
+        sortMessageList(list);
+    m_model->setBoxes(boxes);
     _view->setEnabled(true);
     enableSMSUI(true);
     actionTabSelect(_btnInbox);
@@ -482,16 +461,9 @@ void SMSController::handleReceiveSMS(const QVariantMap& reply)
                                 record.getContent());
         return;
     }
-    if (QList<MessageItem>* list = getViewArrayListByBoxType(getBoxTypeFromStringType(record.getBoxType()))) {
-        const auto it = item.nPacketType == kZSmsLaterPart
-            ? std::find_if(list->begin(), list->end(),
-                           [&](const MessageItem& shown) { return shown.getMessageRef() == record.getMessageRef(); })
-            : list->end();
-        if (it != list->end())
-            *it = record;
-        else
-            list->prepend(record);
-    }
+    // One row inserted or changed: the rest of the box stays as drawn.
+    SMSBoxTable::placeArrival(*m_model, getBoxTypeFromStringType(record.getBoxType()), record,
+                              item.nPacketType == kZSmsLaterPart, true);
     if (_smsStorageState) {
         const bool sim = record.getStore() == SmsKeys::kStorageSim;
         int& used = sim ? _smsStorageState->nSimUsed : _smsStorageState->nMeUsed;
@@ -500,8 +472,7 @@ void SMSController::handleReceiveSMS(const QVariantMap& reply)
         if (used == total)
             m_context.center.post(MN::SMS_STORE_FULL, { { MN::KEY_STORAGE, record.getStore() } }, this);
     }
-    _tableView->clearSelection();
-    m_model->reload();
+    deselectAll();
 }
 
 QString SMSController::dateText(const QDateTime& date) const
@@ -513,39 +484,17 @@ QString SMSController::dateText(const QDateTime& date) const
 
 int SMSController::getBoxTypeFromStringType(const QString& boxType)
 {
-    if (boxType == SmsKeys::kBoxInbox)
-        return BoxInbox;
-    if (boxType == SmsKeys::kBoxOutbox)
-        return BoxOutbox;
-    if (boxType == SmsKeys::kBoxSent)
-        return BoxSent;
-    if (boxType == SmsKeys::kBoxDraft)
-        return BoxDraft;
-    return BoxNone;
+    return SMSBoxTable::boxOf(boxType, BoxNone);
 }
 
-QList<MessageItem>* SMSController::getViewArrayListByBoxType(int box)
+const QList<MessageItem>* SMSController::getViewArrayListByBoxType(int box) const
 {
-    switch (box) {
-    case BoxInbox:
-        return &_arrayViewInbox;
-    case BoxOutbox:
-        return &_arrayViewOutbox;
-    case BoxSent:
-        return &_arrayViewSendbox;
-    case BoxDraft:
-        return &_arrayViewDraftbox;
-    default:
-        return nullptr;
-    }
+    return m_model->box(box);
 }
 
 const QList<MessageItem>& SMSController::currentViewList() const
 {
-    static const QList<MessageItem> kZSmsNone;
-    return const_cast<SMSController*>(this)->getViewArrayListByBoxType(_nCurrentBoxSelected)
-        ? *const_cast<SMSController*>(this)->getViewArrayListByBoxType(_nCurrentBoxSelected)
-        : kZSmsNone;
+    return m_model->shown();
 }
 
 void SMSController::selectBoxTab(int box)
@@ -563,7 +512,7 @@ void SMSController::selectBoxTab(int box)
     m_model->setHeader(ColumnNumber, localizedText(box == BoxInbox ? "IDS_PAGE_SMS_FROM" : "IDS_PAGE_SMS_TO"));
     m_model->setUnreadColoured(box == BoxInbox);
     _tableView->clearSelection();
-    m_model->reload();
+    m_model->showBox(box);
 }
 
 void SMSController::actionTabSelect(QPushButton* sender)
@@ -586,26 +535,24 @@ void SMSController::enableSMSUI(bool flag)
 
 void SMSController::reloadCurrentBox()
 {
-    _tableView->clearSelection();
-    m_model->reload();
+    deselectAll();
+}
+
+void SMSController::deselectAll()
+{
+    SMSBoxTable(_tableView, m_model).deselectAndRedraw();
+    // The toolbar and viewer follow even when nothing was selected.
+    tableViewSelectionDidChange();
 }
 
 QList<int> SMSController::selectedRows() const
 {
-    QList<int> rows;
-    for (const QModelIndex& index : _tableView->selectionModel()->selectedRows())
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    return SMSBoxTable(_tableView, m_model).selectedRows();
 }
 
 const QList<MessageItem>& SMSController::fillSelectItemArray()
 {
-    _arraySelectItem.clear();
-    const QList<MessageItem>& list = currentViewList();
-    for (int row : selectedRows())
-        if (row >= 0 && row < list.size())
-            _arraySelectItem.append(list.at(row));
+    _arraySelectItem = SMSBoxTable(_tableView, m_model).selectedRecords();
     return _arraySelectItem;
 }
 
@@ -632,9 +579,7 @@ void SMSController::tableViewSelectionDidChange()
 
 void SMSController::checkReadAll()
 {
-    const bool unread = std::any_of(_arrayViewInbox.cbegin(), _arrayViewInbox.cend(),
-                                    [](const MessageItem& m) { return m.getReadTag() == SmsKeys::kTagUnread; });
-    if (!unread)
+    if (SMSBoxTable::unreadCount(*m_model->box(BoxInbox)) == 0)
         m_context.center.post(QStringLiteral("SMS_READALL"), {}, nullptr);
 }
 
@@ -700,16 +645,10 @@ int SMSController::initRightClickMenu()
 
 QString SMSController::getMessageDetail(const MessageItem& item) const
 {
-    QStringList names;
-    for (const QString& number : item.getNumbers()) {
-        const QString name = findPhoneBookNameByNumber(number);
-        names.append(name.isEmpty() ? number : QStringLiteral("%1(%2)").arg(name, number));
-    }
     const QString label =
         localizedText(item.getBoxType() == SmsKeys::kBoxInbox ? "IDS_PAGE_SMS_FROM" : "IDS_PAGE_SMS_TO");
-    return QStringLiteral("%1:%2\r\n%3:%4\r\n%5%6")
-        .arg(label, names.join(u';'), localizedText("IDS_PAGE_SMS_DATETIME"), dateText(item.getDateTime()),
-             QStringLiteral("-----------------------------\r\n"), item.getContent());
+    return SMSBoxTable::detail(item, label, localizedText("IDS_PAGE_SMS_DATETIME"), dateText(item.getDateTime()),
+                               [this](const QString& number) { return findPhoneBookNameByNumber(number); });
 }
 
 // ---- Sorting ----------------------------------------------------------------------------------------
@@ -721,8 +660,7 @@ void SMSController::sortMessageList(QList<MessageItem>& list)
 
 void SMSController::tableViewDidClickTableColumn(int column)
 {
-    QList<MessageItem>* list = getViewArrayListByBoxType(_nCurrentBoxSelected);
-    if (!list || list->isEmpty())
+    if (m_model->shown().isEmpty())
         return;
     QHeaderView* header = _tableView->horizontalHeader();
     header->setSortIndicatorShown(false);
@@ -731,18 +669,20 @@ void SMSController::tableViewDidClickTableColumn(int column)
     switch (column) {
     case ColumnNumber:
         order = _nToOrder;
-        SMSMessageSort::sortByNumber(*list, getSMSNumberOrder() == 0,
-                                     [this](const MessageItem& m) { return getNumbersStringByMessageItem(m); });
+        m_model->sortShown([this](QList<MessageItem>& list) {
+            SMSMessageSort::sortByNumber(list, getSMSNumberOrder() == 0,
+                                         [this](const MessageItem& m) { return getNumbersStringByMessageItem(m); });
+        });
         _nToOrder = order == 0 ? 1 : 0;
         break;
     case ColumnContent:
         order = _nSubjectOrder;
-        SMSMessageSort::sortByContent(*list, order == 0);
+        m_model->sortShown([order](QList<MessageItem>& list) { SMSMessageSort::sortByContent(list, order == 0); });
         _nSubjectOrder = order == 0 ? 1 : 0;
         break;
     case ColumnTime:
         order = _nDateOrder;
-        SMSMessageSort::sortByTime(*list, order == 0);
+        m_model->sortShown([order](QList<MessageItem>& list) { SMSMessageSort::sortByTime(list, order == 0); });
         _nDateOrder = order == 0 ? 1 : 0;
         break;
     default:
@@ -765,8 +705,7 @@ void SMSController::handlePBInitComplete(const QVariantMap& userInfo)
         return;
     }
     _phoneBookService = service.value<std::shared_ptr<PhoneBookService>>();
-    if (m_model->rowCount() > 0)
-        emit m_model->dataChanged(m_model->index(0, ColumnNumber), m_model->index(m_model->rowCount() - 1, ColumnNumber));
+    m_model->refreshShown(ColumnNumber);
 }
 
 QString SMSController::findPhoneBookNameByNumber(const QString& number) const
@@ -783,16 +722,109 @@ QString SMSController::findDisplayNameByNumber(const QString& number) const
 
 QString SMSController::getPBNamesByNumbers(const QStringList& numbers) const
 {
-    QStringList names;
-    names.reserve(numbers.size());
-    for (const QString& number : numbers)
-        names.append(findDisplayNameByNumber(number));
-    return names.join(u';');
+    return SMSBoxTable::joinedNames(numbers, [this](const QString& number) { return findPhoneBookNameByNumber(number); });
 }
 
 QString SMSController::getNumbersStringByMessageItem(const MessageItem& item) const
 {
     return getPBNamesByNumbers(item.getNumbers());
+}
+
+// ---- Compose: the shared flow with this edition's texts and rules -----------------------------------
+
+void SMSController::initCompose()
+{
+    const SMSComposeFlow::Profile profile {
+        Edition::C,
+        "IDS_SMSDLG_TITLE",
+        "IDS_PAGE_SMS_TO",
+        "IDS_SMSDLG_CONTACTS",
+        "IDS_SMSDLG_SAVE",
+        "IDS_SMSDLG_SEND",
+        "IDS_COMMON_CANCEL",
+        "IDS_SMSDLG_WARNING",
+        "IDS_SMSPROGRESSDLG_SENDING",
+        "IDS_SMSPROGRESSDLG_DELETING",
+        "IDS_PAGE_SMS_QUERY_DELETE_GROUP",
+        "IDS_PAGE_SMS_SEND_FAILED",
+        "some item delete failed!",
+        // A contact's number is taken as it is; any other entry must be a telephone number.
+        SMSRecipientField::ContactNumber::NonEmpty,
+        QString(), // every send and delete reply is the page's
+        false,
+        true,
+        false,
+        false,
+    };
+    SMSComposeFlow::Host host {
+        *m_model,
+        _smsStorage,
+        _cnsProgressBar,
+        [this] { return started(); },
+        [this] { return _nCurrentBoxSelected; },
+        [this] { return fillSelectItemArray(); },
+        [this](const QString& name, const QVariant& value) { return m_channel.send(name, value) ? 0 : 32; },
+        [this](const QStringList& numbers, bool) { return getPBNamesByNumbers(numbers); },
+        [this]() -> SMSRecipientField::NumberByName {
+            const std::shared_ptr<PhoneBookService> service = _phoneBookService;
+            if (!service)
+                return {};
+            return [service](const QString& name) { return service->findFristRecordNumberByName(name); };
+        },
+        [this](QWidget* editor) {
+            // Without a contacts service the button does nothing.
+            if (_phoneBookService)
+                _phoneBookService->showSelectWindow(editor, {});
+        },
+        [] { return APPShell::getMainWindow(); },
+        [this](const QString& text, QWidget* window) { alert(text, window); },
+        [](const QString& text, std::function<void()> confirmed) {
+            messageOKCancelWithSelector(
+                text, APPShell::getMainWindow(),
+                [confirmed = std::move(confirmed)](int returnCode, const QVariant&) {
+                    if (returnCode == APPShell::AlertDefaultReturn)
+                        confirmed();
+                },
+                QVariant());
+        },
+        [this](int result) { reportSaveResult(result); },
+        [this] { reloadCurrentBox(); },
+        [this] { _tableView->clearSelection(); },
+        [this] { checkReadAll(); },
+    };
+    m_compose = std::make_unique<SMSComposeFlow>(profile, std::move(host), m_context.center);
+    m_compose->connectControls({ _btnNew, _btnReply, _btnForward, _btnDelete, _btnResend, _menuNew, _menuReply,
+                                 _menuForward, _menuResend, _menuItemDelete, _tableView });
+    connect(_menuExport, &QAction::triggered, this, [this] { actionExport(); });
+}
+
+void SMSController::handleSmsSendReply(const QVariantMap& reply) { m_compose->handleSmsSendReply(reply); }
+void SMSController::handleSmsDeleteReply(const QVariantMap& reply) { m_compose->handleSmsDeleteReply(reply); }
+bool SMSController::isEditorOpen() const { return m_compose && m_compose->isEditorOpen(); }
+bool SMSController::sendRunning() const { return m_compose->sendRunning(); }
+bool SMSController::deleteRunning() const { return m_compose->deleteRunning(); }
+bool SMSController::requestInFlight() const { return m_compose->requestInFlight(); }
+SMSEditWindow* SMSController::editWindow() const { return m_compose->editWindow(); }
+void SMSController::actionNew() { m_compose->actionNew(); }
+void SMSController::actionReply() { m_compose->actionReply(); }
+void SMSController::actionForward() { m_compose->actionForward(); }
+void SMSController::actionDoubleClickList() { m_compose->actionDoubleClickList(); }
+void SMSController::actionPBSelect() { m_compose->actionPBSelect(); }
+void SMSController::actionSend() { m_compose->actionSend(); }
+void SMSController::actionSaveToDraft() { m_compose->actionSaveToDraft(); }
+void SMSController::actionWinEditNewMessageCancel() { m_compose->actionWinEditNewMessageCancel(); }
+void SMSController::actionResend() { m_compose->actionResend(); }
+void SMSController::actionDelete() { m_compose->actionDelete(); }
+void SMSController::deleteMessage(const QList<MessageItem>& records) { m_compose->deleteMessage(records); }
+void SMSController::editViewTextChanged() { m_compose->editViewTextChanged(); }
+void SMSController::recipientsEditViewChanged() { m_compose->recipientsEditViewChanged(); }
+std::optional<QStringList> SMSController::getNumbersFromTextFiled() const { return m_compose->getNumbersFromTextFiled(); }
+
+// ---- Export ----------------------------------------------------------------------------------------
+
+void SMSController::actionExport()
+{
+    m_exportPanel.open(APPShell::getMainWindow(), fillSelectItemArray());
 }
 
 } // namespace zelmora

@@ -6,9 +6,10 @@
 // menu opens. The pure parts are edition A's (src/Module/SMS: list conversion and box rebuild,
 // computer boxes in "LocalSMS.plist", send and delete runs, text counting, export).
 //
-// One class over three files: SMSController.cpp (page, start chain, boxes, table, sorting,
-// incoming messages), SMSController_Compose.cpp (editor, send, drafts, delete, export) and
-// SMSController_Settings.cpp (settings sheet).
+// One class over two files: SMSController.cpp (page, start chain, boxes, table, sorting,
+// incoming messages, export) and SMSController_Settings.cpp (settings sheet). The editor, send,
+// drafts and delete are the shared SMSComposeFlow with this edition's profile; the boxes are the
+// page's SMSListModel, which holds their records and shows one.
 //
 // Start chain (initModule): "MESSAGE_SMS_INIT" → validity ("MESSAGE_SMS_SET_VALID_PERIOD") and
 // "…GET_LIST" → "…GET_STORAGE_STATE" → "…GET_SC". A failed step is re-sent through a bounded retry
@@ -47,11 +48,10 @@ class QComboBox;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class SMSDeleteRun;
+class SMSComposeFlow;
 class SMSEditWindow;
 class SMSListModel;
 class SMSNewMessageSheet;
-class SMSSendRun;
 class SMSStorage;
 class CNSTextField;
 
@@ -88,8 +88,8 @@ public:
     // ---- Boxes and table ----
     // 0 "INBOX", 1 "OUTBOX", 2 "SENDBOX", 3 "DRAFTDBOX", every other id 4.
     static int getBoxTypeFromStringType(const QString& boxType);
-    // The view list of a box; null for 4 and every other value.
-    QList<MessageItem>* getViewArrayListByBoxType(int box);
+    // The records of a box (the table model's); null for 4 and every other value.
+    const QList<MessageItem>* getViewArrayListByBoxType(int box) const;
     const QList<MessageItem>& currentViewList() const;
     void selectBoxTab(int box);
     void actionTabSelect(QPushButton* sender);
@@ -116,7 +116,7 @@ public:
     QString getPBNamesByNumbers(const QStringList& numbers) const;
     QString getNumbersStringByMessageItem(const MessageItem& item) const;
 
-    // ---- Compose, send, drafts, delete, export (SMSController_Compose.cpp) ----
+    // ---- Compose, send, drafts, delete (the shared SMSComposeFlow), export ----
     void actionNew();
     void actionReply();
     void actionForward();
@@ -152,7 +152,7 @@ public:
     CNSTableView* tableView() const { return _tableView; }
     SMSStorage* storage() const { return _smsStorage.get(); }
     CNSProgressBar* progressBar() const { return _cnsProgressBar.get(); }
-    SMSEditWindow* editWindow() const { return _winEditNewMessage.get(); }
+    SMSEditWindow* editWindow() const;
     QDialog* settingSheet() const { return _winSMSSetting; }
     QFileDialog* exportDialog() const { return m_exportPanel.dialog(); }
     std::optional<BLSmsStorageState> storageState() const { return _smsStorageState; }
@@ -179,13 +179,13 @@ private:
     void chainFailed(BoundedRetry& retry, const QString& name);
     void rebuildBoxes(const QList<MessageItem>& modemRecords);
     void reloadCurrentBox();
+    void deselectAll();
     void tableViewSelectionDidChange();
     const QList<MessageItem>& fillSelectItemArray();
     void checkReadAll();
     QString dateText(const QDateTime& date) const;
     void alert(const QString& text, QWidget* window = nullptr) const;
     void reportSaveResult(int result);
-    void noteSaveResult(int result);
 
     // Reply handlers.
     void handleSmsInit(const QVariantMap& reply);
@@ -198,17 +198,7 @@ private:
     void handleSmsDeleteReply(const QVariantMap& reply);
     void handleReceiveSMS(const QVariantMap& reply);
 
-    // Compose (SMSController_Compose.cpp).
     void initCompose();
-    void resetCompose();
-    void showEditMessageByNumbers(const QString& recipients, const QString& content);
-    void closeWinEditMessage();
-    void saveEditorAsDraft(bool silent);
-    void showComposeProgress(const QString& titleKey, int maxValue, bool deleting);
-    void updatePacketLabel();
-    bool runRefused() const;
-    void handlePhoneBookSelected(const QVariantMap& userInfo);
-    void handleSmsSendNotification(const QVariantMap& userInfo);
 
     // Settings (SMSController_Settings.cpp).
     void buildSettingSheet();
@@ -251,11 +241,7 @@ private:
     QPixmap _imageMEUnread;
     QPixmap _imageMACRead;
 
-    // ---- Boxes ----
-    QList<MessageItem> _arrayViewInbox;
-    QList<MessageItem> _arrayViewOutbox;
-    QList<MessageItem> _arrayViewSendbox;
-    QList<MessageItem> _arrayViewDraftbox;
+    // ---- Boxes (their records are the model's) ----
     QList<MessageItem> _arraySelectItem;
     int _nCurrentBoxSelected = BoxInbox;
     std::unique_ptr<SMSStorage> _smsStorage;
@@ -276,15 +262,8 @@ private:
     // The contacts lookup: only when a host runs the contacts page ("PB_INIT_COMPLETE").
     std::shared_ptr<PhoneBookService> _phoneBookService;
 
-    // ---- Compose ----
-    std::shared_ptr<SMSEditWindow> _winEditNewMessage;
-    MessageItem _currentEditMessage;
-    int _nLastShowEditState = 0;
-    int _nRecipientsCount = 0;
-    int _nPacketCount = 1;
-    std::shared_ptr<SMSSendRun> m_sendRun;
-    std::shared_ptr<SMSDeleteRun> m_deleteRun;
-    int m_saveResult = 0;
+    // ---- Compose (after the store and progress sheet it refers to, so it goes first) ----
+    std::unique_ptr<SMSComposeFlow> m_compose;
     SMSExportPanel m_exportPanel;
 
     // ---- Settings sheet ----

@@ -18,7 +18,10 @@
 #include "Module/ModuleBase/ModuleNotificationNames.h"
 #include "Module/PB/PhoneBookNotificationNames.h"
 #include "Module/PB/PhoneBookService.h"
+#include "Module/SMS/SMSBoxTable.h"
 #include "Module/SMS/SMSBoxes.h"
+#include "Module/SMS/SMSComposeFlow.h"
+#include "Module/SMS/SMSEditWindow.h"
 #include "Module/SMS/SMSListModel.h"
 #include "Module/SMS/SMSNewMessageSheet.h"
 #include "Module/SMS/SMSStorage.h"
@@ -110,7 +113,7 @@ SMSController::SMSController(const ModuleContext& context, QString userDataFolde
       m_scRetry(context.scheduler, QStringLiteral("SMS service centre"))
 {
     buildPage();
-    m_model = new SMSListModel([this]() -> const QList<MessageItem>& { return currentViewList(); },
+    m_model = new SMSListModel(BoxArchive + 1,
                                [this](const MessageItem& item) { return getNumbersStringByMessageItem(item); },
                                [this](const MessageItem& item) { return dateText(item.getDateTime()); }, _tableView);
     _tableView->setModel(m_model);
@@ -118,9 +121,7 @@ SMSController::SMSController(const ModuleContext& context, QString userDataFolde
     m_context.center.addObserver(
         PhoneBookNotification::PHONEBOOK_UPDATE, [this](const QString&, const QVariantMap&, const void*) {
             // Names follow the contacts; the selection stays.
-            if (m_model->rowCount() > 0)
-                emit m_model->dataChanged(m_model->index(0, SMSListModel::ColumnFrom),
-                                          m_model->index(m_model->rowCount() - 1, SMSListModel::ColumnFrom));
+            m_model->refreshShown(SMSListModel::ColumnFrom);
         },
         this);
     m_context.center.addObserver(
@@ -308,9 +309,7 @@ void SMSController::handlePBInitComplete(const QVariantMap& userInfo)
         return;
     }
     _phoneBookService = service.value<std::shared_ptr<PhoneBookService>>();
-    if (m_model->rowCount() > 0)
-        emit m_model->dataChanged(m_model->index(0, SMSListModel::ColumnFrom),
-                                  m_model->index(m_model->rowCount() - 1, SMSListModel::ColumnFrom));
+    m_model->refreshShown(SMSListModel::ColumnFrom);
 }
 
 // ---- Lifecycle --------------------------------------------------------------------------------------
@@ -350,20 +349,15 @@ void SMSController::initLocalSMSByIMSI(const QString& imsi)
 
 void SMSController::reset()
 {
-    resetCompose();
+    m_compose->reset();
     stopRetries();
-    _arrayViewInbox.clear();
-    _arrayViewOutbox.clear();
-    _arrayViewSendbox.clear();
-    _arrayViewDraftbox.clear();
-    _arrayViewAchievebox.clear();
     _arraySelectItem.clear();
     resetSettings();
     if (_winNewSMS && _winNewSMS->isVisible())
         _winNewSMS->closeSheet();
     if (_cnsProgressBar && !_cnsProgressBar->isStoped())
         _cnsProgressBar->stop();
-    m_model->reload();
+    m_model->clearBoxes();
 
     _blInitComplete = false;
     _blDeleteUnreadSMS = false;
@@ -531,13 +525,8 @@ void SMSController::handleSmsGetList(const QVariantMap& reply)
 void SMSController::rebuildBoxes(const QList<MessageItem>& modemRecords)
 {
     const SMSBoxes boxes = SMSBoxes::rebuild(_smsStorage.get(), modemRecords);
-    _arrayViewInbox = boxes.inbox;
-    _arrayViewOutbox = boxes.outbox;
-    _arrayViewSendbox = boxes.sent;
-    _arrayViewDraftbox = boxes.drafts;
-    _arrayViewAchievebox = boxes.archive;
     _arraySelectItem.clear();
-    m_model->reload();
+    m_model->setBoxes({ boxes.inbox, boxes.outbox, boxes.sent, boxes.drafts, boxes.archive });
 }
 
 void SMSController::handleSmsGetStorageState(const QVariantMap& reply)
@@ -586,18 +575,10 @@ void SMSController::handleReceiveSMS(const QVariantMap& reply)
             showDeliveryReport(item, record);
             return;
         }
-        QList<MessageItem>* list = getViewArrayListByBoxType(getBoxTypeFromStringType(record.getBoxType()));
-        if (list) {
-            if (item.nPacketType == kSmsCoreLaterPart || item.nPacketType == kSmsCoreReplacement) {
-                const auto it = std::find_if(list->begin(), list->end(), [&](const MessageItem& shown) {
-                    return shown.getMessageRef() == record.getMessageRef();
-                });
-                if (it != list->end())
-                    *it = record;
-            } else {
-                list->prepend(record);
-            }
-        }
+        // One row inserted or changed: the rest of the box stays as drawn.
+        SMSBoxTable::placeArrival(*m_model, getBoxTypeFromStringType(record.getBoxType()), record,
+                                  item.nPacketType == kSmsCoreLaterPart || item.nPacketType == kSmsCoreReplacement,
+                                  false);
         if (item.nPacketType != kSmsCoreReplacement) {
             if (_smsStorageState) {
                 const bool sim = record.getStore() == SmsKeys::kStorageSim;
@@ -611,8 +592,7 @@ void SMSController::handleReceiveSMS(const QVariantMap& reply)
             checkUnreadSMSCount();
         }
     }
-    _tableView->clearSelection();
-    m_model->reload();
+    deselectAll();
 }
 
 void SMSController::showNewMessageSheet(const MessageItem& item)
@@ -665,45 +645,17 @@ QString SMSController::dateText(const QDateTime& date) const
 
 int SMSController::getBoxTypeFromStringType(const QString& boxType)
 {
-    if (boxType == SmsKeys::kBoxInbox)
-        return BoxInbox;
-    if (boxType == SmsKeys::kBoxOutbox)
-        return BoxOutbox;
-    if (boxType == SmsKeys::kBoxSent)
-        return BoxSent;
-    if (boxType == SmsKeys::kBoxDraft)
-        return BoxDraft;
-    return BoxNone;
-}
-
-QList<MessageItem>* SMSController::getViewArrayListByBoxType(int box)
-{
-    return const_cast<QList<MessageItem>*>(std::as_const(*this).getViewArrayListByBoxType(box));
+    return SMSBoxTable::boxOf(boxType, BoxNone);
 }
 
 const QList<MessageItem>* SMSController::getViewArrayListByBoxType(int box) const
 {
-    switch (box) {
-    case BoxInbox:
-        return &_arrayViewInbox;
-    case BoxOutbox:
-        return &_arrayViewOutbox;
-    case BoxSent:
-        return &_arrayViewSendbox;
-    case BoxDraft:
-        return &_arrayViewDraftbox;
-    case BoxArchive:
-        return &_arrayViewAchievebox;
-    default:
-        return nullptr;
-    }
+    return m_model->box(box);
 }
 
 const QList<MessageItem>& SMSController::currentViewList() const
 {
-    static const QList<MessageItem> kNone;
-    const QList<MessageItem>* list = getViewArrayListByBoxType(_nCurrentBoxSelected);
-    return list ? *list : kNone;
+    return m_model->shown();
 }
 
 void SMSController::selectBoxTab(int box)
@@ -719,7 +671,7 @@ void SMSController::selectBoxTab(int box)
     _btnResend->setEnabled(false);
     m_model->setUnreadColoured(box == BoxInbox);
     _tableView->clearSelection();
-    m_model->reload();
+    m_model->showBox(box);
 }
 
 void SMSController::actionTabSelect(QAbstractButton* sender)
@@ -750,28 +702,25 @@ void SMSController::actionBoxSelectChanged()
 
 void SMSController::reloadCurrentBox()
 {
-    _tableView->clearSelection();
-    m_model->reload();
+    deselectAll();
     updateMemoryIndication();
+}
+
+void SMSController::deselectAll()
+{
+    SMSBoxTable(_tableView, m_model).deselectAndRedraw();
+    // The toolbar and viewer follow even when nothing was selected.
+    tableViewSelectionDidChange();
 }
 
 QList<int> SMSController::selectedRows() const
 {
-    QList<int> rows;
-    for (const QModelIndex& index : _tableView->selectionModel()->selectedRows())
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    return SMSBoxTable(_tableView, m_model).selectedRows();
 }
 
 const QList<MessageItem>& SMSController::fillSelectItemArray()
 {
-    _arraySelectItem.clear();
-    const QList<MessageItem>& list = currentViewList();
-    for (int row : selectedRows()) {
-        if (row >= 0 && row < list.size())
-            _arraySelectItem.append(list.at(row));
-    }
+    _arraySelectItem = SMSBoxTable(_tableView, m_model).selectedRecords();
     return _arraySelectItem;
 }
 
@@ -801,7 +750,6 @@ void SMSController::tableViewSelectionDidChange()
     } else {
         _textViewSmsViewer->clear();
     }
-    composeSelectionChanged();
 }
 
 void SMSController::setCurrentToolBtnState(int selectedCount)
@@ -892,15 +840,9 @@ int SMSController::initRightClickMenu()
 
 QString SMSController::getMessageDetail(const MessageItem& item) const
 {
-    QStringList names;
-    for (const QString& number : item.getNumbers()) {
-        const QString name = findPhoneBookNameByNumber(number, false);
-        names.append(name.isEmpty() ? number : QStringLiteral("%1(%2)").arg(name, number));
-    }
     const QString label = smsCoreText(item.getBoxType() == SmsKeys::kBoxInbox ? "IDS_CONTACT_FROM" : "IDS_RECEIVER");
-    return QStringLiteral("%1:%2\r\n%3:%4\r\n%5%6")
-        .arg(label, names.join(u';'), smsCoreText("IDS_DATE_TIME"), dateText(item.getDateTime()),
-             QStringLiteral("-----------------------------\r\n"), item.getContent());
+    return SMSBoxTable::detail(item, label, smsCoreText("IDS_DATE_TIME"), dateText(item.getDateTime()),
+                               [this](const QString& number) { return findPhoneBookNameByNumber(number, false); });
 }
 
 // ---- Counters -------------------------------------------------------------------------------------
@@ -914,9 +856,7 @@ void SMSController::updateMemoryIndication()
 
 int SMSController::checkUnreadSMSCount()
 {
-    const int unread = static_cast<int>(std::count_if(_arrayViewInbox.cbegin(), _arrayViewInbox.cend(), [](const MessageItem& item) {
-        return item.getReadTag() == SmsKeys::kTagUnread;
-    }));
+    const int unread = SMSBoxTable::unreadCount(*m_model->box(BoxInbox));
     m_context.center.post(MN::SMS_UNREAD_COUNT_CHANGED, { { WM::VALUE_OBJECT, unread } }, this);
     return unread;
 }
@@ -941,11 +881,8 @@ QString SMSController::findDisplayNameByNumber(const QString& number, bool isQue
 
 QString SMSController::getPBNamesByNumbers(const QStringList& numbers, bool isQueryAllItem) const
 {
-    QStringList names;
-    names.reserve(numbers.size());
-    for (const QString& number : numbers)
-        names.append(findDisplayNameByNumber(number, isQueryAllItem));
-    return names.join(u';');
+    return SMSBoxTable::joinedNames(
+        numbers, [this, isQueryAllItem](const QString& number) { return findPhoneBookNameByNumber(number, isQueryAllItem); });
 }
 
 QString SMSController::getNumbersStringByMessageItem(const MessageItem& item) const
@@ -957,3 +894,113 @@ std::optional<MessageItem> SMSController::BLSmsListItemToMessageItem(Edition edi
 {
     return SMSBoxes::fromListItem(edition, item);
 }
+
+// ---- Compose: the shared flow with this page's texts ------------------------------------------------
+
+void SMSController::initCompose()
+{
+    const SMSComposeFlow::Profile profile {
+        edition(),
+        "IDS_EDIT_SMS",
+        "IDS_TO",
+        "IDS_CONTACTS",
+        "IDS_SAVE",
+        "IDS_SEND",
+        "IDS_CANCEL",
+        "IDS_INVALID_CONTACTS",
+        "IDS_SENDING",
+        "IDS_DELETING",
+        "IDS_SMS_DELETE_REQUEST",
+        "IDS_SMS_SEND_KO",
+        "IDS_SMS_DELETE_KO",
+        SMSRecipientField::ContactNumber::TelNumber,
+        className(),
+        true,
+        false,
+        true,
+        true,
+    };
+    SMSComposeFlow::Host host {
+        *m_model,
+        _smsStorage,
+        _cnsProgressBar,
+        [this] { return started(); },
+        [this] { return _nCurrentBoxSelected; },
+        [this] { return fillSelectItemArray(); },
+        [this](const QString& name, const QVariant& value) { return send(name, value); },
+        [this](const QStringList& numbers, bool ambiguityCheck) { return getPBNamesByNumbers(numbers, ambiguityCheck); },
+        [this]() -> SMSRecipientField::NumberByName {
+            const std::shared_ptr<PhoneBookService> service = _phoneBookService;
+            if (!service)
+                return {};
+            return [service](const QString& name) { return service->findFristRecordNumberByName(name); };
+        },
+        [this](QWidget* editor) {
+            if (_phoneBookService)
+                _phoneBookService->showSelectWindow(editor);
+        },
+        [this] { return mainWindow(); },
+        [](const QString& text, QWidget* window) {
+            if (APPShell* shell = g_APPShell())
+                shell->messageOK(text, window);
+        },
+        [this](const QString& text, std::function<void()> confirmed) {
+            if (APPShell* shell = g_APPShell())
+                shell->messageOKCancelWithSelector(
+                    text, mainWindow(),
+                    [confirmed = std::move(confirmed)](int returnCode, const QVariant&) {
+                        if (returnCode == APPShell::AlertDefaultReturn)
+                            confirmed();
+                    },
+                    QVariant());
+        },
+        [this](int result) { reportSaveResult(result); },
+        [this] { reloadCurrentBox(); },
+        [this] { _tableView->clearSelection(); },
+        [this] { checkUnreadSMSCount(); },
+    };
+    m_compose = std::make_unique<SMSComposeFlow>(profile, std::move(host), m_context.center);
+    m_compose->connectControls({ _btnNew, _btnReply, _btnForward, _btnDelete, _btnResend, _menuNew, _menuReply,
+                                 _menuForward, _menuResend, _menuItemDelete, _tableView });
+    registerReply(WorkMessage::SMS_SEND, &SMSController::handleSmsSendReply);
+    registerReply(WorkMessage::SMS_DELETE, &SMSController::handleSmsDeleteReply);
+}
+
+void SMSController::handleSmsSendReply(const QVariantMap& reply)
+{
+    m_compose->handleSmsSendReply(reply);
+}
+
+void SMSController::handleSmsDeleteReply(const QVariantMap& reply)
+{
+    m_compose->handleSmsDeleteReply(reply);
+}
+
+bool SMSController::isEditorOpen() const { return m_compose && m_compose->isEditorOpen(); }
+void SMSController::actionNew() { m_compose->actionNew(); }
+void SMSController::actionReply() { m_compose->actionReply(); }
+void SMSController::actionForward() { m_compose->actionForward(); }
+void SMSController::actionDoubleClickList() { m_compose->actionDoubleClickList(); }
+void SMSController::handleSmsSendNotification(const QVariantMap& userInfo) { m_compose->handleSmsSendNotification(userInfo); }
+void SMSController::showEditMessageByNumbers(const QString& recipients, const QString& content)
+{
+    m_compose->showEditMessageByNumbers(recipients, content);
+}
+void SMSController::actionPBSelect() { m_compose->actionPBSelect(); }
+void SMSController::handlePhoneBookSelected(const QVariantMap& userInfo) { m_compose->handlePhoneBookSelected(userInfo); }
+void SMSController::actionSend() { m_compose->actionSend(); }
+void SMSController::actionSaveToDraft() { m_compose->actionSaveToDraft(); }
+void SMSController::actionWinEditNewMessageCancel() { m_compose->actionWinEditNewMessageCancel(); }
+void SMSController::closeWinEditMessage() { m_compose->closeWinEditMessage(); }
+void SMSController::editViewTextChanged() { m_compose->editViewTextChanged(); }
+void SMSController::recipientsEditViewChanged() { m_compose->recipientsEditViewChanged(); }
+std::optional<QStringList> SMSController::getNumbersFromTextFiled() const { return m_compose->getNumbersFromTextFiled(); }
+void SMSController::actionResend() { m_compose->actionResend(); }
+void SMSController::actionDelete() { m_compose->actionDelete(); }
+void SMSController::deleteMessage(const QList<MessageItem>& records) { m_compose->deleteMessage(records); }
+void SMSController::applicationWillSleep() { m_compose->applicationWillSleep(); }
+SMSEditWindow* SMSController::editWindow() const { return m_compose->editWindow(); }
+bool SMSController::sendRunning() const { return m_compose->sendRunning(); }
+bool SMSController::deleteRunning() const { return m_compose->deleteRunning(); }
+int SMSController::recipientsCount() const { return m_compose->recipientsCount(); }
+int SMSController::packetCount() const { return m_compose->packetCount(); }

@@ -4,16 +4,17 @@
 // sent, drafts, archive) shown one at a time in a table with a viewer below, the storage counters,
 // the toolbar and context menu, messages that arrive while it runs, and the SMS settings page.
 //
-// One class over three files: SMSController.cpp (page, start chain, boxes, table, incoming
-// messages), SMSController_Compose.cpp (editor, send, drafts, delete) and
-// SMSController_Settings.cpp (settings page, archive, export, save as contact).
+// One class over two files: SMSController.cpp (page, start chain, boxes, table, incoming
+// messages) and SMSController_Settings.cpp (settings page, archive, export, save as contact). The
+// editor, send, drafts and delete are the shared SMSComposeFlow the page owns; the boxes are the
+// page's SMSListModel, which holds their records and shows one.
 //
 // Start-up (initModule, sent once the contacts have loaded): open the computer boxes, send the
 // status-report flag and the validity, then "MESSAGE_SMS_INIT" → "…GET_LIST" → "…GET_STORAGE_STATE"
 // → "…GET_SC". A failed step is re-sent through a bounded retry (1 s apart, at most 10). The list
 // reply rebuilds the boxes: inbox = the reply's; outbox and sent = the store's records followed by
-// the reply's; drafts and archive = the store's. View lists and store share their records
-// (MessageItem handles), so changing a record in a view changes what the store writes next.
+// the reply's; drafts and archive = the store's. Boxes and store share their records (MessageItem
+// handles), so changing a record in a box changes what the store writes next.
 //
 // Main thread only; timers on the module's scheduler; reset cancels them and drops the channel.
 
@@ -51,6 +52,8 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+class SMSComposeFlow;
+class SMSEditWindow;
 class SMSListModel;
 class SMSNewMessageSheet;
 class SMSStorage;
@@ -95,8 +98,7 @@ public:
     // ---- Boxes and table ----
     // 0 "INBOX", 1 "OUTBOX", 2 "SENDBOX", 3 "DRAFTDBOX", every other id 5.
     static int getBoxTypeFromStringType(const QString& boxType);
-    // The view list of a box index; null above 4 (and below 0).
-    QList<MessageItem>* getViewArrayListByBoxType(int box);
+    // The records of a box index (the table model's); null above 4 (and below 0).
     const QList<MessageItem>* getViewArrayListByBoxType(int box) const;
     // The list on show (never null).
     const QList<MessageItem>& currentViewList() const;
@@ -163,14 +165,7 @@ public:
     bool settingEnabled() const { return m_settingEnabled; }
     bool pendingRetry() const;
 
-    // ---- compose: SMSController_Compose.cpp ----
-    // Builds the editor, wires its buttons and the toolbar/menu actions, registers its replies
-    // and observers. Called once at the end of the page set-up.
-    void initCompose();
-    // Ends a send run, closes the editor, clears the compose state. Called first in reset().
-    void resetCompose();
-    // The selection or the box changed (after the toolbar was set).
-    void composeSelectionChanged();
+    // ---- compose: the page's SMSComposeFlow ----
     // The editor sheet is open (the context menu stays shut then).
     bool isEditorOpen() const;
 
@@ -208,11 +203,12 @@ public:
     void applicationWillSleep();
 
     // For tests and the screenshot.
-    class SMSEditWindow* editWindow() const;
+    SMSEditWindow* editWindow() const;
+    SMSComposeFlow& compose() const { return *m_compose; }
     bool sendRunning() const;
     bool deleteRunning() const;
-    int recipientsCount() const { return _nRecipientsCount; }
-    int packetCount() const { return _nPacketCount; }
+    int recipientsCount() const;
+    int packetCount() const;
     // ---- end compose ----
 
     // ---- settings: SMSController_Settings.cpp ----
@@ -282,6 +278,8 @@ private:
     // The next step afresh: a pending retry of it is dropped.
     void chainSend(BoundedRetry& retry, const QString& name);
     void rebuildBoxes(const QList<MessageItem>& modemRecords);
+    // Deselects every row and redraws the box on show; toolbar and viewer follow.
+    void deselectAll();
 
     // Incoming.
     void showNewMessageSheet(const MessageItem& item);
@@ -331,12 +329,7 @@ private:
     QPixmap _imageMACRead;
     QPixmap _imageMACUnRead;
 
-    // ---- Boxes ----
-    QList<MessageItem> _arrayViewInbox;
-    QList<MessageItem> _arrayViewOutbox;
-    QList<MessageItem> _arrayViewSendbox;
-    QList<MessageItem> _arrayViewDraftbox;
-    QList<MessageItem> _arrayViewAchievebox;
+    // ---- Boxes (their records are the model's) ----
     int _nCurrentBoxSelected = BoxInbox;
     QList<MessageItem> _arraySelectItem;
     std::unique_ptr<SMSStorage> _smsStorage;
@@ -370,26 +363,12 @@ private:
     bool m_settingEnabled = false;
     std::unique_ptr<ImageTabItemAgent> _imageTabItemAgent;
 
-    // ---- compose: SMSController_Compose.cpp ----
+    // ---- compose ----
+    void initCompose();
     void handleSmsSendReply(const QVariantMap& reply);
     void handleSmsDeleteReply(const QVariantMap& reply);
-    // Save as Save does; silent (sleep, reset): no alert, unparsable recipients kept as typed,
-    // an empty editor saves nothing.
-    void saveEditorAsDraft(bool silent);
-    // The progress sheet for a run; its Cancel ends the run after the reply in flight.
-    void showComposeProgress(const QString& titleKey, int maxValue, bool deleting);
-    void composeAlertOnEditor(const QString& key);
-    // The view list holding the record (any box), or null.
-    void noteComposeSaveResult(int result);
-    std::shared_ptr<class SMSEditWindow> _winEditNewMessage;
-    MessageItem _currentEditMessage;
-    int _nLastShowEditState = 0;
-    int _nRecipientsCount = 0;
-    int _nPacketCount = 1;
-    std::shared_ptr<class SMSSendRun> m_sendRun;
-    std::shared_ptr<class SMSDeleteRun> m_deleteRun;
-    // The first failed write of the run or action in progress (0: none).
-    int m_composeSaveResult = 0;
+    // After the store and progress sheet it refers to, so it goes first.
+    std::unique_ptr<SMSComposeFlow> m_compose;
     // ---- end compose ----
 
     // ---- settings: SMSController_Settings.cpp ----
