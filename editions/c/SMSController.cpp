@@ -71,13 +71,10 @@ QAction* zSms_menuItem(QMenu* menu, const char* name)
 } // namespace
 
 SMSController::SMSController(const ModuleContext& context, std::function<void()> retryExhausted)
-    : m_context(context),
+    : SMSBoxPage(context.scheduler, { WM::SMS_INIT, WM::SMS_GET_LIST, WM::SMS_GET_STORAGE_STATE, WM::SMS_GET_SC }),
+      m_context(context),
       m_retryExhausted(std::move(retryExhausted)),
       m_channel(context, this, className()),
-      m_initRetry(context.scheduler, WM::SMS_INIT),
-      m_listRetry(context.scheduler, WM::SMS_GET_LIST),
-      m_storageRetry(context.scheduler, WM::SMS_GET_STORAGE_STATE),
-      m_scRetry(context.scheduler, WM::SMS_GET_SC),
       m_exportPanel([this](const MessageItem& item) { return getMessageDetail(item); },
                     [this](const QString& path, const QString& error) {
                         CNSLOG(CNSLog::Error, "export to %s failed: %s", qPrintable(path), qPrintable(error));
@@ -304,19 +301,6 @@ void SMSController::reset()
     _smsStorage.reset();
 }
 
-void SMSController::stopRetries()
-{
-    m_initRetry.reset();
-    m_listRetry.reset();
-    m_storageRetry.reset();
-    m_scRetry.reset();
-}
-
-bool SMSController::pendingRetry() const
-{
-    return m_initRetry.pending() || m_listRetry.pending() || m_storageRetry.pending() || m_scRetry.pending();
-}
-
 void SMSController::chainFailed(BoundedRetry& retry, const QString& name)
 {
     retry.failed([this, name] { m_channel.send(name); },
@@ -487,16 +471,6 @@ int SMSController::getBoxTypeFromStringType(const QString& boxType)
     return SMSBoxTable::boxOf(boxType, BoxNone);
 }
 
-const QList<MessageItem>* SMSController::getViewArrayListByBoxType(int box) const
-{
-    return m_model->box(box);
-}
-
-const QList<MessageItem>& SMSController::currentViewList() const
-{
-    return m_model->shown();
-}
-
 void SMSController::selectBoxTab(int box)
 {
     if (box < 0 || box >= BoxNone) {
@@ -538,23 +512,6 @@ void SMSController::reloadCurrentBox()
     deselectAll();
 }
 
-void SMSController::deselectAll()
-{
-    SMSBoxTable(_tableView, m_model).deselectAndRedraw();
-    // The toolbar and viewer follow even when nothing was selected.
-    tableViewSelectionDidChange();
-}
-
-QList<int> SMSController::selectedRows() const
-{
-    return SMSBoxTable(_tableView, m_model).selectedRows();
-}
-
-const QList<MessageItem>& SMSController::fillSelectItemArray()
-{
-    _arraySelectItem = SMSBoxTable(_tableView, m_model).selectedRecords();
-    return _arraySelectItem;
-}
 
 void SMSController::tableViewSelectionDidChange()
 {
@@ -585,51 +542,22 @@ void SMSController::checkReadAll()
 
 void SMSController::setCurrentToolBtnState(int selectedCount)
 {
-    if (selectedCount <= 0) {
-        for (QPushButton* button : { _btnReply, _btnForward, _btnDelete, _btnResend })
-            button->setEnabled(false);
-        return;
-    }
-    switch (_nCurrentBoxSelected) {
-    case BoxInbox:
-        _btnReply->setEnabled(true);
-        _btnForward->setEnabled(true);
-        _btnDelete->setEnabled(true);
-        break;
-    case BoxOutbox:
-        _btnReply->setEnabled(false);
-        _btnForward->setEnabled(true);
-        _btnDelete->setEnabled(true);
-        _btnResend->setEnabled(true);
-        _btnResend->setVisible(true);
-        break;
-    case BoxSent:
-        _btnReply->setEnabled(false);
-        _btnForward->setEnabled(true);
-        _btnDelete->setEnabled(true);
-        break;
-    case BoxDraft:
-        _btnReply->setEnabled(false);
-        _btnForward->setEnabled(false);
-        _btnDelete->setEnabled(true);
-        break;
-    default:
-        break;
-    }
-    if (selectedCount >= 2) {
-        _btnForward->setEnabled(false);
-        _btnReply->setEnabled(false);
-    }
+    // By box: inbox, outbox, sent, drafts.
+    static constexpr ToolbarRule kRules[] = {
+        { true, true, Resend::Keep }, { false, true, Resend::Show }, { false, true, Resend::Keep },
+        { false, false, Resend::Keep },
+    };
+    const int box = _nCurrentBoxSelected;
+    applyToolbarRule(selectedCount, box >= 0 && box < BoxNone ? &kRules[box] : nullptr);
 }
 
 int SMSController::initRightClickMenu()
 {
-    const bool progressRunning = _cnsProgressBar && !_cnsProgressBar->isStoped();
-    if (progressRunning || !_btnNew->isEnabled() || isEditorOpen())
+    const std::optional<int> selected = openMenu();
+    if (!selected)
         return 1;
-    const int count = static_cast<int>(selectedRows().size());
+    const int count = *selected;
     const int box = _nCurrentBoxSelected;
-    _menuNew->setEnabled(true);
     if (count == 0) {
         for (QAction* item : { _menuReply, _menuForward, _menuResend, _menuItemDelete, _menuExport })
             item->setEnabled(false);
@@ -756,69 +684,30 @@ void SMSController::initCompose()
         false,
         false,
     };
-    SMSComposeFlow::Host host {
-        *m_model,
-        _smsStorage,
-        _cnsProgressBar,
-        [this] { return started(); },
-        [this] { return _nCurrentBoxSelected; },
-        [this] { return fillSelectItemArray(); },
-        [this](const QString& name, const QVariant& value) { return m_channel.send(name, value) ? 0 : 32; },
-        [this](const QStringList& numbers, bool) { return getPBNamesByNumbers(numbers); },
-        [this]() -> SMSRecipientField::NumberByName {
-            const std::shared_ptr<PhoneBookService> service = _phoneBookService;
-            if (!service)
-                return {};
-            return [service](const QString& name) { return service->findFristRecordNumberByName(name); };
-        },
-        [this](QWidget* editor) {
-            // Without a contacts service the button does nothing.
-            if (_phoneBookService)
-                _phoneBookService->showSelectWindow(editor, {});
-        },
-        [] { return APPShell::getMainWindow(); },
-        [this](const QString& text, QWidget* window) { alert(text, window); },
-        [](const QString& text, std::function<void()> confirmed) {
-            messageOKCancelWithSelector(
-                text, APPShell::getMainWindow(),
-                [confirmed = std::move(confirmed)](int returnCode, const QVariant&) {
-                    if (returnCode == APPShell::AlertDefaultReturn)
-                        confirmed();
-                },
-                QVariant());
-        },
-        [this](int result) { reportSaveResult(result); },
-        [this] { reloadCurrentBox(); },
-        [this] { _tableView->clearSelection(); },
-        [this] { checkReadAll(); },
+    SMSComposeFlow::Host host = composeHost();
+    host.send = [this](const QString& name, const QVariant& value) { return m_channel.send(name, value) ? 0 : 32; };
+    host.names = [this](const QStringList& numbers, bool) { return getPBNamesByNumbers(numbers); };
+    host.numberByName = [this] { return SMSComposeFlow::contactNumbers(_phoneBookService); };
+    // Without a contacts service the button does nothing.
+    host.showPicker = [this](QWidget* editor) {
+        if (_phoneBookService)
+            _phoneBookService->showSelectWindow(editor, {});
     };
-    m_compose = std::make_unique<SMSComposeFlow>(profile, std::move(host), m_context.center);
-    m_compose->connectControls({ _btnNew, _btnReply, _btnForward, _btnDelete, _btnResend, _menuNew, _menuReply,
-                                 _menuForward, _menuResend, _menuItemDelete, _tableView });
+    host.mainWindow = [] { return APPShell::getMainWindow(); };
+    host.alert = [this](const QString& text, QWidget* window) { alert(text, window); };
+    host.confirm = [](const QString& text, std::function<void()> confirmed) {
+        messageOKCancelWithSelector(
+            text, APPShell::getMainWindow(),
+            [confirmed = std::move(confirmed)](int returnCode, const QVariant&) {
+                if (returnCode == APPShell::AlertDefaultReturn)
+                    confirmed();
+            },
+            QVariant());
+    };
+    host.unreadDeleted = [this] { checkReadAll(); };
+    startCompose(profile, std::move(host), m_context.center);
     connect(_menuExport, &QAction::triggered, this, [this] { actionExport(); });
 }
-
-void SMSController::handleSmsSendReply(const QVariantMap& reply) { m_compose->handleSmsSendReply(reply); }
-void SMSController::handleSmsDeleteReply(const QVariantMap& reply) { m_compose->handleSmsDeleteReply(reply); }
-bool SMSController::isEditorOpen() const { return m_compose && m_compose->isEditorOpen(); }
-bool SMSController::sendRunning() const { return m_compose->sendRunning(); }
-bool SMSController::deleteRunning() const { return m_compose->deleteRunning(); }
-bool SMSController::requestInFlight() const { return m_compose->requestInFlight(); }
-SMSEditWindow* SMSController::editWindow() const { return m_compose->editWindow(); }
-void SMSController::actionNew() { m_compose->actionNew(); }
-void SMSController::actionReply() { m_compose->actionReply(); }
-void SMSController::actionForward() { m_compose->actionForward(); }
-void SMSController::actionDoubleClickList() { m_compose->actionDoubleClickList(); }
-void SMSController::actionPBSelect() { m_compose->actionPBSelect(); }
-void SMSController::actionSend() { m_compose->actionSend(); }
-void SMSController::actionSaveToDraft() { m_compose->actionSaveToDraft(); }
-void SMSController::actionWinEditNewMessageCancel() { m_compose->actionWinEditNewMessageCancel(); }
-void SMSController::actionResend() { m_compose->actionResend(); }
-void SMSController::actionDelete() { m_compose->actionDelete(); }
-void SMSController::deleteMessage(const QList<MessageItem>& records) { m_compose->deleteMessage(records); }
-void SMSController::editViewTextChanged() { m_compose->editViewTextChanged(); }
-void SMSController::recipientsEditViewChanged() { m_compose->recipientsEditViewChanged(); }
-std::optional<QStringList> SMSController::getNumbersFromTextFiled() const { return m_compose->getNumbersFromTextFiled(); }
 
 // ---- Export ----------------------------------------------------------------------------------------
 

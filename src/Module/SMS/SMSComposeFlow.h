@@ -79,30 +79,30 @@ public:
         SMSListModel& model;
         const std::unique_ptr<SMSStorage>& storage;
         const std::unique_ptr<CNSProgressBar>& progress;
-        std::function<bool()> started;
-        std::function<int()> currentBox;
+        std::function<bool()> started {};
+        std::function<int()> currentBox {};
         // The records of the selected rows, in row order.
-        std::function<QList<MessageItem>()> selectedRecords;
+        std::function<QList<MessageItem>()> selectedRecords {};
         // Sends a work message with value as its "VALUE_OBJECT"; 0 when it went out.
-        std::function<int(const QString& name, const QVariant& value)> send;
+        std::function<int(const QString& name, const QVariant& value)> send {};
         // Display names of numbers joined by ";" (ambiguityCheck: the picker's naming).
-        std::function<QString(const QStringList& numbers, bool ambiguityCheck)> names;
+        std::function<QString(const QStringList& numbers, bool ambiguityCheck)> names {};
         // A contact's first number by name; an empty function while no contacts are known.
-        std::function<SMSRecipientField::NumberByName()> numberByName;
+        std::function<SMSRecipientField::NumberByName()> numberByName {};
         // Opens the contact picker over the editor; nothing without contacts.
-        std::function<void(QWidget* editor)> showPicker;
-        std::function<QWidget*()> mainWindow;
+        std::function<void(QWidget* editor)> showPicker {};
+        std::function<QWidget*()> mainWindow {};
         // An alert with the text as it is, on window.
-        std::function<void(const QString& text, QWidget* window)> alert;
+        std::function<void(const QString& text, QWidget* window)> alert {};
         // OK/Cancel on the main window; confirmed runs on OK.
-        std::function<void(const QString& text, std::function<void()> confirmed)> confirm;
+        std::function<void(const QString& text, std::function<void()> confirmed)> confirm {};
         // One save-failed alert when result != 0.
-        std::function<void(int result)> reportSaveResult;
+        std::function<void(int result)> reportSaveResult {};
         // Deselects, redraws the box on show and updates the toolbar.
-        std::function<void()> reloadCurrentBox;
-        std::function<void()> clearSelection;
+        std::function<void()> reloadCurrentBox {};
+        std::function<void()> clearSelection {};
         // An unread message was deleted.
-        std::function<void()> unreadDeleted;
+        std::function<void()> unreadDeleted {};
     };
 
     // The page's toolbar and menu items that open the flow's actions (any may be null).
@@ -119,6 +119,15 @@ public:
         QAction* menuDelete;
         QAbstractItemView* table;
     };
+
+    // Host::numberByName over a page's contacts service (none: no lookup).
+    template <class Service>
+    static SMSRecipientField::NumberByName contactNumbers(std::shared_ptr<Service> service)
+    {
+        if (!service)
+            return {};
+        return [service](const QString& name) { return service->findFristRecordNumberByName(name); };
+    }
 
     SMSComposeFlow(Profile profile, Host host, NotificationCenter& center);
     ~SMSComposeFlow() override;

@@ -105,12 +105,10 @@ QString smsCoreText(const char* key)
 } // namespace
 
 SMSController::SMSController(const ModuleContext& context, QString userDataFolder)
-    : m_context(context),
-      m_userDataFolder(std::move(userDataFolder)),
-      m_initRetry(context.scheduler, QStringLiteral("SMS init")),
-      m_listRetry(context.scheduler, QStringLiteral("SMS list")),
-      m_storageRetry(context.scheduler, QStringLiteral("SMS storage state")),
-      m_scRetry(context.scheduler, QStringLiteral("SMS service centre"))
+    : SMSBoxPage(context.scheduler, { QStringLiteral("SMS init"), QStringLiteral("SMS list"),
+                                      QStringLiteral("SMS storage state"), QStringLiteral("SMS service centre") }),
+      m_context(context),
+      m_userDataFolder(std::move(userDataFolder))
 {
     buildPage();
     m_model = new SMSListModel(BoxArchive + 1,
@@ -389,19 +387,6 @@ void SMSController::applyReplyRegistrations()
         _workNotification->regeditNotifyMember(name, this, handler);
 }
 
-void SMSController::stopRetries()
-{
-    m_initRetry.reset();
-    m_listRetry.reset();
-    m_storageRetry.reset();
-    m_scRetry.reset();
-}
-
-bool SMSController::pendingRetry() const
-{
-    return m_initRetry.pending() || m_listRetry.pending() || m_storageRetry.pending() || m_scRetry.pending();
-}
-
 void SMSController::dropChannel()
 {
     stopRetries();
@@ -648,16 +633,6 @@ int SMSController::getBoxTypeFromStringType(const QString& boxType)
     return SMSBoxTable::boxOf(boxType, BoxNone);
 }
 
-const QList<MessageItem>* SMSController::getViewArrayListByBoxType(int box) const
-{
-    return m_model->box(box);
-}
-
-const QList<MessageItem>& SMSController::currentViewList() const
-{
-    return m_model->shown();
-}
-
 void SMSController::selectBoxTab(int box)
 {
     if (box < 0 || box > BoxArchive) {
@@ -706,23 +681,6 @@ void SMSController::reloadCurrentBox()
     updateMemoryIndication();
 }
 
-void SMSController::deselectAll()
-{
-    SMSBoxTable(_tableView, m_model).deselectAndRedraw();
-    // The toolbar and viewer follow even when nothing was selected.
-    tableViewSelectionDidChange();
-}
-
-QList<int> SMSController::selectedRows() const
-{
-    return SMSBoxTable(_tableView, m_model).selectedRows();
-}
-
-const QList<MessageItem>& SMSController::fillSelectItemArray()
-{
-    _arraySelectItem = SMSBoxTable(_tableView, m_model).selectedRecords();
-    return _arraySelectItem;
-}
 
 void SMSController::tableViewSelectionDidChange()
 {
@@ -754,49 +712,13 @@ void SMSController::tableViewSelectionDidChange()
 
 void SMSController::setCurrentToolBtnState(int selectedCount)
 {
-    if (selectedCount <= 0) {
-        _btnReply->setEnabled(false);
-        _btnForward->setEnabled(false);
-        _btnDelete->setEnabled(false);
-        _btnResend->setEnabled(false);
-        return;
-    }
-    switch (_nCurrentBoxSelected) {
-    case BoxInbox:
-    case BoxArchive:
-        _btnReply->setEnabled(true);
-        _btnForward->setEnabled(true);
-        _btnDelete->setEnabled(true);
-        _btnResend->setEnabled(false);
-        _btnResend->setVisible(false);
-        break;
-    case BoxOutbox:
-        _btnReply->setEnabled(false);
-        _btnForward->setEnabled(true);
-        _btnDelete->setEnabled(true);
-        _btnResend->setEnabled(true);
-        _btnResend->setVisible(true);
-        break;
-    case BoxSent:
-        _btnReply->setEnabled(false);
-        _btnForward->setEnabled(true);
-        _btnDelete->setEnabled(true);
-        _btnResend->setEnabled(false);
-        break;
-    case BoxDraft:
-        _btnReply->setEnabled(false);
-        _btnForward->setEnabled(true);
-        _btnDelete->setEnabled(true);
-        _btnResend->setEnabled(false);
-        _btnResend->setVisible(false);
-        break;
-    default:
-        break;
-    }
-    if (selectedCount >= 2) {
-        _btnForward->setEnabled(false);
-        _btnReply->setEnabled(false);
-    }
+    // By box: inbox, outbox, sent, drafts, archive.
+    static constexpr ToolbarRule kRules[] = {
+        { true, true, Resend::Hide }, { false, true, Resend::Show }, { false, true, Resend::Off },
+        { false, true, Resend::Hide }, { true, true, Resend::Hide },
+    };
+    const int box = _nCurrentBoxSelected;
+    applyToolbarRule(selectedCount, box >= 0 && box <= BoxArchive ? &kRules[box] : nullptr);
 }
 
 void SMSController::enableSMSUI(bool flag)
@@ -810,12 +732,11 @@ void SMSController::enableSMSUI(bool flag)
 
 int SMSController::initRightClickMenu()
 {
-    const bool progressRunning = _cnsProgressBar && !_cnsProgressBar->isStoped();
-    if (progressRunning || !_btnNew->isEnabled() || isEditorOpen())
+    const std::optional<int> selected = openMenu();
+    if (!selected)
         return 1;
-    const int count = static_cast<int>(selectedRows().size());
+    const int count = *selected;
     const int box = _nCurrentBoxSelected;
-    _menuNew->setEnabled(true);
     _menuAchieve->setVisible(box != BoxArchive);
     if (count == 0) {
         for (QAction* item : { _menuReply, _menuForward, _menuResend, _menuItemDelete, _menuExport, _menuSaveContact })
@@ -920,87 +841,42 @@ void SMSController::initCompose()
         true,
         true,
     };
-    SMSComposeFlow::Host host {
-        *m_model,
-        _smsStorage,
-        _cnsProgressBar,
-        [this] { return started(); },
-        [this] { return _nCurrentBoxSelected; },
-        [this] { return fillSelectItemArray(); },
-        [this](const QString& name, const QVariant& value) { return send(name, value); },
-        [this](const QStringList& numbers, bool ambiguityCheck) { return getPBNamesByNumbers(numbers, ambiguityCheck); },
-        [this]() -> SMSRecipientField::NumberByName {
-            const std::shared_ptr<PhoneBookService> service = _phoneBookService;
-            if (!service)
-                return {};
-            return [service](const QString& name) { return service->findFristRecordNumberByName(name); };
-        },
-        [this](QWidget* editor) {
-            if (_phoneBookService)
-                _phoneBookService->showSelectWindow(editor);
-        },
-        [this] { return mainWindow(); },
-        [](const QString& text, QWidget* window) {
-            if (APPShell* shell = g_APPShell())
-                shell->messageOK(text, window);
-        },
-        [this](const QString& text, std::function<void()> confirmed) {
-            if (APPShell* shell = g_APPShell())
-                shell->messageOKCancelWithSelector(
-                    text, mainWindow(),
-                    [confirmed = std::move(confirmed)](int returnCode, const QVariant&) {
-                        if (returnCode == APPShell::AlertDefaultReturn)
-                            confirmed();
-                    },
-                    QVariant());
-        },
-        [this](int result) { reportSaveResult(result); },
-        [this] { reloadCurrentBox(); },
-        [this] { _tableView->clearSelection(); },
-        [this] { checkUnreadSMSCount(); },
+    SMSComposeFlow::Host host = composeHost();
+    host.send = [this](const QString& name, const QVariant& value) { return send(name, value); };
+    host.names = [this](const QStringList& numbers, bool ambiguityCheck) {
+        return getPBNamesByNumbers(numbers, ambiguityCheck);
     };
-    m_compose = std::make_unique<SMSComposeFlow>(profile, std::move(host), m_context.center);
-    m_compose->connectControls({ _btnNew, _btnReply, _btnForward, _btnDelete, _btnResend, _menuNew, _menuReply,
-                                 _menuForward, _menuResend, _menuItemDelete, _tableView });
+    host.numberByName = [this] { return SMSComposeFlow::contactNumbers(_phoneBookService); };
+    host.showPicker = [this](QWidget* editor) {
+        if (_phoneBookService)
+            _phoneBookService->showSelectWindow(editor);
+    };
+    host.mainWindow = [this] { return mainWindow(); };
+    host.alert = [](const QString& text, QWidget* window) {
+        if (APPShell* shell = g_APPShell())
+            shell->messageOK(text, window);
+    };
+    host.confirm = [this](const QString& text, std::function<void()> confirmed) {
+        if (APPShell* shell = g_APPShell())
+            shell->messageOKCancelWithSelector(
+                text, mainWindow(),
+                [confirmed = std::move(confirmed)](int returnCode, const QVariant&) {
+                    if (returnCode == APPShell::AlertDefaultReturn)
+                        confirmed();
+                },
+                QVariant());
+    };
+    host.unreadDeleted = [this] { checkUnreadSMSCount(); };
+    startCompose(profile, std::move(host), m_context.center);
     registerReply(WorkMessage::SMS_SEND, &SMSController::handleSmsSendReply);
     registerReply(WorkMessage::SMS_DELETE, &SMSController::handleSmsDeleteReply);
 }
 
-void SMSController::handleSmsSendReply(const QVariantMap& reply)
-{
-    m_compose->handleSmsSendReply(reply);
-}
-
-void SMSController::handleSmsDeleteReply(const QVariantMap& reply)
-{
-    m_compose->handleSmsDeleteReply(reply);
-}
-
-bool SMSController::isEditorOpen() const { return m_compose && m_compose->isEditorOpen(); }
-void SMSController::actionNew() { m_compose->actionNew(); }
-void SMSController::actionReply() { m_compose->actionReply(); }
-void SMSController::actionForward() { m_compose->actionForward(); }
-void SMSController::actionDoubleClickList() { m_compose->actionDoubleClickList(); }
 void SMSController::handleSmsSendNotification(const QVariantMap& userInfo) { m_compose->handleSmsSendNotification(userInfo); }
 void SMSController::showEditMessageByNumbers(const QString& recipients, const QString& content)
 {
     m_compose->showEditMessageByNumbers(recipients, content);
 }
-void SMSController::actionPBSelect() { m_compose->actionPBSelect(); }
 void SMSController::handlePhoneBookSelected(const QVariantMap& userInfo) { m_compose->handlePhoneBookSelected(userInfo); }
-void SMSController::actionSend() { m_compose->actionSend(); }
-void SMSController::actionSaveToDraft() { m_compose->actionSaveToDraft(); }
-void SMSController::actionWinEditNewMessageCancel() { m_compose->actionWinEditNewMessageCancel(); }
 void SMSController::closeWinEditMessage() { m_compose->closeWinEditMessage(); }
-void SMSController::editViewTextChanged() { m_compose->editViewTextChanged(); }
-void SMSController::recipientsEditViewChanged() { m_compose->recipientsEditViewChanged(); }
-std::optional<QStringList> SMSController::getNumbersFromTextFiled() const { return m_compose->getNumbersFromTextFiled(); }
-void SMSController::actionResend() { m_compose->actionResend(); }
-void SMSController::actionDelete() { m_compose->actionDelete(); }
-void SMSController::deleteMessage(const QList<MessageItem>& records) { m_compose->deleteMessage(records); }
 void SMSController::applicationWillSleep() { m_compose->applicationWillSleep(); }
-SMSEditWindow* SMSController::editWindow() const { return m_compose->editWindow(); }
-bool SMSController::sendRunning() const { return m_compose->sendRunning(); }
-bool SMSController::deleteRunning() const { return m_compose->deleteRunning(); }
-int SMSController::recipientsCount() const { return m_compose->recipientsCount(); }
-int SMSController::packetCount() const { return m_compose->packetCount(); }

@@ -24,6 +24,7 @@
 #include "Module/ModuleBase/ModuleContext.h"
 #include "Module/ModuleBase/ModuleContract.h"
 #include "Module/SMS/MessageItem.h"
+#include "Module/SMS/SMSBoxPage.h"
 #include "Platform/NotificationCenter.h"
 
 #include <QList>
@@ -61,7 +62,7 @@ class SelectList;
 class SettingItemAgent;
 class WorkNotification;
 
-class SMSController : public QObject,
+class SMSController : public SMSBoxPage,
                       public ModuleInitializable,
                       public ModuleResettable,
                       public ModuleViewOwner,
@@ -98,15 +99,12 @@ public:
     // ---- Boxes and table ----
     // 0 "INBOX", 1 "OUTBOX", 2 "SENDBOX", 3 "DRAFTDBOX", every other id 5.
     static int getBoxTypeFromStringType(const QString& boxType);
-    // The records of a box index (the table model's); null above 4 (and below 0).
-    const QList<MessageItem>* getViewArrayListByBoxType(int box) const;
-    // The list on show (never null).
-    const QList<MessageItem>& currentViewList() const;
+    // SMSBoxPage: getViewArrayListByBoxType (null above 4), currentViewList, selectedRows.
     void selectBoxTab(int box);
     void actionTabSelect(QAbstractButton* sender);
     void actionButtonStateChanged();
     void actionBoxSelectChanged();
-    void tableViewSelectionDidChange();
+    void tableViewSelectionDidChange() override;
     void setCurrentToolBtnState(int selectedCount);
     void enableSMSUI(bool flag);
     // 1: the table shows no menu; 0: the menu shows, its items set for the selection and box.
@@ -135,11 +133,11 @@ public:
     // ---- For the other files of the class, tests, the gallery and the benchmark ----
     // One alert "IDS_SMS_SAVE_KO" when result != 0. Call once per user action, with the first
     // failed result of its writes (or the last result); the change stays in memory.
-    void reportSaveResult(int result);
+    void reportSaveResult(int result) override;
     // An alert with the bundle's text for key on the main window.
     void alert(const QString& key);
     // Rebuilds nothing: reloads the table, deselects, updates the toolbar and counters.
-    void reloadCurrentBox();
+    void reloadCurrentBox() override;
     // Sends name with value as its "VALUE_OBJECT" (none when invalid); 32 without a channel.
     int send(const QString& name, const QVariant& value = QVariant());
     // Sends name with userInfo as the request dictionary itself; 32 without a channel.
@@ -147,68 +145,25 @@ public:
     // Registers a reply handler for name on the work channel: applied now when the channel is
     // open and again at every initModule; removed at every reset. Call once (from an init hook).
     void registerReply(const QString& name, void (SMSController::*handler)(const QVariantMap& reply));
-    // The rows selected, ascending.
-    QList<int> selectedRows() const;
-    // Fills _arraySelectItem with the records of the selected rows, in row order, and answers it.
-    const QList<MessageItem>& fillSelectItemArray();
+    using SMSBoxPage::fillSelectItemArray;
     QWidget* mainWindow() const;
     Edition edition() const { return m_context.edition; }
-    bool started() const { return _workNotification != nullptr; }
-    bool initComplete() const { return _blInitComplete; }
-    int currentBox() const { return _nCurrentBoxSelected; }
-    SMSStorage* storage() const { return _smsStorage.get(); }
-    SMSListModel* tableModel() const { return m_model; }
+    bool started() const override { return _workNotification != nullptr; }
     SMSNewMessageSheet* newMessageSheet() const;
     PopupWindow* reportPopup() const;
-    CNSProgressBar* progressBar() const { return _cnsProgressBar.get(); }
-    std::optional<BLSmsStorageState> storageState() const { return _smsStorageState; }
     bool settingEnabled() const { return m_settingEnabled; }
-    bool pendingRetry() const;
 
-    // ---- compose: the page's SMSComposeFlow ----
-    // The editor sheet is open (the context menu stays shut then).
-    bool isEditorOpen() const;
-
-    // Editor openers.
-    void actionNew();
-    void actionReply();
-    void actionForward();
-    // Drafts box with a row selected: edit that draft.
-    void actionDoubleClickList();
+    // ---- compose: the page's SMSComposeFlow (the rest of its operations are SMSBoxPage's) ----
     // "SMS_SEND" from the contacts page: {"KEY_VALUE_OBJECT": list of contact maps}.
     void handleSmsSendNotification(const QVariantMap& userInfo);
     // Fills both fields, updates the counters and opens the editor on the main window.
     void showEditMessageByNumbers(const QString& recipients, const QString& content);
-
-    // Editor actions.
-    void actionPBSelect();
     // "PHONEBOOK_SELECTED": the picked contacts join the recipients.
     void handlePhoneBookSelected(const QVariantMap& userInfo);
-    void actionSend();
-    void actionSaveToDraft();
-    void actionWinEditNewMessageCancel();
     void closeWinEditMessage();
-    void editViewTextChanged();
-    void recipientsEditViewChanged();
-    // The recipients as numbers (names through the contacts); nullopt when an entry is neither.
-    std::optional<QStringList> getNumbersFromTextFiled() const;
-
-    // List actions.
-    void actionResend();
-    void actionDelete();
-    // Deletes these records (the confirmed selection) with the progress sheet.
-    void deleteMessage(const QList<MessageItem>& records);
-
     // The computer is about to sleep: an open editor is kept as a draft.
     void applicationWillSleep();
-
-    // For tests and the screenshot.
-    SMSEditWindow* editWindow() const;
     SMSComposeFlow& compose() const { return *m_compose; }
-    bool sendRunning() const;
-    bool deleteRunning() const;
-    int recipientsCount() const;
-    int packetCount() const;
     // ---- end compose ----
 
     // ---- settings: SMSController_Settings.cpp ----
@@ -258,7 +213,6 @@ private:
     void localLizedUIComponent();
     void buildPage();
     void dropChannel();
-    void stopRetries();
     void applyReplyRegistrations();
     void showLoadProblemWhenVisible();
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -278,8 +232,6 @@ private:
     // The next step afresh: a pending retry of it is dropped.
     void chainSend(BoundedRetry& retry, const QString& name);
     void rebuildBoxes(const QList<MessageItem>& modemRecords);
-    // Deselects every row and redraws the box on show; toolbar and viewer follow.
-    void deselectAll();
 
     // Incoming.
     void showNewMessageSheet(const MessageItem& item);
@@ -289,71 +241,28 @@ private:
     ModuleContext m_context;
     QString m_userDataFolder;
 
-    // ---- Page ----
-    QPointer<QWidget> _view;
-    CNSTableView* _tableView = nullptr;
-    QPlainTextEdit* _textViewSmsViewer = nullptr; // read-only
-    QPushButton* _btnInbox = nullptr;
-    QPushButton* _btnOutbox = nullptr;
-    QPushButton* _btnSendItems = nullptr;
-    QPushButton* _btnDraftbox = nullptr;
+    // ---- Page (the rest is SMSBoxPage's) ----
     QPushButton* _btnAchivebox = nullptr;
-    QList<QPushButton*> _CArrayBtnTab;
     CNSSwitchButtons* _switchButtons = nullptr; // QObject child of the module
-    QPushButton* _btnNew = nullptr;
-    QPushButton* _btnReply = nullptr;
-    QPushButton* _btnForward = nullptr;
-    QPushButton* _btnDelete = nullptr;
-    QPushButton* _btnResend = nullptr;
     SelectList* _selectList = nullptr; // optional: none on this page
     QLabel* _lblMEMemory = nullptr;
     QLabel* _lblSIMMemory = nullptr;
     ImageView* _imageSIMStore = nullptr;
     ImageView* _imageMEStore = nullptr;
-    QMenu* _popupMenu = nullptr; // owned by the page
-    QAction* _menuNew = nullptr;
-    QAction* _menuReply = nullptr;
-    QAction* _menuForward = nullptr;
-    QAction* _menuResend = nullptr;
-    QAction* _menuItemDelete = nullptr;
-    QAction* _menuExport = nullptr;
     QAction* _menuAchieve = nullptr;
     QAction* _menuSaveContact = nullptr;
     QWidget* _frameOperatorBar = nullptr;
-
-    // ---- List icons ----
-    QPixmap _imageSIMRead;
-    QPixmap _imageSIMUnread;
-    QPixmap _imageMERead;
-    QPixmap _imageMEUnread;
-    QPixmap _imageMACRead;
     QPixmap _imageMACUnRead;
-
-    // ---- Boxes (their records are the model's) ----
-    int _nCurrentBoxSelected = BoxInbox;
-    QList<MessageItem> _arraySelectItem;
-    std::unique_ptr<SMSStorage> _smsStorage;
-    SMSListModel* m_model = nullptr; // owned by the table
 
     // ---- Modem state ----
     std::unique_ptr<WorkNotification> _workNotification;
-    std::optional<BLSmsStorageState> _smsStorageState;
-    bool _blInitComplete = false;
     bool _blDeleteUnreadSMS = false;
-    // The service centre read by the chain (shown by the settings page).
-    QString _strSMSCenter;
-    BoundedRetry m_initRetry;
-    BoundedRetry m_listRetry;
-    BoundedRetry m_storageRetry;
-    BoundedRetry m_scRetry;
     std::vector<std::pair<QString, void (SMSController::*)(const QVariantMap&)>> m_replyRegistrations;
     // The store's load problem, shown once when the page is on screen.
     std::optional<QString> m_pendingLoadProblem;
 
     // ---- New-message sheet and reports ----
-    QPointer<SMSNewMessageSheet> _winNewSMS;
     QPointer<PopupWindow> m_reportPopup;
-    std::unique_ptr<CNSProgressBar> _cnsProgressBar;
 
     // ---- Lookups ----
     std::shared_ptr<PhoneBookService> _phoneBookService;
@@ -365,10 +274,6 @@ private:
 
     // ---- compose ----
     void initCompose();
-    void handleSmsSendReply(const QVariantMap& reply);
-    void handleSmsDeleteReply(const QVariantMap& reply);
-    // After the store and progress sheet it refers to, so it goes first.
-    std::unique_ptr<SMSComposeFlow> m_compose;
     // ---- end compose ----
 
     // ---- settings: SMSController_Settings.cpp ----
