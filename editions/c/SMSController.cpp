@@ -61,13 +61,6 @@ QPushButton* zSms_button(QWidget* parent, const char* name)
     return button;
 }
 
-QAction* zSms_menuItem(QMenu* menu, const char* name)
-{
-    QAction* action = menu->addAction(QString());
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
 } // namespace
 
 SMSController::SMSController(const ModuleContext& context, std::function<void()> retryExhausted)
@@ -151,15 +144,7 @@ void SMSController::buildPage()
     tools->addStretch(1);
     layout->addLayout(tools);
 
-    _popupMenu = new QMenu(_view);
-    _popupMenu->setObjectName(QStringLiteral("_popupMenu"));
-    _menuNew = zSms_menuItem(_popupMenu, "_menuNew");
-    _menuReply = zSms_menuItem(_popupMenu, "_menuReply");
-    _menuForward = zSms_menuItem(_popupMenu, "_menuForward");
-    _menuResend = zSms_menuItem(_popupMenu, "_menuResend");
-    _menuItemDelete = zSms_menuItem(_popupMenu, "_menuItemDelete");
-    _menuExport = zSms_menuItem(_popupMenu, "_menuExport");
-    _tableView->setMenu(_popupMenu);
+    buildPopupMenu();
 }
 
 void SMSController::awakeFromNib()
@@ -448,14 +433,8 @@ void SMSController::handleReceiveSMS(const QVariantMap& reply)
     // One row inserted or changed: the rest of the box stays as drawn.
     SMSBoxTable::placeArrival(*m_model, getBoxTypeFromStringType(record.getBoxType()), record,
                               item.nPacketType == kZSmsLaterPart, true);
-    if (_smsStorageState) {
-        const bool sim = record.getStore() == SmsKeys::kStorageSim;
-        int& used = sim ? _smsStorageState->nSimUsed : _smsStorageState->nMeUsed;
-        const int total = sim ? _smsStorageState->nSimTotal : _smsStorageState->nMeTotal;
-        ++used;
-        if (used == total)
-            m_context.center.post(MN::SMS_STORE_FULL, { { MN::KEY_STORAGE, record.getStore() } }, this);
-    }
+    if (takeStorageSlot(record.getStore()))
+        m_context.center.post(MN::SMS_STORE_FULL, { { MN::KEY_STORAGE, record.getStore() } }, this);
     deselectAll();
 }
 
@@ -553,19 +532,17 @@ void SMSController::setCurrentToolBtnState(int selectedCount)
 
 int SMSController::initRightClickMenu()
 {
-    const std::optional<int> selected = openMenu();
-    if (!selected)
+    const std::optional<int> count = openMenu();
+    if (!count)
         return 1;
-    const int count = *selected;
-    const int box = _nCurrentBoxSelected;
-    if (count == 0) {
+    if (*count == 0) {
         for (QAction* item : { _menuReply, _menuForward, _menuResend, _menuItemDelete, _menuExport })
             item->setEnabled(false);
         return 0;
     }
-    _menuReply->setEnabled(box == BoxInbox && count == 1);
-    _menuForward->setEnabled(count == 1 && box != BoxDraft);
-    _menuResend->setEnabled(box == BoxOutbox && count == 1);
+    _menuReply->setEnabled(_nCurrentBoxSelected == BoxInbox && *count == 1);
+    _menuForward->setEnabled(*count == 1 && _nCurrentBoxSelected != BoxDraft);
+    _menuResend->setEnabled(_nCurrentBoxSelected == BoxOutbox && *count == 1);
     _menuItemDelete->setEnabled(true);
     _menuExport->setEnabled(true);
     return 0;

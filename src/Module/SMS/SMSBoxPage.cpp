@@ -9,6 +9,7 @@
 #include "Module/SMS/SMSStorage.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPushButton>
 
 SMSBoxPage::SMSBoxPage(Scheduler& scheduler, const QString (&retryNames)[4])
@@ -79,6 +80,38 @@ std::optional<int> SMSBoxPage::openMenu()
         return std::nullopt;
     _menuNew->setEnabled(true);
     return static_cast<int>(selectedRows().size());
+}
+
+QMenu* SMSBoxPage::buildPopupMenu()
+{
+    _popupMenu = new QMenu(_view);
+    _popupMenu->setObjectName(QStringLiteral("_popupMenu"));
+    _menuNew = addMenuItem("_menuNew");
+    _menuReply = addMenuItem("_menuReply");
+    _menuForward = addMenuItem("_menuForward");
+    _menuResend = addMenuItem("_menuResend");
+    _menuItemDelete = addMenuItem("_menuItemDelete");
+    _menuExport = addMenuItem("_menuExport");
+    _tableView->setMenu(_popupMenu);
+    return _popupMenu;
+}
+
+QAction* SMSBoxPage::addMenuItem(const char* name)
+{
+    QAction* action = _popupMenu->addAction(QString());
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+bool SMSBoxPage::takeStorageSlot(const QString& store)
+{
+    if (!_smsStorageState)
+        return false;
+    const bool sim = store == SmsKeys::kStorageSim;
+    int& used = sim ? _smsStorageState->nSimUsed : _smsStorageState->nMeUsed;
+    const int total = sim ? _smsStorageState->nSimTotal : _smsStorageState->nMeTotal;
+    ++used;
+    return used == total;
 }
 
 // ---- Chain ------------------------------------------------------------------------------------------

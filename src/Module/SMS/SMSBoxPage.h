@@ -112,6 +112,14 @@ protected:
     // off or the editor is open); else the number of rows selected, with New enabled.
     std::optional<int> openMenu();
     void stopRetries();
+    // The context menu on the page with the items every page has (New, Reply, Forward, Resend,
+    // Delete, Export), set on the table; answers the menu for the page's own items.
+    QMenu* buildPopupMenu();
+    // A menu item named for tests, appended to the context menu.
+    QAction* addMenuItem(const char* name);
+    // A listed arrival takes a slot of its store ("SIM" or "ME") when a storage state is held;
+    // true when that store is now full.
+    bool takeStorageSlot(const QString& store);
     // The compose flow's host with what every page gives alike; the page fills send, names,
     // numberByName, showPicker, mainWindow, alert, confirm and unreadDeleted.
     SMSComposeFlow::Host composeHost();

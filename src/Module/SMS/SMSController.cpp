@@ -90,13 +90,6 @@ QLabel* smsCoreLabel(QWidget* parent, const QRectF& frame, const char* name)
     return label;
 }
 
-QAction* smsCoreMenuItem(QMenu* menu, const char* name)
-{
-    QAction* action = menu->addAction(QString());
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
 QString smsCoreText(const char* key)
 {
     return localizedText(QString::fromLatin1(key));
@@ -188,17 +181,9 @@ void SMSController::buildPage()
     CommonFunction::setBottomLeftFrame(_imageMEStore, kSmsPageStoreImages[1]);
     _lblMEMemory = smsCoreLabel(_view, kSmsPageStoreLabels[1], "_lblMEMemory");
 
-    _popupMenu = new QMenu(_view);
-    _popupMenu->setObjectName(QStringLiteral("_popupMenu"));
-    _menuNew = smsCoreMenuItem(_popupMenu, "_menuNew");
-    _menuReply = smsCoreMenuItem(_popupMenu, "_menuReply");
-    _menuForward = smsCoreMenuItem(_popupMenu, "_menuForward");
-    _menuResend = smsCoreMenuItem(_popupMenu, "_menuResend");
-    _menuItemDelete = smsCoreMenuItem(_popupMenu, "_menuItemDelete");
-    _menuExport = smsCoreMenuItem(_popupMenu, "_menuExport");
-    _menuAchieve = smsCoreMenuItem(_popupMenu, "_menuAchieve");
-    _menuSaveContact = smsCoreMenuItem(_popupMenu, "_menuSaveContact");
-    _tableView->setMenu(_popupMenu);
+    buildPopupMenu();
+    _menuAchieve = addMenuItem("_menuAchieve");
+    _menuSaveContact = addMenuItem("_menuSaveContact");
 }
 
 void SMSController::awakeFromNib()
@@ -565,15 +550,10 @@ void SMSController::handleReceiveSMS(const QVariantMap& reply)
                                   item.nPacketType == kSmsCoreLaterPart || item.nPacketType == kSmsCoreReplacement,
                                   false);
         if (item.nPacketType != kSmsCoreReplacement) {
-            if (_smsStorageState) {
-                const bool sim = record.getStore() == SmsKeys::kStorageSim;
-                int& used = sim ? _smsStorageState->nSimUsed : _smsStorageState->nMeUsed;
-                const int total = sim ? _smsStorageState->nSimTotal : _smsStorageState->nMeTotal;
-                ++used;
-                updateMemoryIndication();
-                if (used == total)
-                    m_context.center.post(MN::SMS_STORE_FULL, { { MN::KEY_STORAGE, record.getStore() } }, this);
-            }
+            const bool full = takeStorageSlot(record.getStore());
+            updateMemoryIndication();
+            if (full)
+                m_context.center.post(MN::SMS_STORE_FULL, { { MN::KEY_STORAGE, record.getStore() } }, this);
             checkUnreadSMSCount();
         }
     }
@@ -732,30 +712,28 @@ void SMSController::enableSMSUI(bool flag)
 
 int SMSController::initRightClickMenu()
 {
-    const std::optional<int> selected = openMenu();
-    if (!selected)
+    const std::optional<int> count = openMenu();
+    if (!count)
         return 1;
-    const int count = *selected;
-    const int box = _nCurrentBoxSelected;
-    _menuAchieve->setVisible(box != BoxArchive);
-    if (count == 0) {
+    _menuAchieve->setVisible(_nCurrentBoxSelected != BoxArchive);
+    if (*count == 0) {
         for (QAction* item : { _menuReply, _menuForward, _menuResend, _menuItemDelete, _menuExport, _menuSaveContact })
             item->setEnabled(false);
         _menuAchieve->setVisible(false);
         return 0;
     }
-    _menuReply->setEnabled(box == BoxInbox || box == BoxArchive);
+    _menuReply->setEnabled(_nCurrentBoxSelected == BoxInbox || _nCurrentBoxSelected == BoxArchive);
     _menuForward->setEnabled(true);
-    _menuResend->setEnabled(box == BoxOutbox);
+    _menuResend->setEnabled(_nCurrentBoxSelected == BoxOutbox);
     _menuItemDelete->setEnabled(true);
     _menuExport->setEnabled(true);
-    _menuAchieve->setEnabled(box == BoxInbox);
-    if (count >= 2) {
+    _menuAchieve->setEnabled(_nCurrentBoxSelected == BoxInbox);
+    if (*count >= 2) {
         _menuReply->setEnabled(false);
         _menuForward->setEnabled(false);
         _menuResend->setEnabled(false);
     }
-    _menuSaveContact->setEnabled(count == 1);
+    _menuSaveContact->setEnabled(*count == 1);
     return 0;
 }
 
