@@ -8,10 +8,10 @@
 // lateness. The baseline is the same probe on an idle event loop, measured first in the same run;
 // the stall is printed as a ratio to it.
 #include "AT_Sublayer/Edition.h"
-#include "Core/ComOperation.h"
+#include "AT_Sublayer/Port/ComOperation.h"
 #include "Core/WorkMessageNames.h"
-#include "MainController/ProgramRunner.h"
-#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Shell/ProgramRunner.h"
+#include "Shell/ModuleNotificationNames.h"
 #include "Platform/NotificationCenter.h"
 #include "support/TestApplication.h"
 

@@ -7,7 +7,7 @@
 // what differs: texts, chain, arrivals, lookups, settings. Main thread only.
 
 #include "Core/BusinessMessageParam.h"
-#include "Module/ModuleBase/BoundedRetry.h"
+#include "Shell/BoundedRetry.h"
 #include "Module/SMS/MessageItem.h"
 #include "Module/SMS/SMSComposeFlow.h"
 

@@ -6,7 +6,7 @@
 #include "GUIUtility/CNSProgressBar.h"
 #include "GUIUtility/CNSTextField.h"
 #include "GUIUtility/CNSTextView.h"
-#include "Module/ModuleBase/LocalizedText.h"
+#include "Shell/LocalizedText.h"
 #include "Module/PB/PhoneBookNotificationNames.h"
 #include "Module/SMS/SMSDeleteRun.h"
 #include "Module/SMS/SMSEditWindow.h"

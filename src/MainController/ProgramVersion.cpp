@@ -1,6 +1,0 @@
-#include "MainController/ProgramVersion.h"
-
-QString programVersion()
-{
-    return QStringLiteral(CM_VERSION);
-}

@@ -1,0 +1,6 @@
+#include "Shell/ProgramVersion.h"
+
+QString programVersion()
+{
+    return QStringLiteral(CM_VERSION);
+}
