@@ -61,8 +61,7 @@ PhoneBookContoroller::PhoneBookContoroller(const ModuleContext& context, QString
       m_storageRetry(context.scheduler, QStringLiteral("contact store sizes")),
       m_constraintRetry(context.scheduler, QStringLiteral("contact limits"))
 {
-    m_model = new PhoneBookTableModel([this]() -> const PBRecordList& { return getCurrentPhoneBookList(); },
-                                      m_page._tableView);
+    m_model = new PhoneBookTableModel(m_page._tableView);
     m_page._tableView->setModel(m_model);
     awakeFromNib();
 }
@@ -191,7 +190,7 @@ void PhoneBookContoroller::initModule()
     // A file that is there but could not be read is never written over.
     m_localWritable = local.has_value();
     m_localLoaded = true;
-    m_model->reload();
+    m_model->sync(getCurrentPhoneBookList());
     m_lists->notifyChanged();
     updateRecordIndication();
 }
@@ -273,7 +272,7 @@ void PhoneBookContoroller::handleInitList(const QVariantMap& reply)
     // Contacts are the user's: the log counts them.
     CNSLOG(CNSLog::ForTest, "SIM %d, modem %d, dropped %d", static_cast<int>(m_lists->sim.size()),
            static_cast<int>(m_lists->me.size()), read.dropped);
-    m_model->reload();
+    m_model->sync(getCurrentPhoneBookList());
     m_storageRetry.reset();
     send(ZPbWM::PB_GET_STORAGE_INFO);
     if (m_winSelect)
@@ -355,7 +354,7 @@ void PhoneBookContoroller::selectStoreAreaTab(int store)
         tabs[i]->setEnabled(i != store && m_page._btnNew->isEnabled());
     }
     m_currentStore = store;
-    m_model->reload();
+    m_model->setRecords(getCurrentPhoneBookList());
     m_page._tableView->clearSelection();
 }
 
@@ -430,7 +429,7 @@ void PhoneBookContoroller::tableViewMouseDownInHeaderOfTableColumn(int column)
     QHeaderView* header = m_page._tableView->horizontalHeader();
     header->setSortIndicatorShown(true);
     header->setSortIndicator(column, *order == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
-    m_model->reload();
+    m_model->setRecords(getCurrentPhoneBookList());
     m_lists->notifyChanged();
 }
 

@@ -162,7 +162,7 @@ int PhoneBookContoroller::addLocalPBRecordByName(const QString& name, const QStr
     m_sheet.showSpinner(false);
     if (result == ResultOK) {
         closeEditWindow();
-        m_model->reload();
+        m_model->sync(getCurrentPhoneBookList());
         if (m_currentStore == kStoreLocal)
             selectRecord(m_lists->local.last());
     } else {
@@ -215,13 +215,13 @@ void PhoneBookContoroller::handleAddItem(const QVariantMap& reply)
         m_lists->byStore(echo->nStoreIn).prepend(record);
         changeUsed(echo->nStoreIn, 1);
         if (echo->nStoreIn == m_currentStore)
-            m_model->reload();
+            m_model->sync(getCurrentPhoneBookList());
     } else {
         closeEditWindow();
         m_lists->byStore(echo->nStoreIn).prepend(record);
         changeUsed(echo->nStoreIn, 1);
         if (echo->nStoreIn == m_currentStore) {
-            m_model->reload();
+            m_model->sync(getCurrentPhoneBookList());
             selectRecord(record);
         }
     }
@@ -281,7 +281,7 @@ int PhoneBookContoroller::updateLocalPBRecordByName(const QString& name, const Q
     }
     if (result == ResultOK) {
         closeEditWindow();
-        m_model->reload();
+        m_model->sync(getCurrentPhoneBookList());
         m_lists->notifyChanged();
     } else {
         alert(localizedText(QStringLiteral("IDC_CONTACT_MODIFY_EDIT_FAILURE")), m_sheet.window());
@@ -308,7 +308,7 @@ void PhoneBookContoroller::handleUpdateItem(const QVariantMap& reply)
         CNSLOG(CNSLog::Error, "updated contact %d/%d is no longer listed: nothing written", echo->nStore, echo->nIndex);
         return;
     }
-    m_model->reload();
+    m_model->sync(getCurrentPhoneBookList());
     m_lists->notifyChanged();
 }
 
@@ -381,7 +381,7 @@ void PhoneBookContoroller::handleDeleteItem(const QVariantMap& reply)
     PhoneBookRecordOps::removeRecord(m_selectedRecords, echo->nStoreIn, echo->nIndex);
     changeUsed(echo->nStoreIn, -1);
     if (echo->nStoreIn == m_currentStore)
-        m_model->reload();
+        m_model->sync(getCurrentPhoneBookList());
     m_lists->notifyChanged();
     const bool canceled = m_progress && m_progress->isCanceled();
     if (m_deleting && !m_selectedRecords.isEmpty() && !canceled)
@@ -406,7 +406,7 @@ void PhoneBookContoroller::deleteLocalRecords()
         alert(localizedText(QStringLiteral("IDC_CONTACT_PROGRESS_DELETE_FAILURE")), mainWindow());
     }
     updateRecordIndication();
-    m_model->reload();
+    m_model->sync(getCurrentPhoneBookList());
     m_lists->notifyChanged();
 }
 
@@ -485,7 +485,7 @@ void PhoneBookContoroller::copyToLocal()
         alert(zPbEditFilled("IDC_CONTACT_PROGRESS_ADD_FAILURE", refused.join(QLatin1Char(';'))), mainWindow());
     updateRecordIndication();
     if (m_currentStore == kStoreLocal)
-        m_model->reload();
+        m_model->sync(getCurrentPhoneBookList());
     m_lists->notifyChanged();
 }
 

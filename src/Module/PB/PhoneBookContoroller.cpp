@@ -69,8 +69,7 @@ PhoneBookContoroller::PhoneBookContoroller(const ModuleContext& context, QString
       m_storageRetry(context.scheduler, QStringLiteral("contact store sizes")),
       m_constraintRetry(context.scheduler, QStringLiteral("contact limits"))
 {
-    m_model = new PhoneBookTableModel([this]() -> const PBRecordList& { return getCurrentPhoneBookList(); },
-                                      m_page._tableView);
+    m_model = new PhoneBookTableModel(m_page._tableView);
     m_page._tableView->setModel(m_model);
     m_context.center.addObserver(
         PN::PB_SAVE, [this](const QString&, const QVariantMap& info, const void*) { handleNotifyPhonebookSave(info); },
@@ -230,7 +229,7 @@ void PhoneBookContoroller::initModule()
     m_localWritable = local.has_value();
     m_localLoaded = true;
     rebuildAll();
-    m_model->reload();
+    m_model->sync(getCurrentPhoneBookList());
     updateRecordIndication();
 }
 
@@ -243,7 +242,6 @@ void PhoneBookContoroller::reset()
     m_lists->search.clear();
     m_lists->rebuildAll();
     m_localLoaded = false;
-    _arrayCurrentSelectIndex.clear();
     m_selectedRecords.clear();
     m_editRecord.reset();
     closeEditWindow();
@@ -256,7 +254,7 @@ void PhoneBookContoroller::reset()
     m_limits = {};
     _nCopyToStore = 0;
     _pbService.reset();
-    m_model->reload();
+    m_model->sync(getCurrentPhoneBookList());
     enablePhoneBookUI(false);
     updateRecordIndication();
     dropChannel();
@@ -335,7 +333,7 @@ void PhoneBookContoroller::handleNotifyPhonebookInit(const QVariantMap& reply)
            static_cast<int>(m_lists->me.size()), dropped);
     if (_blSearchListMode)
         startSearch();
-    m_model->reload();
+    m_model->sync(getCurrentPhoneBookList());
     CNSLOG(CNSLog::ForTest, "----- Record end: --------");
     m_storageRetry.reset();
     send(WM::PB_GET_STORAGE_INFO);
@@ -438,7 +436,7 @@ void PhoneBookContoroller::selectStoreAreaTab(int store)
             m_page._listStorage->setActionItemSelectedChanged([this](SelectList*) { actionStorageSelectChanged(); });
         }
     }
-    m_model->reload();
+    m_model->setRecords(getCurrentPhoneBookList());
     m_page._tableView->clearSelection();
 }
 
@@ -479,10 +477,9 @@ void PhoneBookContoroller::selectRow(int row)
 
 void PhoneBookContoroller::fillCurrentSelectIndex()
 {
-    _arrayCurrentSelectIndex = selectedRows();
     m_selectedRecords.clear();
     const PBRecordList& shown = getCurrentPhoneBookList();
-    for (int row : _arrayCurrentSelectIndex)
+    for (int row : selectedRows())
         if (row >= 0 && row < shown.size())
             m_selectedRecords.append(shown.at(row));
 }
@@ -506,7 +503,7 @@ std::optional<BLPbItem> PhoneBookContoroller::createCurrentSelectSingleItem() co
 
 void PhoneBookContoroller::updateTableView()
 {
-    m_model->reload();
+    m_model->sync(getCurrentPhoneBookList());
     m_page._tableView->clearSelection();
 }
 
@@ -588,7 +585,7 @@ void PhoneBookContoroller::startSearch()
     if (m_page._txtSearch->text().isEmpty()) {
         _blSearchListMode = false;
         m_lists->search.clear();
-        m_model->reload();
+        m_model->sync(getCurrentPhoneBookList());
         return;
     }
     _timerSearchPB = m_context.scheduler.postAfter(kSearchDelayMs, [this] {
@@ -612,7 +609,7 @@ void PhoneBookContoroller::searchNow()
             results.append(record);
     m_lists->search = results;
     _blSearchListMode = true;
-    m_model->reload();
+    m_model->setRecords(getCurrentPhoneBookList());
 }
 
 void PhoneBookContoroller::actionOpenSearchBar()
@@ -655,5 +652,5 @@ void PhoneBookContoroller::tableViewDidClickTableColumn(int column)
     _nLastFoucsColumns = column;
     if (!_blSearchListMode)
         rebuildAll();
-    m_model->reload();
+    m_model->setRecords(getCurrentPhoneBookList());
 }

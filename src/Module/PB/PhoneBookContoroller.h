@@ -201,9 +201,8 @@ private:
     std::optional<Scheduler::TaskId> _timerInitList;
     std::optional<Scheduler::TaskId> _timerSearchPB;
 
-    // The selected rows, ascending, and their records at the time (a multi-record operation
-    // consumes both from the end).
-    QList<int> _arrayCurrentSelectIndex;
+    // The records of the selected rows, ascending, at the time (a multi-record operation consumes
+    // them from the end).
     PBRecordList m_selectedRecords;
     // The record the edit sheet edits.
     PBRecordPtr m_editRecord;

@@ -218,7 +218,7 @@ int PhoneBookContoroller::addLocalPBRecordByName(const QString& name, const QStr
         m_sheet.endRequest();
         updateRecordIndication();
         closeEditWindow();
-        m_model->reload();
+        m_model->sync(getCurrentPhoneBookList());
     } else {
         if (m_sheet.isVisible())
             alert("IDS_FAIL_TO_ADD_CONTACT", m_sheet.window());
@@ -248,13 +248,11 @@ void PhoneBookContoroller::handleNotifyPhonebookAddItem(const QVariantMap& reply
     if (_blAddNewCopy) {
         if (_cnsProgressBar && !_cnsProgressBar->isStoped())
             _cnsProgressBar->AddOneUnitValue();
-        if (!m_selectedRecords.isEmpty()) {
+        if (!m_selectedRecords.isEmpty())
             m_selectedRecords.removeLast();
-            _arrayCurrentSelectIndex.removeLast();
-        }
         addPBItemToStoreList(item, item.nStore);
         if (item.nStore == _nCurrentStoreSelected)
-            m_model->reload();
+            m_model->sync(getCurrentPhoneBookList());
         const bool canceled = _cnsProgressBar && _cnsProgressBar->isCanceled();
         if (!m_selectedRecords.isEmpty() && !canceled)
             copyToDeviceNext();
@@ -264,7 +262,7 @@ void PhoneBookContoroller::handleNotifyPhonebookAddItem(const QVariantMap& reply
         closeEditWindow();
         addPBItemToStoreList(item, item.nStore);
         if (item.nStore == _nCurrentStoreSelected) {
-            m_model->reload();
+            m_model->sync(getCurrentPhoneBookList());
             const PBRecordList& shown = getCurrentPhoneBookList();
             const PBRecordList& storeList = m_lists->byStore(item.nStore);
             // The new record is at the top of its list (and of the results when it matches).
@@ -332,7 +330,7 @@ int PhoneBookContoroller::updateLocalPBRecordByName(const QString& name, const Q
     m_sheet.showSpinner(false);
     if (result == ResultOK) {
         closeEditWindow();
-        m_model->reload();
+        m_model->sync(getCurrentPhoneBookList());
         m_lists->notifyChanged();
     } else {
         alert("IDS_FAIL_TO_SAVE_CONTACT", mainWindow());
@@ -357,7 +355,7 @@ void PhoneBookContoroller::handleNotifyPhonebookUpdateItem(const QVariantMap& re
         CNSLOG(CNSLog::Error, "updated contact %d/%d is no longer listed", echo->nStore, echo->nIndex);
         return;
     }
-    m_model->reload();
+    m_model->sync(getCurrentPhoneBookList());
     m_lists->notifyChanged();
 }
 
@@ -443,11 +441,9 @@ void PhoneBookContoroller::handleNotifyPhonebookDeleteItem(const QVariantMap& re
             m_sizes.nMeUsed = std::max(0, m_sizes.nMeUsed - 1);
         updateRecordIndication();
     }
-    m_model->reload();
-    if (!m_selectedRecords.isEmpty()) {
+    m_model->sync(getCurrentPhoneBookList());
+    if (!m_selectedRecords.isEmpty())
         m_selectedRecords.removeLast();
-        _arrayCurrentSelectIndex.removeLast();
-    }
     const bool canceled = _cnsProgressBar && _cnsProgressBar->isCanceled();
     if (m_deleting && !m_selectedRecords.isEmpty() && !canceled)
         deleteNextDevicePBRecord();
@@ -473,13 +469,12 @@ int PhoneBookContoroller::deleteLocalPBRecord()
         m_lists->search.removeAll(record);
     }
     m_selectedRecords.clear();
-    _arrayCurrentSelectIndex.clear();
     if (saveLocalPhoneBook() == ResultOK) {
         updateRecordIndication();
         updateTableView();
     } else {
         updateRecordIndication();
-        m_model->reload();
+        m_model->sync(getCurrentPhoneBookList());
         alert("IDS_CONTACTS_DELETE_KO", mainWindow());
     }
     return ResultOK;
@@ -489,7 +484,6 @@ void PhoneBookContoroller::endDelete()
 {
     m_deleting = false;
     m_selectedRecords.clear();
-    _arrayCurrentSelectIndex.clear();
     stopProgress();
 }
 
@@ -515,7 +509,6 @@ int PhoneBookContoroller::copyToStore(int store)
     fillCurrentSelectIndex();
     if (checkCopyTo(store) != 0) {
         m_selectedRecords.clear();
-        _arrayCurrentSelectIndex.clear();
         return 1;
     }
     _nCopyToStore = store;
@@ -535,7 +528,6 @@ int PhoneBookContoroller::copyToStore(int store)
         copyToDeviceNext();
     } else {
         m_selectedRecords.clear();
-        _arrayCurrentSelectIndex.clear();
     }
     rebuildAll();
     return 0;
@@ -564,7 +556,6 @@ void PhoneBookContoroller::copyToLocal()
     const int count = PhoneBookCapacity::localCopyCount(selected, static_cast<int>(m_lists->local.size()));
     const PBRecordList records = m_selectedRecords;
     m_selectedRecords.clear();
-    _arrayCurrentSelectIndex.clear();
     for (int i = 0; i < count; ++i)
         addLocalPBRecordByName(records.at(i)->name(), records.at(i)->number());
     updateRecordIndication();
@@ -576,7 +567,6 @@ void PhoneBookContoroller::endCopy()
 {
     _blAddNewCopy = false;
     m_selectedRecords.clear();
-    _arrayCurrentSelectIndex.clear();
     stopProgress();
 }
 
