@@ -52,17 +52,12 @@ QPixmap zPbImage(const char* name)
 
 PhoneBookContoroller::PhoneBookContoroller(const ModuleContext& context, QString userDataFolder,
                                            std::function<QWidget*()> mainWindow)
-    : m_context(context),
-      m_userDataFolder(std::move(userDataFolder)),
+    : PhoneBookPageFlow(context, std::move(userDataFolder)),
       m_mainWindow(std::move(mainWindow)),
       m_channel(m_context, this, className()),
-      m_sheet(Edition::C),
-      m_lists(std::make_shared<PhoneBookLists>()),
       m_storageRetry(context.scheduler, QStringLiteral("contact store sizes")),
       m_constraintRetry(context.scheduler, QStringLiteral("contact limits"))
 {
-    m_model = new PhoneBookTableModel(m_page._tableView);
-    m_page._tableView->setModel(m_model);
     awakeFromNib();
 }
 
@@ -108,15 +103,7 @@ void PhoneBookContoroller::awakeFromNib()
     m_sheet._txtName->setTextLimitUnicodeMax(kNameUnicodeMax, kNameAsciiMax);
     m_sheet._txtName->setTextChangeCallback([this] { callBackTxtNameOrNumberChanged(); }, this);
     m_sheet._txtNumber->setTextChangeCallback([this] { callBackTxtNameOrNumberChanged(); }, this);
-    m_sheet.window()->setRejectHandler([this] { actionEditCancel(); });
-    connect(m_sheet._btnOK, &QPushButton::clicked, this, [this] { actionEditOK(); });
-    connect(m_sheet._btnCancel, &QPushButton::clicked, this, [this] { actionEditCancel(); });
-
-    PhoneBookPageControls::connectActions(m_page, this,
-                                          { [this] { actionNew(); }, [this] { actionEdit(); },
-                                            [this] { actionDelete(); }, [this] { actionSendSMS(); },
-                                            [this] { actionCopyToSIM(); }, [this] { actionCopyToME(); },
-                                            [this] { actionCopyToLOCAL(); } });
+    wireRecordActions();
 
     localLizedUIComponent();
     actionTabSelect(m_page._btnSIM);
@@ -171,7 +158,7 @@ void PhoneBookContoroller::initModule()
 {
     CNSLOG(CNSLog::ForTest, "initModule");
     stopTimers();
-    m_progress = std::make_unique<CNSProgressBar>(Edition::C, mainWindow());
+    _cnsProgressBar = std::make_unique<CNSProgressBar>(Edition::C, mainWindow());
     m_channel.open();
     const auto on = [this](const QString& name, void (PhoneBookContoroller::*handler)(const QVariantMap&)) {
         m_channel.on(name, [this, handler](const QVariantMap& reply) { (this->*handler)(reply); });
@@ -185,12 +172,8 @@ void PhoneBookContoroller::initModule()
     m_inFlight = false;
     startListTimer();
 
-    const std::optional<PBRecordList> local = LocalPhoneBookFile::load(m_userDataFolder);
-    m_lists->local = local.value_or(PBRecordList());
-    // A file that is there but could not be read is never written over.
-    m_localWritable = local.has_value();
-    m_localLoaded = true;
-    m_model->sync(getCurrentPhoneBookList());
+    loadLocalList();
+    refreshTable();
     m_lists->notifyChanged();
     updateRecordIndication();
 }
@@ -272,7 +255,7 @@ void PhoneBookContoroller::handleInitList(const QVariantMap& reply)
     // Contacts are the user's: the log counts them.
     CNSLOG(CNSLog::ForTest, "SIM %d, modem %d, dropped %d", static_cast<int>(m_lists->sim.size()),
            static_cast<int>(m_lists->me.size()), read.dropped);
-    m_model->sync(getCurrentPhoneBookList());
+    refreshTable();
     m_storageRetry.reset();
     send(ZPbWM::PB_GET_STORAGE_INFO);
     if (m_winSelect)
@@ -371,31 +354,12 @@ const PBRecordList& PhoneBookContoroller::getCurrentPhoneBookList() const
     return m_lists->byStore(m_currentStore);
 }
 
-QList<int> PhoneBookContoroller::selectedRows() const
-{
-    return PhoneBookPageControls::selectedRows(m_page._tableView);
-}
-
 void PhoneBookContoroller::selectRecord(const PBRecordPtr& record)
 {
     m_page._tableView->clearSelection();
     const qsizetype row = getCurrentPhoneBookList().indexOf(record);
     if (record && row >= 0)
         m_page._tableView->selectRow(static_cast<int>(row));
-}
-
-void PhoneBookContoroller::fillSelection()
-{
-    m_selectedRecords.clear();
-    const PBRecordList& shown = getCurrentPhoneBookList();
-    for (int row : selectedRows())
-        if (row >= 0 && row < shown.size())
-            m_selectedRecords.append(shown.at(row));
-}
-
-void PhoneBookContoroller::tableViewSelectionDidChange()
-{
-    PhoneBookPageControls::applySelection(m_page, selectedRows().size());
 }
 
 void PhoneBookContoroller::actionTableViewDoubleClick()
@@ -435,17 +399,11 @@ void PhoneBookContoroller::tableViewMouseDownInHeaderOfTableColumn(int column)
 
 int PhoneBookContoroller::initRightClickMenu()
 {
-    const bool progressRunning = m_progress && !m_progress->isStoped();
+    const bool progressRunning = _cnsProgressBar && !_cnsProgressBar->isStoped();
     if (progressRunning || !m_page._btnNew->isEnabled())
         return 1;
     PhoneBookPageControls::applyMenu(m_page, selectedRows().size(), m_currentStore);
     return 0;
-}
-
-void PhoneBookContoroller::actionSendSMS()
-{
-    const QVariantList records = PhoneBookPageControls::recordMaps(getCurrentPhoneBookList(), selectedRows());
-    m_context.center.post(ZPbPN::SMS_SEND, { { ZPbPN::KEY_VALUE_OBJECT, records } });
 }
 
 QString PhoneBookContoroller::counterText(int store) const
@@ -459,13 +417,6 @@ QString PhoneBookContoroller::counterText(int store) const
     default:
         return QString();
     }
-}
-
-void PhoneBookContoroller::updateRecordIndication()
-{
-    m_page._lblSim->setText(counterText(kStoreSim));
-    m_page._lblMe->setText(counterText(kStoreMe));
-    m_page._lblLocal->setText(counterText(kStoreLocal));
 }
 
 } // namespace zelmora

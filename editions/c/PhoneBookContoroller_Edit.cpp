@@ -112,21 +112,6 @@ void PhoneBookContoroller::actionEditOK()
         updatePhoneBookRecordByName(name, number, m_editRecord ? m_editRecord->store() : m_currentStore);
 }
 
-void PhoneBookContoroller::actionEditCancel()
-{
-    closeEditWindow();
-}
-
-void PhoneBookContoroller::closeEditWindow()
-{
-    m_sheet.closeIdle();
-}
-
-void PhoneBookContoroller::finishSheetFailure()
-{
-    m_sheet.requestFailed();
-}
-
 // ---- Adding -------------------------------------------------------------------------------------
 
 int PhoneBookContoroller::addPhoneBookRecordByName(const QString& name, const QString& number, int store)
@@ -162,7 +147,7 @@ int PhoneBookContoroller::addLocalPBRecordByName(const QString& name, const QStr
     m_sheet.showSpinner(false);
     if (result == ResultOK) {
         closeEditWindow();
-        m_model->sync(getCurrentPhoneBookList());
+        refreshTable();
         if (m_currentStore == kStoreLocal)
             selectRecord(m_lists->local.last());
     } else {
@@ -203,11 +188,11 @@ void PhoneBookContoroller::handleAddItem(const QVariantMap& reply)
     const PBRecordPtr record =
         PBRecord::create(echo->strName, echo->strNumber, echo->nStoreIn, hasIndex ? std::optional<int>(index) : std::nullopt);
     if (m_copying) {
-        if (m_progress && !m_progress->isStoped())
-            m_progress->AddOneUnitValue();
+        if (_cnsProgressBar && !_cnsProgressBar->isStoped())
+            _cnsProgressBar->AddOneUnitValue();
         if (!m_selectedRecords.isEmpty())
             m_selectedRecords.removeLast();
-        const bool canceled = m_progress && m_progress->isCanceled();
+        const bool canceled = _cnsProgressBar && _cnsProgressBar->isCanceled();
         if (!m_selectedRecords.isEmpty() && !canceled)
             copyToDeviceNext();
         else
@@ -215,13 +200,13 @@ void PhoneBookContoroller::handleAddItem(const QVariantMap& reply)
         m_lists->byStore(echo->nStoreIn).prepend(record);
         changeUsed(echo->nStoreIn, 1);
         if (echo->nStoreIn == m_currentStore)
-            m_model->sync(getCurrentPhoneBookList());
+            refreshTable();
     } else {
         closeEditWindow();
         m_lists->byStore(echo->nStoreIn).prepend(record);
         changeUsed(echo->nStoreIn, 1);
         if (echo->nStoreIn == m_currentStore) {
-            m_model->sync(getCurrentPhoneBookList());
+            refreshTable();
             selectRecord(record);
         }
     }
@@ -281,7 +266,7 @@ int PhoneBookContoroller::updateLocalPBRecordByName(const QString& name, const Q
     }
     if (result == ResultOK) {
         closeEditWindow();
-        m_model->sync(getCurrentPhoneBookList());
+        refreshTable();
         m_lists->notifyChanged();
     } else {
         alert(localizedText(QStringLiteral("IDC_CONTACT_MODIFY_EDIT_FAILURE")), m_sheet.window());
@@ -308,7 +293,7 @@ void PhoneBookContoroller::handleUpdateItem(const QVariantMap& reply)
         CNSLOG(CNSLog::Error, "updated contact %d/%d is no longer listed: nothing written", echo->nStore, echo->nIndex);
         return;
     }
-    m_model->sync(getCurrentPhoneBookList());
+    refreshTable();
     m_lists->notifyChanged();
 }
 
@@ -338,12 +323,12 @@ void PhoneBookContoroller::deleteSelectedPhoneBookRecord()
         deleteLocalRecords();
         return;
     }
-    if (m_progress && !m_selectedRecords.isEmpty()) {
-        m_progress->setTitle(localizedText(QStringLiteral("IDS_SMSPROGRESSDLG_DELETING")));
-        m_progress->setMaxValue(static_cast<int>(m_selectedRecords.size()));
-        m_progress->setCurrentValue(0);
-        m_progress->setModalWindow(mainWindow());
-        m_progress->show();
+    if (_cnsProgressBar && !m_selectedRecords.isEmpty()) {
+        _cnsProgressBar->setTitle(localizedText(QStringLiteral("IDS_SMSPROGRESSDLG_DELETING")));
+        _cnsProgressBar->setMaxValue(static_cast<int>(m_selectedRecords.size()));
+        _cnsProgressBar->setCurrentValue(0);
+        _cnsProgressBar->setModalWindow(mainWindow());
+        _cnsProgressBar->show();
     }
     m_deleting = true;
     deleteNextDeviceRecord();
@@ -374,16 +359,16 @@ void PhoneBookContoroller::handleDeleteItem(const QVariantMap& reply)
         alert(localizedText(QStringLiteral("IDC_CONTACT_PROGRESS_DELETE_FAILURE")), mainWindow());
         return;
     }
-    if (m_progress && !m_progress->isStoped())
-        m_progress->AddOneUnitValue();
+    if (_cnsProgressBar && !_cnsProgressBar->isStoped())
+        _cnsProgressBar->AddOneUnitValue();
     // The echoed contact, wherever it is now; the modem's count went down either way.
     PhoneBookRecordOps::removeRecord(m_lists->byStore(echo->nStoreIn), echo->nStoreIn, echo->nIndex);
     PhoneBookRecordOps::removeRecord(m_selectedRecords, echo->nStoreIn, echo->nIndex);
     changeUsed(echo->nStoreIn, -1);
     if (echo->nStoreIn == m_currentStore)
-        m_model->sync(getCurrentPhoneBookList());
+        refreshTable();
     m_lists->notifyChanged();
-    const bool canceled = m_progress && m_progress->isCanceled();
+    const bool canceled = _cnsProgressBar && _cnsProgressBar->isCanceled();
     if (m_deleting && !m_selectedRecords.isEmpty() && !canceled)
         deleteNextDeviceRecord();
     else
@@ -406,7 +391,7 @@ void PhoneBookContoroller::deleteLocalRecords()
         alert(localizedText(QStringLiteral("IDC_CONTACT_PROGRESS_DELETE_FAILURE")), mainWindow());
     }
     updateRecordIndication();
-    m_model->sync(getCurrentPhoneBookList());
+    refreshTable();
     m_lists->notifyChanged();
 }
 
@@ -439,12 +424,12 @@ int PhoneBookContoroller::copyToStore(int store)
         copyToLocal();
         return 0;
     }
-    if (m_progress) {
-        m_progress->setTitle(localizedText(QStringLiteral("IDS_PROGRESS_COPYING")));
-        m_progress->setMaxValue(selected);
-        m_progress->setCurrentValue(0);
-        m_progress->setModalWindow(mainWindow());
-        m_progress->show();
+    if (_cnsProgressBar) {
+        _cnsProgressBar->setTitle(localizedText(QStringLiteral("IDS_PROGRESS_COPYING")));
+        _cnsProgressBar->setMaxValue(selected);
+        _cnsProgressBar->setCurrentValue(0);
+        _cnsProgressBar->setModalWindow(mainWindow());
+        _cnsProgressBar->show();
     }
     copyToDeviceNext();
     return 0;
@@ -485,7 +470,7 @@ void PhoneBookContoroller::copyToLocal()
         alert(zPbEditFilled("IDC_CONTACT_PROGRESS_ADD_FAILURE", refused.join(QLatin1Char(';'))), mainWindow());
     updateRecordIndication();
     if (m_currentStore == kStoreLocal)
-        m_model->sync(getCurrentPhoneBookList());
+        refreshTable();
     m_lists->notifyChanged();
 }
 
@@ -497,17 +482,11 @@ void PhoneBookContoroller::endRun()
     stopProgress();
 }
 
-void PhoneBookContoroller::stopProgress()
-{
-    if (m_progress && !m_progress->isStoped())
-        m_progress->stop();
-}
-
 // ---- The computer file --------------------------------------------------------------------------
 
 int PhoneBookContoroller::saveLocalPhoneBook()
 {
-    if (!LocalPhoneBookFile::saveIfLoaded(m_userDataFolder, m_lists->local, m_localWritable))
+    if (!writeLocalList())
         return ResultFailed;
     return ResultOK;
 }

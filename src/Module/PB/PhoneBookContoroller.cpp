@@ -62,15 +62,10 @@ constexpr int kPbPageNumberMax = 21;
 } // namespace
 
 PhoneBookContoroller::PhoneBookContoroller(const ModuleContext& context, QString userDataFolder)
-    : m_context(context),
-      m_userDataFolder(std::move(userDataFolder)),
-      m_sheet(context.edition),
-      m_lists(std::make_shared<PhoneBookLists>()),
+    : PhoneBookPageFlow(context, std::move(userDataFolder)),
       m_storageRetry(context.scheduler, QStringLiteral("contact store sizes")),
       m_constraintRetry(context.scheduler, QStringLiteral("contact limits"))
 {
-    m_model = new PhoneBookTableModel(m_page._tableView);
-    m_page._tableView->setModel(m_model);
     m_context.center.addObserver(
         PN::PB_SAVE, [this](const QString&, const QVariantMap& info, const void*) { handleNotifyPhonebookSave(info); },
         this);
@@ -129,15 +124,7 @@ void PhoneBookContoroller::awakeFromNib()
     m_sheet._txtNumber->setTextLimitMax(kPbPageNumberMax);
     m_sheet._txtName->setTextChangeCallback([this] { callBackTxtNameChanged(); }, this);
     m_sheet._txtNumber->setTextChangeCallback([this] { callBackTxtNumberChanged(); }, this);
-    m_sheet.window()->setRejectHandler([this] { actionEditCancel(); });
-    connect(m_sheet._btnOK, &QPushButton::clicked, this, [this] { actionEditOK(); });
-    connect(m_sheet._btnCancel, &QPushButton::clicked, this, [this] { actionEditCancel(); });
-
-    PhoneBookPageControls::connectActions(m_page, this,
-                                          { [this] { actionNew(); }, [this] { actionEdit(); },
-                                            [this] { actionDelete(); }, [this] { actionSendSMS(); },
-                                            [this] { actionCopyToSIM(); }, [this] { actionCopyToME(); },
-                                            [this] { actionCopyToLOCAL(); } });
+    wireRecordActions();
     connect(m_page._btnSearch, &QPushButton::clicked, this, [this] { actionOpenSearchBar(); });
     connect(m_page._txtSearch, &QLineEdit::textEdited, this, [this] { controlTextDidChange(); });
 
@@ -223,13 +210,9 @@ void PhoneBookContoroller::initModule()
     on(WM::PB_DELETE_ITEM, &PhoneBookContoroller::handleNotifyPhonebookDeleteItem);
     startListTimer();
 
-    const std::optional<PBRecordList> local = LocalPhoneBookFile::load(m_userDataFolder);
-    m_lists->local = local.value_or(PBRecordList());
-    // A file that is there but could not be read is never written over.
-    m_localWritable = local.has_value();
-    m_localLoaded = true;
+    loadLocalList();
     rebuildAll();
-    m_model->sync(getCurrentPhoneBookList());
+    refreshTable();
     updateRecordIndication();
 }
 
@@ -254,7 +237,7 @@ void PhoneBookContoroller::reset()
     m_limits = {};
     _nCopyToStore = 0;
     _pbService.reset();
-    m_model->sync(getCurrentPhoneBookList());
+    refreshTable();
     enablePhoneBookUI(false);
     updateRecordIndication();
     dropChannel();
@@ -333,7 +316,7 @@ void PhoneBookContoroller::handleNotifyPhonebookInit(const QVariantMap& reply)
            static_cast<int>(m_lists->me.size()), dropped);
     if (_blSearchListMode)
         startSearch();
-    m_model->sync(getCurrentPhoneBookList());
+    refreshTable();
     CNSLOG(CNSLog::ForTest, "----- Record end: --------");
     m_storageRetry.reset();
     send(WM::PB_GET_STORAGE_INFO);
@@ -463,11 +446,6 @@ PBRecordList* PhoneBookContoroller::mutableListByStore(int store)
     return &m_lists->byStore(store);
 }
 
-QList<int> PhoneBookContoroller::selectedRows() const
-{
-    return PhoneBookPageControls::selectedRows(m_page._tableView);
-}
-
 void PhoneBookContoroller::selectRow(int row)
 {
     m_page._tableView->clearSelection();
@@ -477,11 +455,7 @@ void PhoneBookContoroller::selectRow(int row)
 
 void PhoneBookContoroller::fillCurrentSelectIndex()
 {
-    m_selectedRecords.clear();
-    const PBRecordList& shown = getCurrentPhoneBookList();
-    for (int row : selectedRows())
-        if (row >= 0 && row < shown.size())
-            m_selectedRecords.append(shown.at(row));
+    fillSelection();
 }
 
 std::optional<BLPbItem> PhoneBookContoroller::createPBItemByRow(int row) const
@@ -503,13 +477,8 @@ std::optional<BLPbItem> PhoneBookContoroller::createCurrentSelectSingleItem() co
 
 void PhoneBookContoroller::updateTableView()
 {
-    m_model->sync(getCurrentPhoneBookList());
+    refreshTable();
     m_page._tableView->clearSelection();
-}
-
-void PhoneBookContoroller::tableViewSelectionDidChange()
-{
-    PhoneBookPageControls::applySelection(m_page, selectedRows().size());
 }
 
 void PhoneBookContoroller::actionTableViewDoubleClick()
@@ -533,12 +502,6 @@ int PhoneBookContoroller::initRightClickMenu()
     return 0;
 }
 
-void PhoneBookContoroller::actionSendSMS()
-{
-    const QVariantList records = PhoneBookPageControls::recordMaps(getCurrentPhoneBookList(), selectedRows());
-    m_context.center.post(PN::SMS_SEND, { { PN::KEY_VALUE_OBJECT, records } });
-}
-
 QString PhoneBookContoroller::counterText(int store) const
 {
     switch (store) {
@@ -552,13 +515,6 @@ QString PhoneBookContoroller::counterText(int store) const
     default:
         return QString();
     }
-}
-
-void PhoneBookContoroller::updateRecordIndication()
-{
-    m_page._lblSim->setText(counterText(kStoreSim));
-    m_page._lblMe->setText(counterText(kStoreMe));
-    m_page._lblLocal->setText(counterText(kStoreLocal));
 }
 
 void PhoneBookContoroller::enablePhoneBookUI(bool flag)
@@ -585,7 +541,7 @@ void PhoneBookContoroller::startSearch()
     if (m_page._txtSearch->text().isEmpty()) {
         _blSearchListMode = false;
         m_lists->search.clear();
-        m_model->sync(getCurrentPhoneBookList());
+        refreshTable();
         return;
     }
     _timerSearchPB = m_context.scheduler.postAfter(kSearchDelayMs, [this] {

@@ -122,11 +122,6 @@ void PhoneBookContoroller::enablePopupStorageCheck(bool flag)
     CommonFunction::setEnablePopupButton(m_sheet._popupStorage, flag);
 }
 
-void PhoneBookContoroller::finishSheetFailure()
-{
-    m_sheet.requestFailed();
-}
-
 void PhoneBookContoroller::actionEditOK()
 {
     // One request per press in every edition: OK is off until this one is answered.
@@ -154,16 +149,6 @@ void PhoneBookContoroller::actionEditOK()
     const int result = updatePhoneBookRecordByName(name, number, _nCurrentStoreSelected);
     if (result == ResultBadStore)
         finishSheetFailure();
-}
-
-void PhoneBookContoroller::actionEditCancel()
-{
-    closeEditWindow();
-}
-
-void PhoneBookContoroller::closeEditWindow()
-{
-    m_sheet.closeIdle();
 }
 
 // ---- Adding -------------------------------------------------------------------------------------
@@ -218,7 +203,7 @@ int PhoneBookContoroller::addLocalPBRecordByName(const QString& name, const QStr
         m_sheet.endRequest();
         updateRecordIndication();
         closeEditWindow();
-        m_model->sync(getCurrentPhoneBookList());
+        refreshTable();
     } else {
         if (m_sheet.isVisible())
             alert("IDS_FAIL_TO_ADD_CONTACT", m_sheet.window());
@@ -252,7 +237,7 @@ void PhoneBookContoroller::handleNotifyPhonebookAddItem(const QVariantMap& reply
             m_selectedRecords.removeLast();
         addPBItemToStoreList(item, item.nStore);
         if (item.nStore == _nCurrentStoreSelected)
-            m_model->sync(getCurrentPhoneBookList());
+            refreshTable();
         const bool canceled = _cnsProgressBar && _cnsProgressBar->isCanceled();
         if (!m_selectedRecords.isEmpty() && !canceled)
             copyToDeviceNext();
@@ -262,7 +247,7 @@ void PhoneBookContoroller::handleNotifyPhonebookAddItem(const QVariantMap& reply
         closeEditWindow();
         addPBItemToStoreList(item, item.nStore);
         if (item.nStore == _nCurrentStoreSelected) {
-            m_model->sync(getCurrentPhoneBookList());
+            refreshTable();
             const PBRecordList& shown = getCurrentPhoneBookList();
             const PBRecordList& storeList = m_lists->byStore(item.nStore);
             // The new record is at the top of its list (and of the results when it matches).
@@ -330,7 +315,7 @@ int PhoneBookContoroller::updateLocalPBRecordByName(const QString& name, const Q
     m_sheet.showSpinner(false);
     if (result == ResultOK) {
         closeEditWindow();
-        m_model->sync(getCurrentPhoneBookList());
+        refreshTable();
         m_lists->notifyChanged();
     } else {
         alert("IDS_FAIL_TO_SAVE_CONTACT", mainWindow());
@@ -355,7 +340,7 @@ void PhoneBookContoroller::handleNotifyPhonebookUpdateItem(const QVariantMap& re
         CNSLOG(CNSLog::Error, "updated contact %d/%d is no longer listed", echo->nStore, echo->nIndex);
         return;
     }
-    m_model->sync(getCurrentPhoneBookList());
+    refreshTable();
     m_lists->notifyChanged();
 }
 
@@ -441,7 +426,7 @@ void PhoneBookContoroller::handleNotifyPhonebookDeleteItem(const QVariantMap& re
             m_sizes.nMeUsed = std::max(0, m_sizes.nMeUsed - 1);
         updateRecordIndication();
     }
-    m_model->sync(getCurrentPhoneBookList());
+    refreshTable();
     if (!m_selectedRecords.isEmpty())
         m_selectedRecords.removeLast();
     const bool canceled = _cnsProgressBar && _cnsProgressBar->isCanceled();
@@ -474,7 +459,7 @@ int PhoneBookContoroller::deleteLocalPBRecord()
         updateTableView();
     } else {
         updateRecordIndication();
-        m_model->sync(getCurrentPhoneBookList());
+        refreshTable();
         alert("IDS_CONTACTS_DELETE_KO", mainWindow());
     }
     return ResultOK;
@@ -570,17 +555,11 @@ void PhoneBookContoroller::endCopy()
     stopProgress();
 }
 
-void PhoneBookContoroller::stopProgress()
-{
-    if (_cnsProgressBar && !_cnsProgressBar->isStoped())
-        _cnsProgressBar->stop();
-}
-
 // ---- The computer file --------------------------------------------------------------------------
 
 int PhoneBookContoroller::saveLocalPhoneBook()
 {
-    if (!LocalPhoneBookFile::saveIfLoaded(m_userDataFolder, m_lists->local, m_localWritable))
+    if (!writeLocalList())
         return ResultFailed;
     m_context.center.post(PbEditPN::PHONEBOOK_UPDATE);
     return ResultOK;
