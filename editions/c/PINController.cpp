@@ -28,16 +28,6 @@ bool zpinShown(const QWidget* window)
     return window && window->isVisible();
 }
 
-// Opens the sheet on `window` (re-parenting it there first) unless it is already showing.
-void zpinOpenSheetOn(SheetDialog* sheet, QWidget* window)
-{
-    if (sheet->isVisible())
-        return;
-    if (sheet->parentWidget() != window)
-        sheet->setParent(window, sheet->windowFlags());
-    sheet->openAsSheet();
-}
-
 } // namespace
 
 PINController::CheckAction PINController::checkActionFor(int lockState)
@@ -192,13 +182,7 @@ void PINController::handleNotifyCheckPin(const QVariantMap& reply)
     case CheckAction::Ready:
         if (!m_channel.send(zpinWM::PIN_GET_STATE))
             CNSLOG(CNSLog::Warnning, "PIN lock read without a channel");
-        notifyUpdatePinState(PinStatusReady);
-        if (_nCurrentActiveWindow == PINCONTROLLER_ACTIVE_WIN_MODIFY)
-            ShowModifyPinWindow();
-        else if (_nCurrentActiveWindow == PINCONTROLLER_ACTIVE_WIN_ENABLE)
-            showPinVerifyWindow(PINCONTROLLER_ACTIVE_WIN_ENABLE);
-        else
-            closeWindow();
+        resumePendingSheet();
         break;
     case CheckAction::EnterPin:
         notifyUpdatePinState(PinStatusEntryPending);
@@ -278,12 +262,8 @@ void PINController::handleNotifyPUKVerify(const QVariantMap& reply)
 
 void PINController::handleNotifyPINEnable(const QVariantMap& reply)
 {
-    const int result = WorkNotification::GetErrorCode(reply);
-    spin(_winPinVerify.spinner, false);
-    const auto outcome = PinCodeReply::ofCodeRequest(result);
+    const auto [result, outcome, enabled] = readEnableReply(reply);
     if (outcome == PinCodeReply::Outcome::Accepted) {
-        // The request's flag is the lock's new state.
-        const bool enabled = WorkNotification::GetUserInfo(reply).value<BLPINEnableInfo>().blPinEnable;
         postPinEnableUpdate(ConvertUtilty::BOOLToNSStringBOOL(enabled));
         _nCurrentActiveWindow = PINCONTROLLER_ACTIVE_WIN_NONE;
         checkPin();
@@ -316,7 +296,7 @@ void PINController::showPinVerifyWindow(int mode)
     sheet.ok->setEnabled(false);
     spin(sheet.spinner, false);
     if (!zpinShown(sheet.window)) {
-        zpinOpenSheetOn(sheet.window, getCurrentActiveWin());
+        openSheetOn(sheet.window, getCurrentActiveWin());
         sheet.code->setFocus();
         // On the console too: scripts wait for this line before they look at the sheet.
         qInfo().noquote() << "code-entry sheet shown, mode" << mode << "lock state" << state;
@@ -337,7 +317,7 @@ void PINController::ShowModifyPinOrPukWindow(bool puk)
     for (CNSSecureTextField* field : { sheet.code.data(), sheet.newPin1.data(), sheet.newPin2.data() })
         field->clear();
     spin(sheet.spinner, false);
-    zpinOpenSheetOn(sheet.window, getCurrentActiveWin());
+    openSheetOn(sheet.window, getCurrentActiveWin());
 }
 
 void PINController::actionCancelVerifyPin()

@@ -101,9 +101,9 @@ private:
     void handleNotifyPINEnable(const QVariantMap& reply);
     void retryCheck();
 
-    void showPinVerifyWindow(int mode);
-    void ShowModifyPinOrPukWindow(bool puk);
-    void closeWindow();
+    void showPinVerifyWindow(int mode) override;
+    void ShowModifyPinOrPukWindow(bool puk) override;
+    void closeWindow() override;
     void closeStackedOn(QWidget* sheet);
     void closeVerifySheet();
     void closeModifyOrPukSheet();

@@ -54,9 +54,7 @@ PhoneBookContoroller::PhoneBookContoroller(const ModuleContext& context, QString
                                            std::function<QWidget*()> mainWindow)
     : PhoneBookPageFlow(context, std::move(userDataFolder)),
       m_mainWindow(std::move(mainWindow)),
-      m_channel(m_context, this, className()),
-      m_storageRetry(context.scheduler, QStringLiteral("contact store sizes")),
-      m_constraintRetry(context.scheduler, QStringLiteral("contact limits"))
+      m_channel(m_context, this, className())
 {
     awakeFromNib();
 }
@@ -271,34 +269,17 @@ void PhoneBookContoroller::handleInitList(const QVariantMap& reply)
 
 void PhoneBookContoroller::handleStorageInfo(const QVariantMap& reply)
 {
-    const int error = WorkNotification::GetErrorCode(reply);
-    const QVariant value = WorkNotification::GetValueObject(reply);
-    if (error != 0 || value.metaType() != QMetaType::fromType<BLPBStorageInfo>()) {
-        CNSLOG(CNSLog::Error, "contact store sizes read failed: %d", error);
-        m_storageRetry.failed([this] { send(ZPbWM::PB_GET_STORAGE_INFO); },
-                              [] { CNSLOG(CNSLog::Error, "contact store sizes: gave up, the page stays disabled"); });
+    if (!acceptStorageInfo(reply))
         return;
-    }
-    m_storageRetry.succeeded();
-    m_sizes = value.value<BLPBStorageInfo>();
     enablePhoneBookUI(true);
     updateRecordIndication();
-    m_constraintRetry.reset();
-    send(ZPbWM::PB_GET_CONSTRAINT);
+    requestConstraint();
 }
 
 void PhoneBookContoroller::handleConstraint(const QVariantMap& reply)
 {
-    const int error = WorkNotification::GetErrorCode(reply);
-    const QVariant value = WorkNotification::GetValueObject(reply);
-    if (error != 0 || value.metaType() != QMetaType::fromType<BLPbConstraint>()) {
-        CNSLOG(CNSLog::Error, "contact limits read failed: %d", error);
-        m_constraintRetry.failed([this] { send(ZPbWM::PB_GET_CONSTRAINT); },
-                                 [] { CNSLOG(CNSLog::Error, "contact limits: gave up"); });
+    if (!acceptConstraint(reply))
         return;
-    }
-    m_constraintRetry.succeeded();
-    m_limits = value.value<BLPbConstraint>();
     // A SIM name of n bytes holds n 7-bit characters, or (n - 2) / 2 UCS-2 ones after the
     // coding byte and the length.
     if (m_limits.nSimMaxNameLen > 1) {
@@ -399,24 +380,12 @@ void PhoneBookContoroller::tableViewMouseDownInHeaderOfTableColumn(int column)
 
 int PhoneBookContoroller::initRightClickMenu()
 {
-    const bool progressRunning = _cnsProgressBar && !_cnsProgressBar->isStoped();
-    if (progressRunning || !m_page._btnNew->isEnabled())
-        return 1;
-    PhoneBookPageControls::applyMenu(m_page, selectedRows().size(), m_currentStore);
-    return 0;
+    return applyRightClickMenu(m_currentStore, false);
 }
 
-QString PhoneBookContoroller::counterText(int store) const
+QString PhoneBookContoroller::localCounterText() const
 {
-    switch (store) {
-    case kStoreSim:
-    case kStoreMe:
-        return PhoneBookPageControls::deviceCounterText(m_sizes, store);
-    case kStoreLocal:
-        return QString::number(m_localLoaded ? static_cast<int>(m_lists->local.size()) : 0);
-    default:
-        return QString();
-    }
+    return QString::number(m_localLoaded ? static_cast<int>(m_lists->local.size()) : 0);
 }
 
 } // namespace zelmora

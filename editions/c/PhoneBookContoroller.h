@@ -109,7 +109,6 @@ public:
     bool listTimerPending() const { return m_listTimer.has_value(); }
     bool requestInFlight() const { return m_inFlight; }
     bool copyRunning() const { return m_copying; }
-    QString counterText(int store) const override;
     int nameUnicodeLimit() const { return m_nameUnicodeMax; }
     int nameAsciiLimit() const { return m_nameAsciiMax; }
     int numberLimit() const { return m_numberMax; }
@@ -117,7 +116,8 @@ public:
 private:
     void awakeFromNib();
     void localLizedUIComponent();
-    void send(const QString& name, const QVariant& value = {});
+    void send(const QString& name, const QVariant& value = {}) override;
+    QString localCounterText() const override;
     void startListTimer();
     void stopTimers();
     QWidget* mainWindow() const;
@@ -146,8 +146,6 @@ private:
     std::unique_ptr<ImageTabItemAgent> m_tabAgent;
     QPointer<PhoneBookSelectWindow> m_winSelect; // a child of the page view
     std::shared_ptr<PhoneBookService> m_service;
-    BoundedRetry m_storageRetry;
-    BoundedRetry m_constraintRetry;
     std::optional<Scheduler::TaskId> m_listTimer;
 
     bool m_openForAdd = false;

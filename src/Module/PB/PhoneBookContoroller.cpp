@@ -62,9 +62,7 @@ constexpr int kPbPageNumberMax = 21;
 } // namespace
 
 PhoneBookContoroller::PhoneBookContoroller(const ModuleContext& context, QString userDataFolder)
-    : PhoneBookPageFlow(context, std::move(userDataFolder)),
-      m_storageRetry(context.scheduler, QStringLiteral("contact store sizes")),
-      m_constraintRetry(context.scheduler, QStringLiteral("contact limits"))
+    : PhoneBookPageFlow(context, std::move(userDataFolder))
 {
     m_context.center.addObserver(
         PN::PB_SAVE, [this](const QString&, const QVariantMap& info, const void*) { handleNotifyPhonebookSave(info); },
@@ -333,34 +331,17 @@ void PhoneBookContoroller::handleNotifyPhonebookInit(const QVariantMap& reply)
 
 void PhoneBookContoroller::handleNotifyPhonebookGetStorageInfo(const QVariantMap& reply)
 {
-    const int error = WorkNotification::GetErrorCode(reply);
-    const QVariant value = WorkNotification::GetValueObject(reply);
-    if (error != 0 || value.metaType() != QMetaType::fromType<BLPBStorageInfo>()) {
-        CNSLOG(CNSLog::Error, "contact store sizes read failed: %d", error);
-        m_storageRetry.failed([this] { send(WM::PB_GET_STORAGE_INFO); },
-                              [] { CNSLOG(CNSLog::Error, "contact store sizes: gave up, the page stays not ready"); });
+    if (!acceptStorageInfo(reply))
         return;
-    }
-    m_storageRetry.succeeded();
-    m_sizes = value.value<BLPBStorageInfo>();
     m_switchButtons->setSelectionByIntID(kStoreSim);
     updateRecordIndication();
-    m_constraintRetry.reset();
-    send(WM::PB_GET_CONSTRAINT);
+    requestConstraint();
 }
 
 void PhoneBookContoroller::handleNotifyPhonebookGetConstraint(const QVariantMap& reply)
 {
-    const int error = WorkNotification::GetErrorCode(reply);
-    const QVariant value = WorkNotification::GetValueObject(reply);
-    if (error != 0 || value.metaType() != QMetaType::fromType<BLPbConstraint>()) {
-        CNSLOG(CNSLog::Error, "contact limits read failed: %d", error);
-        m_constraintRetry.failed([this] { send(WM::PB_GET_CONSTRAINT); },
-                                 [] { CNSLOG(CNSLog::Error, "contact limits: gave up, the page stays not ready"); });
+    if (!acceptConstraint(reply))
         return;
-    }
-    m_constraintRetry.succeeded();
-    m_limits = value.value<BLPbConstraint>();
     if (m_limits.nSimMaxNumberLen > 0)
         m_sheet._txtNumber->setTextLimitMax(m_limits.nSimMaxNumberLen);
     enablePhoneBookUI(true);
@@ -495,26 +476,14 @@ void PhoneBookContoroller::actionTableViewDoubleClick()
 
 int PhoneBookContoroller::initRightClickMenu()
 {
-    const bool progressRunning = _cnsProgressBar && !_cnsProgressBar->isStoped();
-    if (progressRunning || !m_page._btnNew->isEnabled() || m_sheet.isVisible())
-        return 1;
-    PhoneBookPageControls::applyMenu(m_page, selectedRows().size(), _nCurrentStoreSelected);
-    return 0;
+    return applyRightClickMenu(_nCurrentStoreSelected, m_sheet.isVisible());
 }
 
-QString PhoneBookContoroller::counterText(int store) const
+QString PhoneBookContoroller::localCounterText() const
 {
-    switch (store) {
-    case kStoreSim:
-    case kStoreMe:
-        return PhoneBookPageControls::deviceCounterText(m_sizes, store);
-    case kStoreLocal:
-        return QStringLiteral("%1/%2")
-            .arg(m_localLoaded ? static_cast<int>(m_lists->local.size()) : 0)
-            .arg(PhoneBookCapacity::kLocalCapacity);
-    default:
-        return QString();
-    }
+    return QStringLiteral("%1/%2")
+        .arg(m_localLoaded ? static_cast<int>(m_lists->local.size()) : 0)
+        .arg(PhoneBookCapacity::kLocalCapacity);
 }
 
 void PhoneBookContoroller::enablePhoneBookUI(bool flag)

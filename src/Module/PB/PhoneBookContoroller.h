@@ -131,14 +131,14 @@ public:
     bool listTimerPending() const { return _timerInitList.has_value(); }
     bool searchTimerPending() const { return _timerSearchPB.has_value(); }
     bool copyRunning() const { return _blAddNewCopy; }
-    QString counterText(int store) const override;
     static bool searchBarOpen();
 
 private:
     void awakeFromNib();
     void localLizedUIComponent();
     void dropChannel();
-    void send(const QString& name, const QVariant& value = QVariant());
+    void send(const QString& name, const QVariant& value = QVariant()) override;
+    QString localCounterText() const override;
     void startListTimer();
     void stopTimers();
     QWidget* mainWindow() const;
@@ -169,8 +169,6 @@ private:
     std::unique_ptr<WorkNotification> _workNotification;
     QPointer<PhoneBookSelectWindow> _winSelect; // a child of the page view
     std::shared_ptr<PhoneBookService> _pbService;
-    BoundedRetry m_storageRetry;
-    BoundedRetry m_constraintRetry;
     std::optional<Scheduler::TaskId> _timerInitList;
     std::optional<Scheduler::TaskId> _timerSearchPB;
 

@@ -8,6 +8,9 @@
 #include "Module/PB/PhoneBookPageControls.h"
 #include "Module/PB/PhoneBookTableModel.h"
 #include "Platform/NotificationCenter.h"
+#include "Core/WorkMessageNames.h"
+#include "Core/WorkNotification.h"
+#include "SystemUtility/CNSLog.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -19,7 +22,9 @@ PhoneBookPageFlow::PhoneBookPageFlow(const ModuleContext& context, QString userD
     : m_context(context),
       m_userDataFolder(std::move(userDataFolder)),
       m_sheet(context.edition),
-      m_lists(std::make_shared<PhoneBookLists>())
+      m_lists(std::make_shared<PhoneBookLists>()),
+      m_storageRetry(context.scheduler, QStringLiteral("contact store sizes")),
+      m_constraintRetry(context.scheduler, QStringLiteral("contact limits"))
 {
     m_model = new PhoneBookTableModel(m_page._tableView);
     m_page._tableView->setModel(m_model);
@@ -108,4 +113,62 @@ void PhoneBookPageFlow::stopProgress()
 {
     if (_cnsProgressBar && !_cnsProgressBar->isStoped())
         _cnsProgressBar->stop();
+}
+
+QString PhoneBookPageFlow::counterText(int store) const
+{
+    switch (store) {
+    case kStoreSim:
+    case kStoreMe:
+        return PhoneBookPageControls::deviceCounterText(m_sizes, store);
+    case kStoreLocal:
+        return localCounterText();
+    default:
+        return QString();
+    }
+}
+
+int PhoneBookPageFlow::applyRightClickMenu(int currentStore, bool blockedBySheet)
+{
+    const bool progressRunning = _cnsProgressBar && !_cnsProgressBar->isStoped();
+    if (progressRunning || !m_page._btnNew->isEnabled() || blockedBySheet)
+        return 1;
+    PhoneBookPageControls::applyMenu(m_page, selectedRows().size(), currentStore);
+    return 0;
+}
+
+bool PhoneBookPageFlow::acceptStorageInfo(const QVariantMap& reply)
+{
+    const int error = WorkNotification::GetErrorCode(reply);
+    const QVariant value = WorkNotification::GetValueObject(reply);
+    if (error != 0 || value.metaType() != QMetaType::fromType<BLPBStorageInfo>()) {
+        CNSLOG(CNSLog::Error, "contact store sizes read failed: %d", error);
+        m_storageRetry.failed([this] { send(WorkMessage::PB_GET_STORAGE_INFO); },
+                              [] { CNSLOG(CNSLog::Error, "contact store sizes: gave up, the page stays not ready"); });
+        return false;
+    }
+    m_storageRetry.succeeded();
+    m_sizes = value.value<BLPBStorageInfo>();
+    return true;
+}
+
+void PhoneBookPageFlow::requestConstraint()
+{
+    m_constraintRetry.reset();
+    send(WorkMessage::PB_GET_CONSTRAINT);
+}
+
+bool PhoneBookPageFlow::acceptConstraint(const QVariantMap& reply)
+{
+    const int error = WorkNotification::GetErrorCode(reply);
+    const QVariant value = WorkNotification::GetValueObject(reply);
+    if (error != 0 || value.metaType() != QMetaType::fromType<BLPbConstraint>()) {
+        CNSLOG(CNSLog::Error, "contact limits read failed: %d", error);
+        m_constraintRetry.failed([this] { send(WorkMessage::PB_GET_CONSTRAINT); },
+                                 [] { CNSLOG(CNSLog::Error, "contact limits: gave up"); });
+        return false;
+    }
+    m_constraintRetry.succeeded();
+    m_limits = value.value<BLPbConstraint>();
+    return true;
 }

@@ -9,6 +9,7 @@
 // Main thread only.
 
 #include "Core/BusinessMessageParam.h"
+#include "Shell/BoundedRetry.h"
 #include "Shell/ModuleContext.h"
 #include "Module/PB/PBRecord.h"
 #include "Module/PB/PhoneBookEditSheet.h"
@@ -17,6 +18,8 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariant>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -36,8 +39,8 @@ public:
 
     // The list on show.
     virtual const PBRecordList& getCurrentPhoneBookList() const = 0;
-    // The counter text of a store.
-    virtual QString counterText(int store) const = 0;
+    // The counter text of a store: "used/total" for the SIM and the modem.
+    QString counterText(int store) const;
     void updateRecordIndication();
     void tableViewSelectionDidChange();
     // Posts "SMS_SEND" with the records of the selected rows.
@@ -65,6 +68,20 @@ protected:
     // `userDataFolder` holds "LocalPhoneBook.plist".
     PhoneBookPageFlow(const ModuleContext& context, QString userDataFolder);
 
+    // A work request of the page.
+    virtual void send(const QString& name, const QVariant& value = QVariant()) = 0;
+    // The computer store's counter.
+    virtual QString localCounterText() const = 0;
+
+    // The sizes reply: true when it carried sizes (kept); a failure is asked again, bounded.
+    bool acceptStorageInfo(const QVariantMap& reply);
+    // Asks the limits (a new bounded run).
+    void requestConstraint();
+    // The limits reply: true when it carried limits (kept); a failure is asked again, bounded.
+    bool acceptConstraint(const QVariantMap& reply);
+    // The context menu set for the selection; 1 (no menu) while a run or the sheet blocks it.
+    int applyRightClickMenu(int currentStore, bool blockedBySheet);
+
     // The record buttons, the menu, and the sheet's OK, Cancel and Escape.
     void wireRecordActions();
     QList<int> selectedRows() const;
@@ -87,6 +104,8 @@ protected:
     PhoneBookTableModel* m_model = nullptr; // owned by the table
     std::unique_ptr<CNSProgressBar> _cnsProgressBar;
     std::shared_ptr<PhoneBookLists> m_lists;
+    BoundedRetry m_storageRetry;
+    BoundedRetry m_constraintRetry;
 
     // The store sizes and the name and number limits, as the modem gave them.
     BLPBStorageInfo m_sizes;

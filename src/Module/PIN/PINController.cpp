@@ -35,14 +35,6 @@ void setEnabled(QWidget* widget, bool enabled)
         widget->setEnabled(enabled);
 }
 
-// Opens the sheet on `window` (re-parenting it there first) unless it is already showing.
-void openSheetOn(SheetDialog* sheet, QWidget* window)
-{
-    if (sheet->parentWidget() != window)
-        sheet->setParent(window, sheet->windowFlags());
-    sheet->openAsSheet();
-}
-
 } // namespace
 
 PINController::Profile PINController::profileFor(Edition edition)
@@ -221,13 +213,7 @@ void PINController::handleNotifyCheckPin(const QVariantMap& reply)
     case CheckAction::Ready:
         hidenBlockButton(true);
         send(WM::PIN_GET_STATE);
-        notifyUpdatePinState(PinStatusReady);
-        if (_nCurrentActiveWindow == PINCONTROLLER_ACTIVE_WIN_MODIFY)
-            ShowModifyPinWindow();
-        else if (_nCurrentActiveWindow == PINCONTROLLER_ACTIVE_WIN_ENABLE)
-            showPinVerifyWindow(PINCONTROLLER_ACTIVE_WIN_ENABLE);
-        else
-            closeWindow();
+        resumePendingSheet();
         break;
     case CheckAction::EnterCode:
         closeModifyOrPukSheet();
@@ -327,12 +313,9 @@ void PINController::handleNotifyPUKVerify(const QVariantMap& reply)
 
 void PINController::handleNotifyPINEnable(const QVariantMap& reply)
 {
-    const int result = WorkNotification::GetErrorCode(reply);
-    spin(_winPinVerify.spinner, false);
-    const auto outcome = PinCodeReply::ofCodeRequest(result);
+    const auto [result, outcome, requested] = readEnableReply(reply);
     if (outcome == PinCodeReply::Outcome::Accepted) {
-        // The request's flag is the lock's new state; the code beside it is not read.
-        _blPinEnabled = WorkNotification::GetUserInfo(reply).value<BLPINEnableInfo>().blPinEnable;
+        _blPinEnabled = requested;
         postPinEnableUpdate(ConvertUtilty::BOOLToNSStringBOOL(_blPinEnabled));
         if (APPShell* shell = g_APPShell())
             keepAlert(shell->messageOK(localizedText(QStringLiteral("IDS_SETTING_OK")), _mainWin));

@@ -119,8 +119,8 @@ private:
     void getStateFailed();
     void moduleFailed();
 
-    void showPinVerifyWindow(int mode);
-    void ShowModifyPinOrPukWindow(bool puk);
+    void showPinVerifyWindow(int mode) override;
+    void ShowModifyPinOrPukWindow(bool puk) override;
     void ShowModifyPinWindow() { ShowModifyPinOrPukWindow(false); }
     void openVerifySheet();
     void openModifyOrPukSheet();
@@ -130,7 +130,7 @@ private:
     void enablePin(bool enable);
     void hidenBlockButton(bool hide);
     void setSettingEnabled(bool enabled);
-    void closeWindow();
+    void closeWindow() override;
     void closeModifyOrPukSheet();
     void closeVerifySheet();
     QWidget* windowOfCurrentMode() const;

@@ -243,3 +243,32 @@ void PinSheetFlow::postPinEnableUpdate(const QString& value)
 {
     m_center.post(ModuleNotification::KEY_PIN_ENABLE_UPDATE, { { ModuleNotification::KEY_VALUE_OBJECT, value } });
 }
+
+void PinSheetFlow::resumePendingSheet()
+{
+    notifyUpdatePinState(PinStatusReady);
+    if (_nCurrentActiveWindow == PINCONTROLLER_ACTIVE_WIN_MODIFY)
+        ShowModifyPinOrPukWindow(false);
+    else if (_nCurrentActiveWindow == PINCONTROLLER_ACTIVE_WIN_ENABLE)
+        showPinVerifyWindow(PINCONTROLLER_ACTIVE_WIN_ENABLE);
+    else
+        closeWindow();
+}
+
+PinSheetFlow::EnableReply PinSheetFlow::readEnableReply(const QVariantMap& reply)
+{
+    const int result = WorkNotification::GetErrorCode(reply);
+    spin(_winPinVerify.spinner, false);
+    // The request's flag is the lock's new state; the code beside it is not read.
+    const bool requested = WorkNotification::GetUserInfo(reply).value<BLPINEnableInfo>().blPinEnable;
+    return { result, PinCodeReply::ofCodeRequest(result), requested };
+}
+
+void PinSheetFlow::openSheetOn(SheetDialog* sheet, QWidget* window)
+{
+    if (sheet->isVisible())
+        return;
+    if (sheet->parentWidget() != window)
+        sheet->setParent(window, sheet->windowFlags());
+    sheet->openAsSheet();
+}

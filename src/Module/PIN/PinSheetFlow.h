@@ -83,6 +83,23 @@ protected:
     // The process's or the module's last posted status.
     virtual int& lastPostedStatusSlot() = 0;
 
+    virtual void showPinVerifyWindow(int mode) = 0;
+    virtual void ShowModifyPinOrPukWindow(bool puk) = 0;
+    // Closes both sheets; mode 0.
+    virtual void closeWindow() = 0;
+    // The SIM is ready again: the sheet of the operation under way comes back (change or lock
+    // switch), else both sheets close.
+    void resumePendingSheet();
+    // A lock switch's reply, with its spinner stopped.
+    struct EnableReply {
+        int result;
+        PinCodeReply::Outcome outcome;
+        bool requested; // the lock state asked for, echoed by the worker
+    };
+    EnableReply readEnableReply(const QVariantMap& reply);
+    // Opens the sheet on `window` (re-parenting it there first) unless it is already showing.
+    static void openSheetOn(SheetDialog* sheet, QWidget* window);
+
     // Builds a sheet again when its window went (with the window it was attached to).
     void ensureVerifySheet();
     void ensureModifyOrPukSheet();
