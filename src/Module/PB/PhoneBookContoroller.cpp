@@ -17,6 +17,7 @@
 #include "Shell/LocalizedText.h"
 #include "Module/PB/LocalPhoneBookFile.h"
 #include "Module/PB/PhoneBookCapacity.h"
+#include "Module/PB/PhoneBookContorollerEdit.h"
 #include "Module/PB/PhoneBookLists.h"
 #include "Module/PB/PhoneBookNotificationNames.h"
 #include "Module/PB/PhoneBookPageControls.h"
@@ -62,7 +63,8 @@ constexpr int kPbPageNumberMax = 21;
 } // namespace
 
 PhoneBookContoroller::PhoneBookContoroller(const ModuleContext& context, QString userDataFolder)
-    : PhoneBookPageFlow(context, std::move(userDataFolder))
+    : PhoneBookPageFlow(context, std::move(userDataFolder)),
+      m_edit(std::make_unique<PhoneBookContorollerEdit>(*this))
 {
     m_context.center.addObserver(
         PN::PB_SAVE, [this](const QString&, const QVariantMap& info, const void*) { handleNotifyPhonebookSave(info); },
@@ -227,13 +229,11 @@ void PhoneBookContoroller::reset()
     m_editRecord.reset();
     closeEditWindow();
     stopProgress();
-    _blAddNewCopy = false;
-    m_deleting = false;
+    m_edit->resetRuns();
     actionTabSelect(m_page._btnSIM);
     _blSearchListMode = false;
     m_sizes = {};
     m_limits = {};
-    _nCopyToStore = 0;
     _pbService.reset();
     refreshTable();
     enablePhoneBookUI(false);
@@ -578,4 +578,151 @@ void PhoneBookContoroller::tableViewDidClickTableColumn(int column)
     if (!_blSearchListMode)
         rebuildAll();
     m_model->setRecords(getCurrentPhoneBookList());
+}
+
+// ---- Record operations: the editor does them -------------------------------------------------
+
+bool PhoneBookContoroller::PBIsTelNumber(const QString& number)
+{
+    return PhoneBookTextRules::isTelNumber(number);
+}
+
+void PhoneBookContoroller::actionNew()
+{
+    m_edit->actionNew();
+}
+
+void PhoneBookContoroller::actionEdit()
+{
+    m_edit->actionEdit();
+}
+
+void PhoneBookContoroller::handleNotifyPhonebookSave(const QVariantMap& userInfo)
+{
+    m_edit->handleNotifyPhonebookSave(userInfo);
+}
+
+void PhoneBookContoroller::showEditWindow(int store)
+{
+    m_edit->showEditWindow(store);
+}
+
+void PhoneBookContoroller::actionEditOK()
+{
+    m_edit->actionEditOK();
+}
+
+void PhoneBookContoroller::callBackTxtNameChanged()
+{
+    m_edit->callBackTxtNameChanged();
+}
+
+void PhoneBookContoroller::callBackTxtNumberChanged()
+{
+    m_edit->callBackTxtNumberChanged();
+}
+
+void PhoneBookContoroller::enablePopupStorageCheck(bool flag)
+{
+    m_edit->enablePopupStorageCheck(flag);
+}
+
+int PhoneBookContoroller::addPhoneBookRecordByName(const QString& name, const QString& number, int store)
+{
+    return m_edit->addPhoneBookRecordByName(name, number, store);
+}
+
+int PhoneBookContoroller::addDevicePBRecordByName(const QString& name, const QString& number, int store)
+{
+    return m_edit->addDevicePBRecordByName(name, number, store);
+}
+
+int PhoneBookContoroller::addLocalPBRecordByName(const QString& name, const QString& number)
+{
+    return m_edit->addLocalPBRecordByName(name, number);
+}
+
+int PhoneBookContoroller::updatePhoneBookRecordByName(const QString& name, const QString& number, int store)
+{
+    return m_edit->updatePhoneBookRecordByName(name, number, store);
+}
+
+int PhoneBookContoroller::updateDevicePBRecordByName(const QString& name, const QString& number, int store)
+{
+    return m_edit->updateDevicePBRecordByName(name, number, store);
+}
+
+int PhoneBookContoroller::updateLocalPBRecordByName(const QString& name, const QString& number)
+{
+    return m_edit->updateLocalPBRecordByName(name, number);
+}
+
+void PhoneBookContoroller::actionDelete()
+{
+    m_edit->actionDelete();
+}
+
+void PhoneBookContoroller::deleteSheetDidEnd(int returnCode)
+{
+    m_edit->deleteSheetDidEnd(returnCode);
+}
+
+int PhoneBookContoroller::deleteSelectedPhoneBookRecord()
+{
+    return m_edit->deleteSelectedPhoneBookRecord();
+}
+
+void PhoneBookContoroller::deleteNextDevicePBRecord()
+{
+    m_edit->deleteNextDevicePBRecord();
+}
+
+int PhoneBookContoroller::deleteLocalPBRecord()
+{
+    return m_edit->deleteLocalPBRecord();
+}
+
+int PhoneBookContoroller::checkCopyTo(int store)
+{
+    return m_edit->checkCopyTo(store);
+}
+
+int PhoneBookContoroller::copyToStore(int store)
+{
+    return m_edit->copyToStore(store);
+}
+
+int PhoneBookContoroller::copyToDeviceNext()
+{
+    return m_edit->copyToDeviceNext();
+}
+
+void PhoneBookContoroller::copyToLocal()
+{
+    m_edit->copyToLocal();
+}
+
+int PhoneBookContoroller::saveLocalPhoneBook()
+{
+    return m_edit->saveLocalPhoneBook();
+}
+
+void PhoneBookContoroller::handleNotifyPhonebookAddItem(const QVariantMap& reply)
+{
+    m_edit->handleNotifyPhonebookAddItem(reply);
+}
+
+void PhoneBookContoroller::handleNotifyPhonebookUpdateItem(const QVariantMap& reply)
+{
+    m_edit->handleNotifyPhonebookUpdateItem(reply);
+}
+
+void PhoneBookContoroller::handleNotifyPhonebookDeleteItem(const QVariantMap& reply)
+{
+    m_edit->handleNotifyPhonebookDeleteItem(reply);
+}
+
+bool PhoneBookContoroller::copyRunning() const
+{
+    return m_edit->copyRunning();
 }

@@ -38,6 +38,7 @@ class CNSProgressBar;
 class CNSSwitchButtons;
 class ImageTabItemAgent;
 struct PhoneBookLists;
+class PhoneBookContorollerEdit;
 class PhoneBookService;
 class PhoneBookTableModel;
 class QAbstractButton;
@@ -130,7 +131,7 @@ public:
     bool searchMode() const { return _blSearchListMode; }
     bool listTimerPending() const { return _timerInitList.has_value(); }
     bool searchTimerPending() const { return _timerSearchPB.has_value(); }
-    bool copyRunning() const { return _blAddNewCopy; }
+    bool copyRunning() const;
     static bool searchBarOpen();
 
 private:
@@ -153,16 +154,11 @@ private:
     void handleNotifyPhonebookUpdateItem(const QVariantMap& reply);
     void handleNotifyPhonebookDeleteItem(const QVariantMap& reply);
 
-    // Inserts a new record at the top of the store's list (and of the results when it matches
-    // the search); answers its row in the store's list.
-    int addPBItemToStoreList(const BLPbItem& item, int store);
-    // Removes the first record of the list with that store and location; its row, or -1.
-    static int removePBItem(const BLPbItem& item, PBRecordList& list);
     PBRecordList* mutableListByStore(int store);
     bool matchesSearch(const PBRecord& record) const;
-    int nameLimitForPopup(int index) const;
-    void endCopy();
-    void endDelete();
+
+    friend class PhoneBookContorollerEdit;
+    std::unique_ptr<PhoneBookContorollerEdit> m_edit;
 
     CNSSwitchButtons* m_switchButtons = nullptr; // owned here (QObject child)
     std::unique_ptr<ImageTabItemAgent> _imageTabItemAgent;
@@ -174,10 +170,6 @@ private:
 
     int _nCurrentStoreSelected = kStoreSim;
     bool _blSearchListMode = false;
-    bool _blOpenEditForAddNew = false;
-    bool _blAddNewCopy = false;
-    bool m_deleting = false;
-    int _nCopyToStore = 0;
     int _nPBNameOrder = 0;
     int _nPBNumberOrder = 0;
     int _nLastFoucsColumns = 0;
