@@ -20,6 +20,7 @@
 #include "Module/PB/PhoneBookTableModel.h"
 #include "Platform/NotificationCenter.h"
 #include "SystemUtility/CNSLog.h"
+#include "editions/c/PhoneBookContorollerEdit.h"
 #include "editions/c/PhoneBookSelectWindow.h"
 #include "editions/c/PhoneBookService.h"
 #include "editions/c/ZelmoraAlerts.h"
@@ -54,7 +55,8 @@ PhoneBookContoroller::PhoneBookContoroller(const ModuleContext& context, QString
                                            std::function<QWidget*()> mainWindow)
     : PhoneBookPageFlow(context, std::move(userDataFolder)),
       m_mainWindow(std::move(mainWindow)),
-      m_channel(m_context, this, className())
+      m_channel(m_context, this, className()),
+      m_edit(std::make_unique<PhoneBookContorollerEdit>(*this))
 {
     awakeFromNib();
 }
@@ -164,10 +166,10 @@ void PhoneBookContoroller::initModule()
     on(ZPbWM::PB_INIT_LIST, &PhoneBookContoroller::handleInitList);
     on(ZPbWM::PB_GET_STORAGE_INFO, &PhoneBookContoroller::handleStorageInfo);
     on(ZPbWM::PB_GET_CONSTRAINT, &PhoneBookContoroller::handleConstraint);
-    on(ZPbWM::PB_ADD_ITEM, &PhoneBookContoroller::handleAddItem);
-    on(ZPbWM::PB_UPDATE_ITEM, &PhoneBookContoroller::handleUpdateItem);
-    on(ZPbWM::PB_DELETE_ITEM, &PhoneBookContoroller::handleDeleteItem);
-    m_inFlight = false;
+    m_channel.on(ZPbWM::PB_ADD_ITEM, [this](const QVariantMap& reply) { m_edit->handleAddItem(reply); });
+    m_channel.on(ZPbWM::PB_UPDATE_ITEM, [this](const QVariantMap& reply) { m_edit->handleUpdateItem(reply); });
+    m_channel.on(ZPbWM::PB_DELETE_ITEM, [this](const QVariantMap& reply) { m_edit->handleDeleteItem(reply); });
+    m_edit->resetRuns();
     startListTimer();
 
     loadLocalList();
@@ -180,7 +182,7 @@ void PhoneBookContoroller::reset()
 {
     stopTimers();
     m_channel.close();
-    m_inFlight = false;
+    m_edit->resetRuns();
     if (m_winSelect)
         m_winSelect->closeForReset();
     m_lists->clear();
@@ -189,8 +191,6 @@ void PhoneBookContoroller::reset()
     m_editRecord.reset();
     closeEditWindow();
     stopProgress();
-    m_copying = false;
-    m_deleting = false;
     m_sizes = {};
     m_limits = {};
     m_service.reset();
@@ -352,8 +352,7 @@ void PhoneBookContoroller::actionTableViewDoubleClick()
     m_editRecord = m_model->recordAt(clicked);
     m_sheet._txtName->setText(m_editRecord->name());
     m_sheet._txtNumber->setText(m_editRecord->number());
-    m_openForAdd = false;
-    showEditWindow();
+    m_edit->showEditWindowToEdit();
 }
 
 void PhoneBookContoroller::tableViewMouseDownInHeaderOfTableColumn(int column)
@@ -386,6 +385,83 @@ int PhoneBookContoroller::initRightClickMenu()
 QString PhoneBookContoroller::localCounterText() const
 {
     return QString::number(m_localLoaded ? static_cast<int>(m_lists->local.size()) : 0);
+}
+
+// ---- Record operations: the editor does them -------------------------------------------------
+
+void PhoneBookContoroller::actionNew()
+{
+    m_edit->actionNew();
+}
+
+void PhoneBookContoroller::actionEdit()
+{
+    m_edit->actionEdit();
+}
+
+void PhoneBookContoroller::showEditWindow()
+{
+    m_edit->showEditWindow();
+}
+
+void PhoneBookContoroller::actionEditOK()
+{
+    m_edit->actionEditOK();
+}
+
+void PhoneBookContoroller::callBackTxtNameOrNumberChanged()
+{
+    m_edit->callBackTxtNameOrNumberChanged();
+}
+
+int PhoneBookContoroller::addPhoneBookRecordByName(const QString& name, const QString& number, int store)
+{
+    return m_edit->addPhoneBookRecordByName(name, number, store);
+}
+
+int PhoneBookContoroller::addLocalPBRecordByName(const QString& name, const QString& number)
+{
+    return m_edit->addLocalPBRecordByName(name, number);
+}
+
+int PhoneBookContoroller::updatePhoneBookRecordByName(const QString& name, const QString& number, int store)
+{
+    return m_edit->updatePhoneBookRecordByName(name, number, store);
+}
+
+int PhoneBookContoroller::updateLocalPBRecordByName(const QString& name, const QString& number)
+{
+    return m_edit->updateLocalPBRecordByName(name, number);
+}
+
+void PhoneBookContoroller::actionDelete()
+{
+    m_edit->actionDelete();
+}
+
+void PhoneBookContoroller::deleteSelectedPhoneBookRecord()
+{
+    m_edit->deleteSelectedPhoneBookRecord();
+}
+
+int PhoneBookContoroller::copyToStore(int store)
+{
+    return m_edit->copyToStore(store);
+}
+
+int PhoneBookContoroller::saveLocalPhoneBook()
+{
+    return m_edit->saveLocalPhoneBook();
+}
+
+bool PhoneBookContoroller::requestInFlight() const
+{
+    return m_edit->requestInFlight();
+}
+
+bool PhoneBookContoroller::copyRunning() const
+{
+    return m_edit->copyRunning();
 }
 
 } // namespace zelmora

@@ -40,6 +40,7 @@ struct PhoneBookLists;
 
 namespace zelmora {
 
+class PhoneBookContorollerEdit;
 class PhoneBookSelectWindow;
 class PhoneBookService;
 
@@ -107,8 +108,8 @@ public:
     PhoneBookSelectWindow* selectWindow() const;
     int currentStore() const { return m_currentStore; }
     bool listTimerPending() const { return m_listTimer.has_value(); }
-    bool requestInFlight() const { return m_inFlight; }
-    bool copyRunning() const { return m_copying; }
+    bool requestInFlight() const;
+    bool copyRunning() const;
     int nameUnicodeLimit() const { return m_nameUnicodeMax; }
     int nameAsciiLimit() const { return m_nameAsciiMax; }
     int numberLimit() const { return m_numberMax; }
@@ -124,22 +125,14 @@ private:
     void alert(const QString& text, QWidget* window);
     QWidget* sheetOrMainWindow() const;
     void selectRecord(const PBRecordPtr& record);
-    bool refuseWhileBusy(const char* what) const;
 
     void handleInitList(const QVariantMap& reply);
     void handleStorageInfo(const QVariantMap& reply);
     void handleConstraint(const QVariantMap& reply);
-    void handleAddItem(const QVariantMap& reply);
-    void handleUpdateItem(const QVariantMap& reply);
-    void handleDeleteItem(const QVariantMap& reply);
 
-    void sendAdd(int store, const QString& name, const QString& number);
-    void copyToDeviceNext();
-    void copyToLocal();
-    void deleteNextDeviceRecord();
-    void deleteLocalRecords();
-    void changeUsed(int store, int delta);
-    void endRun();
+
+    friend class PhoneBookContorollerEdit;
+    std::unique_ptr<PhoneBookContorollerEdit> m_edit;
 
     std::function<QWidget*()> m_mainWindow;
     ModuleChannel m_channel;
@@ -147,13 +140,6 @@ private:
     QPointer<PhoneBookSelectWindow> m_winSelect; // a child of the page view
     std::shared_ptr<PhoneBookService> m_service;
     std::optional<Scheduler::TaskId> m_listTimer;
-
-    bool m_openForAdd = false;
-    // An add, update or delete request is unanswered.
-    bool m_inFlight = false;
-    bool m_copying = false;
-    bool m_deleting = false;
-    int m_copyTo = kStoreSim;
 
     int m_nameUnicodeMax = kNameUnicodeMax;
     int m_nameAsciiMax = kNameAsciiMax;
