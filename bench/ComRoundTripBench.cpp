@@ -1,7 +1,7 @@
 // One command's round trip ("AT" → "OK") through ComOperation on a pseudo-terminal, against a
 // bare write/poll/read loop on the same pseudo-terminal. Prints the ratio of the two medians.
-#include "Core/ComOperation.h"
-#include "Core/PosixComPort.h"
+#include "AT_Sublayer/Port/ComOperation.h"
+#include "AT_Sublayer/Port/PosixComPort.h"
 #include "modemsim/ModemSim.h"
 
 #include <benchmark/benchmark.h>

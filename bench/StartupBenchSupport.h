@@ -8,7 +8,7 @@
 // lateness. The baseline is the same probe on an idle event loop, measured first in the same run;
 // the stall is printed as a ratio to it.
 #include "AT_Sublayer/Edition.h"
-#include "Core/ComOperation.h"
+#include "AT_Sublayer/Port/ComOperation.h"
 #include "Core/WorkMessageNames.h"
 #include "Shell/ProgramRunner.h"
 #include "Shell/ModuleNotificationNames.h"

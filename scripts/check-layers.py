@@ -28,24 +28,9 @@ LIBRARIES = [
     (8, "cm_zelmora", ["editions/c"]),
 ]
 
-# Files that CMake still builds into a library other than their folder's, until they move into
-# that library's folder. A file named here counts as part of the library given.
-PLACED_ELSEWHERE = {
-    "src/Core/ComClock.h": "cm_at",
-    "src/Core/ComClock.cpp": "cm_at",
-    "src/Core/ComExecutor.h": "cm_at",
-    "src/Core/ComExecutor.cpp": "cm_at",
-    "src/Core/ComFinalResult.h": "cm_at",
-    "src/Core/ComOperation.h": "cm_at",
-    "src/Core/ComOperation.cpp": "cm_at",
-    "src/Core/ComPort.h": "cm_at",
-    "src/Core/ComReply.h": "cm_at",
-    "src/Core/ComReply.cpp": "cm_at",
-    "src/Core/PosixComPort.h": "cm_at",
-    "src/Core/PosixComPort.cpp": "cm_at",
-    "src/Module/SAT/STKCodec.h": "cm_at",
-    "src/Module/SAT/STKCodec.cpp": "cm_at",
-}
+# Files that CMake builds into a library other than their folder's (none: keep it so). A file
+# named here counts as part of the library given.
+PLACED_ELSEWHERE = {}
 
 # The folders holding libraries; each of their subfolders must be one in the table.
 LIBRARY_PARENTS = ["src", "editions"]

@@ -1,8 +1,8 @@
 #include "Core/ExecAT.h"
 
 #include "AT_Sublayer/SecretMask.h"
-#include "Core/ComExecutor.h"
-#include "Core/ComOperation.h"
+#include "AT_Sublayer/Port/ComExecutor.h"
+#include "AT_Sublayer/Port/ComOperation.h"
 #include "SystemUtility/CNSLog.h"
 
 int g_ExecAT(ComOperation& port, Edition edition, const char* cmd, const char* expect, int timeoutMs,

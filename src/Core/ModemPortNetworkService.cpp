@@ -1,6 +1,6 @@
 #include "Core/ModemPortNetworkService.h"
 
-#include "Core/ComFinalResult.h"
+#include "AT_Sublayer/Port/ComFinalResult.h"
 
 #include <QVariantList>
 

@@ -2,7 +2,7 @@
 
 #include "AT_Sublayer/ATSublayer.h"
 
-#include "Core/ComOperation.h"
+#include "AT_Sublayer/Port/ComOperation.h"
 #include "Core/ExecAT.h"
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"

@@ -1,6 +1,6 @@
 #include "GUIUtility/CNSWaitingWindow.h"
 
-#include "Core/ComOperation.h"
+#include "AT_Sublayer/Port/ComOperation.h"
 #include "GUIUtility/SheetDialog.h"
 #include "Platform/Bundle.h"
 

@@ -1,6 +1,6 @@
 #include "Shell/ProgramRunner.h"
 
-#include "Core/ComOperation.h"
+#include "AT_Sublayer/Port/ComOperation.h"
 #include "GUIUtility/FixedSizeWindows.h"
 #include "Shell/ProgramVersion.h"
 #include "Platform/Bundle.h"

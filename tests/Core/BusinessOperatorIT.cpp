@@ -7,6 +7,7 @@
 #include "modemsim/SmsPdu.h"
 #include "support/Editions.h"
 #include "support/SimulatedModem.h"
+#include "support/WorkerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -70,12 +71,6 @@ struct FacadeModem {
     BusinessOperator facade;
     QVariantMap reply;
 };
-
-template <typename T>
-QVariantMap request(const T& value)
-{
-    return { { WM::VALUE_OBJECT, QVariant::fromValue(value) } };
-}
 
 } // namespace
 

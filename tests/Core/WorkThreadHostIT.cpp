@@ -3,8 +3,8 @@
 #include "Core/GUIThreadAgent.h"
 
 #include "Core/BusinessMessageParam.h"
-#include "Core/ComOperation.h"
-#include "Core/PosixComPort.h"
+#include "AT_Sublayer/Port/ComOperation.h"
+#include "AT_Sublayer/Port/PosixComPort.h"
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
 #include "Core/WorkerServices.h"

@@ -1,7 +1,7 @@
 #include "Core/WorkThread.h"
 
 #include "AT_Sublayer/Utilities/PbUtility.h"
-#include "Core/ComOperation.h"
+#include "AT_Sublayer/Port/ComOperation.h"
 #include "Core/ExecAT.h"
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"

@@ -1,8 +1,8 @@
 // ModemManager's inhibit call on a private bus: a fake ModemManager (one modem object, the shape
 // the real daemon lists) answers the real QtDBus client, alone and under the worker on modemsim.
-#include "Core/ComOperation.h"
+#include "AT_Sublayer/Port/ComOperation.h"
 #include "Core/GUIThreadAgent.h"
-#include "Core/PosixComPort.h"
+#include "AT_Sublayer/Port/PosixComPort.h"
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
 #include "Core/WorkerServices.h"

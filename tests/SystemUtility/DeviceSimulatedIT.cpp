@@ -1,7 +1,7 @@
 // Discovery, mode switch and unplug against modemsim's device folder, through the simulated
 // device layer and the real serial code.
-#include "Core/ComOperation.h"
-#include "Core/PosixComPort.h"
+#include "AT_Sublayer/Port/ComOperation.h"
+#include "AT_Sublayer/Port/PosixComPort.h"
 #include "Platform/SimulatedDeviceActions.h"
 #include "Platform/SysfsDeviceLayer.h"
 #include "SystemUtility/DeviceUtility.h"

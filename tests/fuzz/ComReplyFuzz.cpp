@@ -1,7 +1,7 @@
 // Feeds arbitrary modem output, cut into arbitrary reads, through ComOperation's reply collection
 // and report cutting. Input: first byte picks the expected prefix and edition; then records of
 // one length byte and that many bytes, each one read of the port.
-#include "Core/ComOperation.h"
+#include "AT_Sublayer/Port/ComOperation.h"
 #include "support/FakeComPort.h"
 
 #include <cstdint>

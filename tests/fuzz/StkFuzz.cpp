@@ -5,7 +5,7 @@
 // modem's replies (see ScriptedModem).
 #include "AT_Sublayer/AtResultCodes.h"
 #include "AT_Sublayer/Utilities/STKUtility.h"
-#include "Module/SAT/STKCodec.h"
+#include "AT_Sublayer/SAT/STKCodec.h"
 #include "support/ScriptedModem.h"
 
 #include <algorithm>

@@ -19,7 +19,7 @@ class CheckLayersTest(unittest.TestCase):
         self.dir = tempfile.TemporaryDirectory()
         self.root = self.dir.name
         # A header in each library, so that every include below resolves.
-        for path in ["src/AT_Sublayer/Reply/ReplyReader.h", "src/Core/ComFinalResult.h", "src/Core/WorkThread.h",
+        for path in ["src/AT_Sublayer/Reply/ReplyReader.h", "src/Core/WorkThread.h",
                      "src/GUIUtility/Kit.h", "src/Shell/APPShell.h", "src/Module/SMS/SMSController.h",
                      "src/MainController/MainController.h", "editions/c/ZelmoraProgram.h",
                      "tests/support/Fake.h"]:
@@ -55,8 +55,6 @@ class CheckLayersTest(unittest.TestCase):
                    '#include "editions/c/ZelmoraProgram.h"\n#include "ZelmoraProgram.h"\n'
                    '#include "Module/SMS/SMSController.h"\n#include "Shell/APPShell.h"\n'
                    '#include "ui_Missing.h"\n#include <QWidget>\n// #include "MainController/MainController.h"\n')
-        # Until it moves, the port's result header counts as the AT layer's.
-        self.write("src/AT_Sublayer/Reply/ReplyReader.cpp", '#include "Core/ComFinalResult.h"\n')
         self.assertEqual(check_layers.check(self.root), [])
 
     def test_folders_outside_the_map_and_headers_of_no_library_fail(self):

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/ComPort.h"
+#include "AT_Sublayer/Port/ComPort.h"
 
 #include <cstddef>
 #include <deque>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/ComClock.h"
-#include "Core/ComPort.h"
+#include "AT_Sublayer/Port/ComClock.h"
+#include "AT_Sublayer/Port/ComPort.h"
 
 #include <atomic>
 #include <cstdint>

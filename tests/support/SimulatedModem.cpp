@@ -1,7 +1,7 @@
 #include "support/SimulatedModem.h"
 
-#include "Core/ComExecutor.h"
-#include "Core/PosixComPort.h"
+#include "AT_Sublayer/Port/ComExecutor.h"
+#include "AT_Sublayer/Port/PosixComPort.h"
 #include "modemsim/ModemState.h"
 
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AT_Sublayer/ATSublayer.h"
-#include "Core/ComOperation.h"
+#include "AT_Sublayer/Port/ComOperation.h"
 #include "modemsim/ModemSim.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "support/WorkerFixture.h"
 
 #include "Core/BusinessMessageParam.h"
-#include "Core/PosixComPort.h"
+#include "AT_Sublayer/Port/PosixComPort.h"
 
 #include "modemsim/ModemState.h"
 #include "modemsim/PhonebookState.h"

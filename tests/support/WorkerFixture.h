@@ -9,7 +9,7 @@
 // for, in bounded polls.
 
 #include "AT_Sublayer/Edition.h"
-#include "Core/ComOperation.h"
+#include "AT_Sublayer/Port/ComOperation.h"
 #include "Core/GUIThreadAgent.h"
 #include "Core/NetworkOperator.h"
 #include "Core/WorkMessageNames.h"

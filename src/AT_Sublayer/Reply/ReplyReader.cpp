@@ -1,7 +1,7 @@
 #include "AT_Sublayer/Reply/ReplyReader.h"
 
 #include "AT_Sublayer/Reply/HexText.h"
-#include "Core/ComFinalResult.h"
+#include "AT_Sublayer/Port/ComFinalResult.h"
 
 #include <charconv>
 

@@ -3,7 +3,7 @@
 #include "AT_Sublayer/SmsCodec/GsmAlphabet.h"
 #include "AT_Sublayer/SmsCodec/SmsCodec.h"
 #include "AT_Sublayer/Utilities/Network/NetworkUtility.h"
-#include "Module/SAT/STKCodec.h"
+#include "AT_Sublayer/SAT/STKCodec.h"
 
 #include <gtest/gtest.h>
 

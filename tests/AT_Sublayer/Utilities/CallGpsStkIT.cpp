@@ -1,6 +1,6 @@
 // Call, GPS and SIM toolkit operations through the real port against modemsim.
 #include "AT_Sublayer/AtResultCodes.h"
-#include "Module/SAT/STKCodec.h"
+#include "AT_Sublayer/SAT/STKCodec.h"
 #include "modemsim/CallCommands.h"
 #include "modemsim/ModemState.h"
 #include "modemsim/StkCommands.h"

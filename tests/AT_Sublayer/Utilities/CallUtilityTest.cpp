@@ -1,7 +1,7 @@
 #include "AT_Sublayer/AtResultCodes.h"
 #include "AT_Sublayer/Utilities/CallUtility.h"
 #include "AT_Sublayer/Utilities/GPSUtility.h"
-#include "Core/ComFinalResult.h"
+#include "AT_Sublayer/Port/ComFinalResult.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The phonebook utility's commands through the real port against modemsim's SM and ME stores.
 #include "AT_Sublayer/AtResultCodes.h"
 #include "AT_Sublayer/Utilities/PbUtility.h"
-#include "Core/ComExecutor.h"
+#include "AT_Sublayer/Port/ComExecutor.h"
 #include "modemsim/ModemState.h"
 #include "support/Editions.h"
 #include "support/SimulatedModem.h"

@@ -1,8 +1,8 @@
 // The system utility's commands through the real port against modemsim.
 #include "AT_Sublayer/AtResultCodes.h"
 #include "AT_Sublayer/Utilities/SystemUtility.h"
-#include "Core/ComExecutor.h"
-#include "Core/PosixComPort.h"
+#include "AT_Sublayer/Port/ComExecutor.h"
+#include "AT_Sublayer/Port/PosixComPort.h"
 #include "modemsim/ModemState.h"
 #include "support/Editions.h"
 #include "support/SimulatedModem.h"

@@ -3,7 +3,7 @@
 #include "AT_Sublayer/AtResultCodes.h"
 #include "AT_Sublayer/Reply/ReplyReader.h"
 #include "AT_Sublayer/Utilities/SystemReply.h"
-#include "Core/ComFinalResult.h"
+#include "AT_Sublayer/Port/ComFinalResult.h"
 
 #include <algorithm>
 #include <iterator>

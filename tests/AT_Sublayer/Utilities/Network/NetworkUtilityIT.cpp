@@ -2,7 +2,7 @@
 #include "AT_Sublayer/AtResultCodes.h"
 #include "AT_Sublayer/Utilities/Network/NetworkUtility.h"
 #include "AT_Sublayer/Utilities/PinUtility.h"
-#include "Core/ComExecutor.h"
+#include "AT_Sublayer/Port/ComExecutor.h"
 #include "modemsim/ModemState.h"
 #include "support/Editions.h"
 #include "support/SimulatedModem.h"

@@ -4,9 +4,9 @@
 // simulated network beside it. Used by the SMS integration tests.
 
 #include "AT_Sublayer/Utilities/Sms/SmsUtility.h"
-#include "Core/ComExecutor.h"
-#include "Core/ComOperation.h"
-#include "Core/PosixComPort.h"
+#include "AT_Sublayer/Port/ComExecutor.h"
+#include "AT_Sublayer/Port/ComOperation.h"
+#include "AT_Sublayer/Port/PosixComPort.h"
 #include "modemsim/ModemSim.h"
 #include "modemsim/ModemState.h"
 #include "modemsim/SmsNetwork.h"

@@ -1,4 +1,4 @@
-#include "Core/PosixComPort.h"
+#include "AT_Sublayer/Port/PosixComPort.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "AT_Sublayer/AtResultCodes.h"
-#include "Core/ComExecutor.h"
-#include "Core/ComOperation.h"
+#include "AT_Sublayer/Port/ComExecutor.h"
+#include "AT_Sublayer/Port/ComOperation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Core/ComClock.h"
+#include "AT_Sublayer/Port/ComClock.h"
 
 #include <chrono>
 #include <memory>

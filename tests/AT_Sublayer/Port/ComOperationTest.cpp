@@ -1,4 +1,4 @@
-#include "Core/ComOperation.h"
+#include "AT_Sublayer/Port/ComOperation.h"
 #include "support/FakeComPort.h"
 
 #include <gtest/gtest.h>

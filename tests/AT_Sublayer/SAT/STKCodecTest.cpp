@@ -1,4 +1,4 @@
-#include "Module/SAT/STKCodec.h"
+#include "AT_Sublayer/SAT/STKCodec.h"
 
 #include <gtest/gtest.h>
 

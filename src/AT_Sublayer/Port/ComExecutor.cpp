@@ -1,7 +1,7 @@
-#include "Core/ComExecutor.h"
+#include "AT_Sublayer/Port/ComExecutor.h"
 
 #include "AT_Sublayer/AtResultCodes.h"
-#include "Core/ComOperation.h"
+#include "AT_Sublayer/Port/ComOperation.h"
 
 int comTimeoutSeconds(int timeoutMs)
 {

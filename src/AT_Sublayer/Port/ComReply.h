@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/ComFinalResult.h"
+#include "AT_Sublayer/Port/ComFinalResult.h"
 
 #include <cstdint>
 #include <deque>

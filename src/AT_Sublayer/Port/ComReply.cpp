@@ -1,4 +1,4 @@
-#include "Core/ComReply.h"
+#include "AT_Sublayer/Port/ComReply.h"
 
 #include <algorithm>
 #include <cctype>

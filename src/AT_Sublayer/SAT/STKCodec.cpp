@@ -1,4 +1,4 @@
-#include "Module/SAT/STKCodec.h"
+#include "AT_Sublayer/SAT/STKCodec.h"
 
 #include "AT_Sublayer/Reply/HexText.h"
 #include "AT_Sublayer/Reply/ReplyReader.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "AT_Sublayer/Edition.h"
-#include "Core/ComClock.h"
-#include "Core/ComPort.h"
-#include "Core/ComReply.h"
+#include "AT_Sublayer/Port/ComClock.h"
+#include "AT_Sublayer/Port/ComPort.h"
+#include "AT_Sublayer/Port/ComReply.h"
 
 #include <atomic>
 #include <cstdint>

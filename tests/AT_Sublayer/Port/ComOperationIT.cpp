@@ -1,9 +1,9 @@
 // The real serial code against modemsim over a pseudo-terminal.
 #include "AT_Sublayer/AtResultCodes.h"
 #include "AT_Sublayer/Utilities/AtUtilityBase.h"
-#include "Core/ComExecutor.h"
-#include "Core/ComOperation.h"
-#include "Core/PosixComPort.h"
+#include "AT_Sublayer/Port/ComExecutor.h"
+#include "AT_Sublayer/Port/ComOperation.h"
+#include "AT_Sublayer/Port/PosixComPort.h"
 #include "modemsim/ModemSim.h"
 #include "support/Eventually.h"
 #include "support/QuietPeerClock.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/ComPort.h"
+#include "AT_Sublayer/Port/ComPort.h"
 
 // The modem's serial data port: non-blocking, no controlling terminal, exclusive (TIOCEXCL and
 // flock), raw 8 data bits with two stop bits, even parity and hardware flow control. Waits are

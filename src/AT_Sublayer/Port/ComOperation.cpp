@@ -1,7 +1,7 @@
-#include "Core/ComOperation.h"
+#include "AT_Sublayer/Port/ComOperation.h"
 
 #include "AT_Sublayer/SecretMask.h"
-#include "Core/PosixComPort.h"
+#include "AT_Sublayer/Port/PosixComPort.h"
 
 #include <cstdio>
 #include <cstring>
