@@ -137,19 +137,27 @@ int PhoneBookPageFlow::applyRightClickMenu(int currentStore, bool blockedBySheet
     return 0;
 }
 
-bool PhoneBookPageFlow::acceptStorageInfo(const QVariantMap& reply)
+// A size or limit reply of type T into `kept`; a failure is asked again through `retry`.
+template <typename T>
+bool PhoneBookPageFlow::acceptReply(const QVariantMap& reply, BoundedRetry& retry, const QString& request,
+                                    const char* what, T& kept)
 {
     const int error = WorkNotification::GetErrorCode(reply);
     const QVariant value = WorkNotification::GetValueObject(reply);
-    if (error != 0 || value.metaType() != QMetaType::fromType<BLPBStorageInfo>()) {
-        CNSLOG(CNSLog::Error, "contact store sizes read failed: %d", error);
-        m_storageRetry.failed([this] { send(WorkMessage::PB_GET_STORAGE_INFO); },
-                              [] { CNSLOG(CNSLog::Error, "contact store sizes: gave up, the page stays not ready"); });
+    if (error != 0 || value.metaType() != QMetaType::fromType<T>()) {
+        CNSLOG(CNSLog::Error, "%s read failed: %d", what, error);
+        retry.failed([this, request] { send(request); },
+                     [what] { CNSLOG(CNSLog::Error, "%s: gave up, the page stays not ready", what); });
         return false;
     }
-    m_storageRetry.succeeded();
-    m_sizes = value.value<BLPBStorageInfo>();
+    retry.succeeded();
+    kept = value.value<T>();
     return true;
+}
+
+bool PhoneBookPageFlow::acceptStorageInfo(const QVariantMap& reply)
+{
+    return acceptReply(reply, m_storageRetry, WorkMessage::PB_GET_STORAGE_INFO, "contact store sizes", m_sizes);
 }
 
 void PhoneBookPageFlow::requestConstraint()
@@ -160,15 +168,5 @@ void PhoneBookPageFlow::requestConstraint()
 
 bool PhoneBookPageFlow::acceptConstraint(const QVariantMap& reply)
 {
-    const int error = WorkNotification::GetErrorCode(reply);
-    const QVariant value = WorkNotification::GetValueObject(reply);
-    if (error != 0 || value.metaType() != QMetaType::fromType<BLPbConstraint>()) {
-        CNSLOG(CNSLog::Error, "contact limits read failed: %d", error);
-        m_constraintRetry.failed([this] { send(WorkMessage::PB_GET_CONSTRAINT); },
-                                 [] { CNSLOG(CNSLog::Error, "contact limits: gave up"); });
-        return false;
-    }
-    m_constraintRetry.succeeded();
-    m_limits = value.value<BLPbConstraint>();
-    return true;
+    return acceptReply(reply, m_constraintRetry, WorkMessage::PB_GET_CONSTRAINT, "contact limits", m_limits);
 }

@@ -79,6 +79,8 @@ protected:
     void requestConstraint();
     // The limits reply: true when it carried limits (kept); a failure is asked again, bounded.
     bool acceptConstraint(const QVariantMap& reply);
+    template <typename T>
+    bool acceptReply(const QVariantMap& reply, BoundedRetry& retry, const QString& request, const char* what, T& kept);
     // The context menu set for the selection; 1 (no menu) while a run or the sheet blocks it.
     int applyRightClickMenu(int currentStore, bool blockedBySheet);
 

@@ -1,6 +1,10 @@
 #include "Module/PB/PhoneBookTableModel.h"
+#include "support/TestApplication.h"
 
 #include <QSignalSpy>
+
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +55,7 @@ QStringList tableModelNames(const PhoneBookTableModel& model)
 // (another order, another list) resets it.
 TEST(PhoneBookTableModelTest, SyncSignalsOnlyTheRowsThatChanged)
 {
+    ensureTestApplication(); // the store images are pixmaps
     struct Case {
         const char* what;
         std::function<PBRecordList(PBRecordList)> change;
@@ -93,6 +98,7 @@ TEST(PhoneBookTableModelTest, SyncSignalsOnlyTheRowsThatChanged)
 // The cells show what the view was last told: a record changed without a sync is not half shown.
 TEST(PhoneBookTableModelTest, CellsChangeWithTheSignalNotBefore)
 {
+    ensureTestApplication();
     PBRecordList records = tableModelRecords(2);
     PhoneBookTableModel model;
     model.setRecords(records);
