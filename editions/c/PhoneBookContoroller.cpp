@@ -58,6 +58,7 @@ PhoneBookContoroller::PhoneBookContoroller(const ModuleContext& context, QString
       m_channel(m_context, this, className()),
       m_edit(std::make_unique<PhoneBookContorollerEdit>(*this))
 {
+    m_recordEditor = m_edit.get();
     awakeFromNib();
 }
 
@@ -389,79 +390,35 @@ QString PhoneBookContoroller::localCounterText() const
 
 // ---- Record operations: the editor does them -------------------------------------------------
 
-void PhoneBookContoroller::actionNew()
-{
-    m_edit->actionNew();
-}
 
-void PhoneBookContoroller::actionEdit()
-{
-    m_edit->actionEdit();
-}
 
 void PhoneBookContoroller::showEditWindow()
 {
     m_edit->showEditWindow();
 }
 
-void PhoneBookContoroller::actionEditOK()
-{
-    m_edit->actionEditOK();
-}
 
 void PhoneBookContoroller::callBackTxtNameOrNumberChanged()
 {
     m_edit->callBackTxtNameOrNumberChanged();
 }
 
-int PhoneBookContoroller::addPhoneBookRecordByName(const QString& name, const QString& number, int store)
-{
-    return m_edit->addPhoneBookRecordByName(name, number, store);
-}
 
-int PhoneBookContoroller::addLocalPBRecordByName(const QString& name, const QString& number)
-{
-    return m_edit->addLocalPBRecordByName(name, number);
-}
 
-int PhoneBookContoroller::updatePhoneBookRecordByName(const QString& name, const QString& number, int store)
-{
-    return m_edit->updatePhoneBookRecordByName(name, number, store);
-}
 
-int PhoneBookContoroller::updateLocalPBRecordByName(const QString& name, const QString& number)
-{
-    return m_edit->updateLocalPBRecordByName(name, number);
-}
 
-void PhoneBookContoroller::actionDelete()
-{
-    m_edit->actionDelete();
-}
 
 void PhoneBookContoroller::deleteSelectedPhoneBookRecord()
 {
     m_edit->deleteSelectedPhoneBookRecord();
 }
 
-int PhoneBookContoroller::copyToStore(int store)
-{
-    return m_edit->copyToStore(store);
-}
 
-int PhoneBookContoroller::saveLocalPhoneBook()
-{
-    return m_edit->saveLocalPhoneBook();
-}
 
 bool PhoneBookContoroller::requestInFlight() const
 {
     return m_edit->requestInFlight();
 }
 
-bool PhoneBookContoroller::copyRunning() const
-{
-    return m_edit->copyRunning();
-}
 
 } // namespace zelmora

@@ -84,22 +84,11 @@ public:
     int initRightClickMenu();
 
     // The edit sheet.
-    void actionNew() override;
-    void actionEdit() override;
     void showEditWindow();
-    void actionEditOK() override;
     void callBackTxtNameOrNumberChanged();
-    int addPhoneBookRecordByName(const QString& name, const QString& number, int store);
-    int addLocalPBRecordByName(const QString& name, const QString& number);
-    int updatePhoneBookRecordByName(const QString& name, const QString& number, int store);
-    int updateLocalPBRecordByName(const QString& name, const QString& number);
 
     // Deleting and copying.
-    void actionDelete() override;
     void deleteSelectedPhoneBookRecord();
-    int copyToStore(int store) override;
-    // 0 when saved, 1 when the file was not written.
-    int saveLocalPhoneBook();
 
     const PBRecordList& getCurrentPhoneBookList() const override;
 
@@ -109,7 +98,6 @@ public:
     int currentStore() const { return m_currentStore; }
     bool listTimerPending() const { return m_listTimer.has_value(); }
     bool requestInFlight() const;
-    bool copyRunning() const;
     int nameUnicodeLimit() const { return m_nameUnicodeMax; }
     int nameAsciiLimit() const { return m_nameAsciiMax; }
     int numberLimit() const { return m_numberMax; }

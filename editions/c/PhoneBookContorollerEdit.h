@@ -6,6 +6,7 @@
 // on the page's lists, sheet and counters; the page's operations of the same names hand over to it.
 
 #include "Module/PB/PBRecord.h"
+#include "Module/PB/PhoneBookRecordEditor.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -14,36 +15,34 @@ namespace zelmora {
 
 class PhoneBookContoroller;
 
-class PhoneBookContorollerEdit {
+class PhoneBookContorollerEdit : public PhoneBookRecordEditor {
 public:
     explicit PhoneBookContorollerEdit(PhoneBookContoroller& owner);
-    PhoneBookContorollerEdit(const PhoneBookContorollerEdit&) = delete;
-    PhoneBookContorollerEdit& operator=(const PhoneBookContorollerEdit&) = delete;
 
-    void actionNew();
-    void actionEdit();
+    void actionNew() override;
+    void actionEdit() override;
     void showEditWindow();
     // Opens the sheet on the page's edited record.
     void showEditWindowToEdit();
-    void actionEditOK();
+    void actionEditOK() override;
     void callBackTxtNameOrNumberChanged();
-    int addPhoneBookRecordByName(const QString& name, const QString& number, int store);
-    int addLocalPBRecordByName(const QString& name, const QString& number);
-    int updatePhoneBookRecordByName(const QString& name, const QString& number, int store);
-    int updateLocalPBRecordByName(const QString& name, const QString& number);
-    void actionDelete();
+    int addPhoneBookRecordByName(const QString& name, const QString& number, int store) override;
+    int addLocalPBRecordByName(const QString& name, const QString& number) override;
+    int updatePhoneBookRecordByName(const QString& name, const QString& number, int store) override;
+    int updateLocalPBRecordByName(const QString& name, const QString& number) override;
+    void actionDelete() override;
     void deleteSelectedPhoneBookRecord();
-    int copyToStore(int store);
-    int saveLocalPhoneBook();
+    int copyToStore(int store) override;
+    int saveLocalPhoneBook() override;
 
     void handleAddItem(const QVariantMap& reply);
     void handleUpdateItem(const QVariantMap& reply);
     void handleDeleteItem(const QVariantMap& reply);
 
     bool requestInFlight() const { return m_inFlight; }
-    bool copyRunning() const { return m_copying; }
+    bool copyRunning() const override { return m_copying; }
     // The page was reset or started again: nothing in flight, no run.
-    void resetRuns();
+    void resetRuns() override;
 
 private:
     bool refuseWhileBusy(const char* what) const;

@@ -66,6 +66,7 @@ PhoneBookContoroller::PhoneBookContoroller(const ModuleContext& context, QString
     : PhoneBookPageFlow(context, std::move(userDataFolder)),
       m_edit(std::make_unique<PhoneBookContorollerEdit>(*this))
 {
+    m_recordEditor = m_edit.get();
     m_context.center.addObserver(
         PN::PB_SAVE, [this](const QString&, const QVariantMap& info, const void*) { handleNotifyPhonebookSave(info); },
         this);
@@ -587,15 +588,7 @@ bool PhoneBookContoroller::PBIsTelNumber(const QString& number)
     return PhoneBookTextRules::isTelNumber(number);
 }
 
-void PhoneBookContoroller::actionNew()
-{
-    m_edit->actionNew();
-}
 
-void PhoneBookContoroller::actionEdit()
-{
-    m_edit->actionEdit();
-}
 
 void PhoneBookContoroller::handleNotifyPhonebookSave(const QVariantMap& userInfo)
 {
@@ -607,10 +600,6 @@ void PhoneBookContoroller::showEditWindow(int store)
     m_edit->showEditWindow(store);
 }
 
-void PhoneBookContoroller::actionEditOK()
-{
-    m_edit->actionEditOK();
-}
 
 void PhoneBookContoroller::callBackTxtNameChanged()
 {
@@ -627,40 +616,20 @@ void PhoneBookContoroller::enablePopupStorageCheck(bool flag)
     m_edit->enablePopupStorageCheck(flag);
 }
 
-int PhoneBookContoroller::addPhoneBookRecordByName(const QString& name, const QString& number, int store)
-{
-    return m_edit->addPhoneBookRecordByName(name, number, store);
-}
 
 int PhoneBookContoroller::addDevicePBRecordByName(const QString& name, const QString& number, int store)
 {
     return m_edit->addDevicePBRecordByName(name, number, store);
 }
 
-int PhoneBookContoroller::addLocalPBRecordByName(const QString& name, const QString& number)
-{
-    return m_edit->addLocalPBRecordByName(name, number);
-}
 
-int PhoneBookContoroller::updatePhoneBookRecordByName(const QString& name, const QString& number, int store)
-{
-    return m_edit->updatePhoneBookRecordByName(name, number, store);
-}
 
 int PhoneBookContoroller::updateDevicePBRecordByName(const QString& name, const QString& number, int store)
 {
     return m_edit->updateDevicePBRecordByName(name, number, store);
 }
 
-int PhoneBookContoroller::updateLocalPBRecordByName(const QString& name, const QString& number)
-{
-    return m_edit->updateLocalPBRecordByName(name, number);
-}
 
-void PhoneBookContoroller::actionDelete()
-{
-    m_edit->actionDelete();
-}
 
 void PhoneBookContoroller::deleteSheetDidEnd(int returnCode)
 {
@@ -687,10 +656,6 @@ int PhoneBookContoroller::checkCopyTo(int store)
     return m_edit->checkCopyTo(store);
 }
 
-int PhoneBookContoroller::copyToStore(int store)
-{
-    return m_edit->copyToStore(store);
-}
 
 int PhoneBookContoroller::copyToDeviceNext()
 {
@@ -702,10 +667,6 @@ void PhoneBookContoroller::copyToLocal()
     m_edit->copyToLocal();
 }
 
-int PhoneBookContoroller::saveLocalPhoneBook()
-{
-    return m_edit->saveLocalPhoneBook();
-}
 
 void PhoneBookContoroller::handleNotifyPhonebookAddItem(const QVariantMap& reply)
 {
@@ -722,7 +683,3 @@ void PhoneBookContoroller::handleNotifyPhonebookDeleteItem(const QVariantMap& re
     m_edit->handleNotifyPhonebookDeleteItem(reply);
 }
 
-bool PhoneBookContoroller::copyRunning() const
-{
-    return m_edit->copyRunning();
-}

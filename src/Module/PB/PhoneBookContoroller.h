@@ -86,32 +86,21 @@ public:
     void actionTableViewDoubleClick();
 
     // Record operations.
-    void actionNew() override;
-    void actionEdit() override;
     void handleNotifyPhonebookSave(const QVariantMap& userInfo);
     void showEditWindow(int store);
-    void actionEditOK() override;
     void callBackTxtNameChanged();
     void callBackTxtNumberChanged();
     void enablePopupStorageCheck(bool flag);
-    int addPhoneBookRecordByName(const QString& name, const QString& number, int store);
     int addDevicePBRecordByName(const QString& name, const QString& number, int store);
-    int addLocalPBRecordByName(const QString& name, const QString& number);
-    int updatePhoneBookRecordByName(const QString& name, const QString& number, int store);
     int updateDevicePBRecordByName(const QString& name, const QString& number, int store);
-    int updateLocalPBRecordByName(const QString& name, const QString& number);
-    void actionDelete() override;
     void deleteSheetDidEnd(int returnCode);
     int deleteSelectedPhoneBookRecord();
     void deleteNextDevicePBRecord();
     int deleteLocalPBRecord();
     // 0 the target has room, 1 full (alerted).
     int checkCopyTo(int store);
-    int copyToStore(int store) override;
     int copyToDeviceNext();
     void copyToLocal();
-    // 0 when saved, 1 when the file was not written.
-    int saveLocalPhoneBook();
     static bool PBIsTelNumber(const QString& number);
 
     // The list on show: the search results in search mode, else the current store's list.
@@ -131,7 +120,6 @@ public:
     bool searchMode() const { return _blSearchListMode; }
     bool listTimerPending() const { return _timerInitList.has_value(); }
     bool searchTimerPending() const { return _timerSearchPB.has_value(); }
-    bool copyRunning() const;
     static bool searchBarOpen();
 
 private:

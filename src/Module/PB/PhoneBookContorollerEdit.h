@@ -7,50 +7,49 @@
 
 #include "Core/BusinessMessageParam.h"
 #include "Module/PB/PBRecord.h"
+#include "Module/PB/PhoneBookRecordEditor.h"
 
 #include <QString>
 #include <QVariantMap>
 
 class PhoneBookContoroller;
 
-class PhoneBookContorollerEdit {
+class PhoneBookContorollerEdit : public PhoneBookRecordEditor {
 public:
     explicit PhoneBookContorollerEdit(PhoneBookContoroller& owner);
-    PhoneBookContorollerEdit(const PhoneBookContorollerEdit&) = delete;
-    PhoneBookContorollerEdit& operator=(const PhoneBookContorollerEdit&) = delete;
 
-    void actionNew();
-    void actionEdit();
+    void actionNew() override;
+    void actionEdit() override;
     void handleNotifyPhonebookSave(const QVariantMap& userInfo);
     void showEditWindow(int store);
-    void actionEditOK();
+    void actionEditOK() override;
     void callBackTxtNameChanged();
     void callBackTxtNumberChanged();
     void enablePopupStorageCheck(bool flag);
-    int addPhoneBookRecordByName(const QString& name, const QString& number, int store);
+    int addPhoneBookRecordByName(const QString& name, const QString& number, int store) override;
     int addDevicePBRecordByName(const QString& name, const QString& number, int store);
-    int addLocalPBRecordByName(const QString& name, const QString& number);
-    int updatePhoneBookRecordByName(const QString& name, const QString& number, int store);
+    int addLocalPBRecordByName(const QString& name, const QString& number) override;
+    int updatePhoneBookRecordByName(const QString& name, const QString& number, int store) override;
     int updateDevicePBRecordByName(const QString& name, const QString& number, int store);
-    int updateLocalPBRecordByName(const QString& name, const QString& number);
-    void actionDelete();
+    int updateLocalPBRecordByName(const QString& name, const QString& number) override;
+    void actionDelete() override;
     void deleteSheetDidEnd(int returnCode);
     int deleteSelectedPhoneBookRecord();
     void deleteNextDevicePBRecord();
     int deleteLocalPBRecord();
     int checkCopyTo(int store);
-    int copyToStore(int store);
+    int copyToStore(int store) override;
     int copyToDeviceNext();
     void copyToLocal();
-    int saveLocalPhoneBook();
+    int saveLocalPhoneBook() override;
 
     void handleNotifyPhonebookAddItem(const QVariantMap& reply);
     void handleNotifyPhonebookUpdateItem(const QVariantMap& reply);
     void handleNotifyPhonebookDeleteItem(const QVariantMap& reply);
 
-    bool copyRunning() const { return _blAddNewCopy; }
+    bool copyRunning() const override { return _blAddNewCopy; }
     // The page was reset: no copy or delete run, no sheet mode.
-    void resetRuns();
+    void resetRuns() override;
 
 private:
     // Inserts a new record at the top of the store's list (and of the results when it matches

@@ -14,6 +14,7 @@
 #include "Module/PB/PBRecord.h"
 #include "Module/PB/PhoneBookEditSheet.h"
 #include "Module/PB/PhoneBookPageView.h"
+#include "Module/PB/PhoneBookRecordEditor.h"
 
 #include <QList>
 #include <QObject>
@@ -46,13 +47,33 @@ public:
     // Posts "SMS_SEND" with the records of the selected rows.
     void actionSendSMS();
 
-    virtual void actionNew() = 0;
-    virtual void actionEdit() = 0;
-    virtual void actionEditOK() = 0;
+    // The record operations, done by the page's editor.
+    void actionNew() { m_recordEditor->actionNew(); }
+    void actionEdit() { m_recordEditor->actionEdit(); }
+    void actionEditOK() { m_recordEditor->actionEditOK(); }
     void actionEditCancel();
-    virtual void actionDelete() = 0;
+    void actionDelete() { m_recordEditor->actionDelete(); }
     // 0 started (or nothing to copy), 1 refused.
-    virtual int copyToStore(int store) = 0;
+    int copyToStore(int store) { return m_recordEditor->copyToStore(store); }
+    int addPhoneBookRecordByName(const QString& name, const QString& number, int store)
+    {
+        return m_recordEditor->addPhoneBookRecordByName(name, number, store);
+    }
+    int addLocalPBRecordByName(const QString& name, const QString& number)
+    {
+        return m_recordEditor->addLocalPBRecordByName(name, number);
+    }
+    int updatePhoneBookRecordByName(const QString& name, const QString& number, int store)
+    {
+        return m_recordEditor->updatePhoneBookRecordByName(name, number, store);
+    }
+    int updateLocalPBRecordByName(const QString& name, const QString& number)
+    {
+        return m_recordEditor->updateLocalPBRecordByName(name, number);
+    }
+    // 0 when saved, 1 when the file was not written.
+    int saveLocalPhoneBook() { return m_recordEditor->saveLocalPhoneBook(); }
+    bool copyRunning() const { return m_recordEditor->copyRunning(); }
     void actionCopyToSIM() { copyToStore(kStoreSim); }
     void actionCopyToME() { copyToStore(kStoreMe); }
     void actionCopyToLOCAL() { copyToStore(kStoreLocal); }
@@ -106,6 +127,8 @@ protected:
     PhoneBookTableModel* m_model = nullptr; // owned by the table
     std::unique_ptr<CNSProgressBar> _cnsProgressBar;
     std::shared_ptr<PhoneBookLists> m_lists;
+    // The edition's editor, owned by the edition's page (set in its constructor).
+    PhoneBookRecordEditor* m_recordEditor = nullptr;
     BoundedRetry m_storageRetry;
     BoundedRetry m_constraintRetry;
 
