@@ -18,9 +18,10 @@ class PhoneBookContorollerEdit : public PhoneBookRecordEditor {
 public:
     explicit PhoneBookContorollerEdit(PhoneBookContoroller& owner);
 
+    // "PB_SAVE": the sheet opens to add the record it carries.
+    void handleNotifyPhonebookSave(const QVariantMap& userInfo);
     void actionNew() override;
     void actionEdit() override;
-    void handleNotifyPhonebookSave(const QVariantMap& userInfo);
     void showEditWindow(int store);
     void actionEditOK() override;
     void callBackTxtNameChanged();
