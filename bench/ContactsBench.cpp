@@ -9,8 +9,8 @@
 //   of the 1,500 records; and the resident memory the loaded page adds (under 15 MB).
 #include "Core/BusinessMessageParam.h"
 #include "Core/WorkMessageNames.h"
-#include "MainController/APPShell.h"
-#include "Module/ModuleBase/ModuleContext.h"
+#include "Shell/APPShell.h"
+#include "Shell/ModuleContext.h"
 #include "Module/PB/LocalPhoneBookFile.h"
 #include "Module/PB/PhoneBookContoroller.h"
 #include "Module/PB/PhoneBookLists.h"

@@ -8,7 +8,7 @@
 #include "GUIUtility/ImageTabViewBar.h"
 #include "GUIUtility/PageTabView.h"
 #include "GUIUtility/TabViewFrame.h"
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "Module/Netwrok/NetworkController.h"
 #include "Platform/CredentialStore.h"
 #include "Platform/ManualScheduler.h"

@@ -5,8 +5,8 @@
 // recording worker, and the edition A context over them. The page itself belongs to the bench and
 // must be gone before this host is (the shell is released last).
 
-#include "MainController/APPShell.h"
-#include "Module/ModuleBase/ModuleContext.h"
+#include "Shell/APPShell.h"
+#include "Shell/ModuleContext.h"
 #include "Platform/CredentialStore.h"
 #include "Platform/ManualScheduler.h"
 #include "Platform/NotificationCenter.h"

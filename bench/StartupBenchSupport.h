@@ -10,8 +10,8 @@
 #include "AT_Sublayer/Edition.h"
 #include "AT_Sublayer/Port/ComOperation.h"
 #include "Core/WorkMessageNames.h"
-#include "MainController/ProgramRunner.h"
-#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Shell/ProgramRunner.h"
+#include "Shell/ModuleNotificationNames.h"
 #include "Platform/NotificationCenter.h"
 #include "support/TestApplication.h"
 

@@ -5,9 +5,9 @@
 //   - one paint of a 600 x 300 live chart with 21 samples against filling a 600 x 300 widget;
 //     required under 5 ms;
 //   - the chart after 10,000 samples: it holds 21 and its heap does not grow.
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "Module/Connector/CNSFourImageButton.h"
-#include "Module/ModuleBase/ModuleContext.h"
+#include "Shell/ModuleContext.h"
 #include "Module/Statistics/CNSDatePicker.h"
 #include "Module/Statistics/CNSLineChartView.h"
 #include "Module/Statistics/StatisticsController.h"

@@ -7,7 +7,7 @@
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
 #include "GUIUtility/ImageView.h"
-#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Shell/ModuleNotificationNames.h"
 #include "Platform/ManualScheduler.h"
 #include "Platform/NotificationCenter.h"
 #include "editions/c/MainController.h"

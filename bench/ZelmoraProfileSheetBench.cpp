@@ -2,7 +2,7 @@
 // default markers worked out, the model refilled) and a paint of the shown sheet, against a plain
 // QTableView over a QStandardItemModel of the same rows filled and painted the same way in the same
 // run. Required: fill and paint under 50 ms, and painting writes no file in the user-data folder.
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "Platform/PropertyList.h"
 #include "editions/c/ConnectProfileWindow.h"
 #include "support/TestApplication.h"

@@ -1,6 +1,6 @@
 #include "editions/c/ConnectSelectProfileWindow.h"
 
-#include "Module/ModuleBase/LocalizedText.h"
+#include "Shell/LocalizedText.h"
 #include "editions/c/SelectProfileModel.h"
 #include "editions/c/ZelmoraAppConfig.h"
 

@@ -1,7 +1,7 @@
 #include "editions/c/DiagnosticsReport.h"
 
 #include "Core/BusinessMessageParam.h"
-#include "MainController/DiagnosticsReport.h"
+#include "Shell/DiagnosticsReport.h"
 
 #include "Platform/PrivateFile.h"
 

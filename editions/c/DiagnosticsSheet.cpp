@@ -1,6 +1,6 @@
 #include "editions/c/DiagnosticsSheet.h"
 
-#include "Module/ModuleBase/LocalizedText.h"
+#include "Shell/LocalizedText.h"
 
 #include <QFileDialog>
 #include <QFontDatabase>

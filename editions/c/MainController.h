@@ -11,7 +11,7 @@
 // reset cancels it, nothing is armed while asleep), the equipment record's bounded retry (1 s
 // apart, 10 tries) and the SMS indicator's rotation (1 s).
 
-#include "Module/ModuleBase/ModuleContext.h"
+#include "Shell/ModuleContext.h"
 #include "Module/Netwrok/NetworkInfoReport.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Scheduler.h"

@@ -2,8 +2,8 @@
 // about box, the Edit menu and the PIN lock's marks.
 #include "editions/c/MainController.h"
 
-#include "MainController/APPShell.h"
-#include "Module/ModuleBase/LocalizedText.h"
+#include "Shell/APPShell.h"
+#include "Shell/LocalizedText.h"
 #include "Platform/Bundle.h"
 #include "Platform/DesktopOpener.h"
 #include "SystemUtility/CNSLog.h"

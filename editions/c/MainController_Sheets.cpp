@@ -4,7 +4,7 @@
 #include "Core/BusinessMessageParam.h"
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
-#include "Module/ModuleBase/LocalizedText.h"
+#include "Shell/LocalizedText.h"
 #include "SystemUtility/CNSLog.h"
 #include "editions/c/DiagnosticsReport.h"
 #include "editions/c/DiagnosticsSheet.h"

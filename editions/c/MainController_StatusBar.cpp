@@ -4,7 +4,7 @@
 
 #include "GUIUtility/BundleImage.h"
 #include "GUIUtility/ImageView.h"
-#include "Module/ModuleBase/LocalizedText.h"
+#include "Shell/LocalizedText.h"
 #include "SystemUtility/ConvertUtilty.h"
 #include "editions/c/MainWindowView.h"
 

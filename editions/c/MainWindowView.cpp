@@ -4,7 +4,7 @@
 #include "GUIUtility/ImageTabViewBar.h"
 #include "GUIUtility/ImageView.h"
 #include "GUIUtility/PageTabView.h"
-#include "Module/ModuleBase/LocalizedText.h"
+#include "Shell/LocalizedText.h"
 
 #include <QAction>
 #include <QLabel>

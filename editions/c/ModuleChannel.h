@@ -6,7 +6,7 @@
 // status 4 or 6 resets every module while the PIN module's handler still runs).
 
 #include "Core/WorkNotification.h"
-#include "Module/ModuleBase/ModuleContext.h"
+#include "Shell/ModuleContext.h"
 
 #include <QString>
 #include <QStringList>

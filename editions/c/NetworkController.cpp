@@ -1,9 +1,9 @@
 #include "editions/c/NetworkController.h"
 
 #include "Core/WorkMessageNames.h"
-#include "MainController/APPShell.h"
-#include "Module/ModuleBase/LocalizedText.h"
-#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Shell/APPShell.h"
+#include "Shell/LocalizedText.h"
+#include "Shell/ModuleNotificationNames.h"
 #include "Module/Netwrok/NetworkPoll.h"
 #include "Module/Netwrok/NetworkTableModel.h"
 #include "Platform/NotificationCenter.h"

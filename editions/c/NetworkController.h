@@ -10,8 +10,8 @@
 // init and mode reads; reset cancels them, drops the channel and puts the window back to idle.
 
 #include "Core/BusinessMessageParam.h"
-#include "Module/ModuleBase/BoundedRetry.h"
-#include "Module/ModuleBase/ModuleContext.h"
+#include "Shell/BoundedRetry.h"
+#include "Shell/ModuleContext.h"
 #include "Module/Netwrok/NetworkInfoReport.h"
 #include "Module/Netwrok/NetworkScanList.h"
 #include "Platform/Scheduler.h"

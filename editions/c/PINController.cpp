@@ -2,9 +2,9 @@
 
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
-#include "MainController/APPShell.h"
-#include "Module/ModuleBase/LocalizedText.h"
-#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Shell/APPShell.h"
+#include "Shell/LocalizedText.h"
+#include "Shell/ModuleNotificationNames.h"
 #include "Module/PIN/PinCodeReply.h"
 #include "Module/PIN/PinCodeTable.h"
 #include "Platform/NotificationCenter.h"

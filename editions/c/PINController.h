@@ -10,8 +10,8 @@
 // emptied when a request is sent and when a sheet closes.
 
 #include "Core/BusinessMessageParam.h"
-#include "Module/ModuleBase/BoundedRetry.h"
-#include "Module/ModuleBase/ModuleContext.h"
+#include "Shell/BoundedRetry.h"
+#include "Shell/ModuleContext.h"
 #include "Module/PIN/PINWindow.h"
 #include "editions/c/ModuleChannel.h"
 

@@ -10,7 +10,7 @@
 #include "GUIUtility/ImageTabItemAgent.h"
 #include "GUIUtility/ImageView.h"
 #include "GUIUtility/SelectList.h"
-#include "Module/ModuleBase/LocalizedText.h"
+#include "Shell/LocalizedText.h"
 #include "Module/PB/LocalPhoneBookFile.h"
 #include "Module/PB/PhoneBookLists.h"
 #include "Module/PB/PhoneBookNotificationNames.h"

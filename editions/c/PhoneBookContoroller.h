@@ -17,8 +17,8 @@
 // record it opened with. Main thread only.
 
 #include "Core/BusinessMessageParam.h"
-#include "Module/ModuleBase/BoundedRetry.h"
-#include "Module/ModuleBase/ModuleContext.h"
+#include "Shell/BoundedRetry.h"
+#include "Shell/ModuleContext.h"
 #include "Module/PB/PBRecord.h"
 #include "Module/PB/PhoneBookEditSheet.h"
 #include "Module/PB/PhoneBookPageView.h"

@@ -1,7 +1,7 @@
 #include "editions/c/PhoneBookSelectWindow.h"
 
 #include "GUIUtility/CNSTableView.h"
-#include "Module/ModuleBase/LocalizedText.h"
+#include "Shell/LocalizedText.h"
 #include "Module/PB/PhoneBookNotificationNames.h"
 #include "Module/PB/PhoneBookPickerLayout.h"
 #include "Module/PB/PhoneBookSelectModel.h"

@@ -18,8 +18,8 @@
 // Main thread only; reset cancels the retries, ends a run and drops the channel.
 
 #include "Core/BusinessMessageParam.h"
-#include "Module/ModuleBase/BoundedRetry.h"
-#include "Module/ModuleBase/ModuleContext.h"
+#include "Shell/BoundedRetry.h"
+#include "Shell/ModuleContext.h"
 #include "Module/SMS/MessageItem.h"
 #include "Module/SMS/SMSExportPanel.h"
 #include "editions/c/ModuleChannel.h"

@@ -5,8 +5,8 @@
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
 #include "GUIUtility/CNSTextField.h"
-#include "MainController/APPShell.h"
-#include "Module/ModuleBase/LocalizedText.h"
+#include "Shell/APPShell.h"
+#include "Shell/LocalizedText.h"
 #include "SystemUtility/CNSLog.h"
 #include "editions/c/ZelmoraAppConfig.h"
 

@@ -1,6 +1,6 @@
 #include "editions/c/SelectProfileModel.h"
 
-#include "Module/ModuleBase/LocalizedText.h"
+#include "Shell/LocalizedText.h"
 
 namespace zelmora {
 

@@ -1,6 +1,6 @@
 #include "editions/c/SystemSettingSheet.h"
 
-#include "Module/ModuleBase/LocalizedText.h"
+#include "Shell/LocalizedText.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #include "editions/c/ZelmoraAlerts.h"
 
-#include "MainController/ProgramVersion.h"
+#include "Shell/ProgramVersion.h"
 #include "Platform/Bundle.h"
 
 #include <QCoreApplication>

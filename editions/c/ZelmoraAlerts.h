@@ -6,7 +6,7 @@
 // deletes itself when closed. An end action gets the return code (APPShell::AlertDefaultReturn for
 // the default button, AlertAlternateReturn for the alternate one or a close) and the context.
 
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,6 +1,6 @@
 #include "editions/c/ZelmoraAppConfig.h"
 
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "Platform/Bundle.h"
 #include "Platform/CredentialStore.h"
 #include "SystemUtility/CNSLog.h"

@@ -1,6 +1,6 @@
 #include "editions/c/ZelmoraProgram.h"
 
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "Module/Connector/WorkerModemServiceCreator.h"
 #include "Platform/NotificationCenter.h"
 #include "editions/c/ConnectContoroller.h"

@@ -7,7 +7,7 @@
 #include "Core/GUIThreadAgent.h"
 #include "Core/WorkerServices.h"
 #include "GUIUtility/QtSoundPlayer.h"
-#include "MainController/ProgramRunner.h"
+#include "Shell/ProgramRunner.h"
 #include "Platform/LogindSleepWatcher.h"
 #include "Platform/XdgDesktopOpener.h"
 #include "Platform/QtScheduler.h"

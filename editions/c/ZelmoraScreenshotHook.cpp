@@ -1,6 +1,6 @@
 #include "editions/c/ZelmoraScreenshotHook.h"
 
-#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Shell/ModuleNotificationNames.h"
 #include "Platform/NotificationCenter.h"
 #include "editions/c/ConnectContoroller.h"
 #include "editions/c/ConnectProfileWindow.h"

@@ -1,7 +1,7 @@
 #include "GUIUtility/CNSR2LImageView.h"
 
 #include "GUIUtility/CommonFunction.h"
-#include "MainController/APPShell.h"
+#include "GUIUtility/R2LTool.h"
 
 void CNSR2LImageView::setImage(const QPixmap& image)
 {
@@ -11,8 +11,8 @@ void CNSR2LImageView::setImage(const QPixmap& image)
 
 void CNSR2LImageView::r2lImage()
 {
-    APPShell* shell = g_APPShell();
-    if (m_mirrored || !hasImage() || !shell || !shell->isR2LLanguage())
+    R2LTool* tool = R2LTool::processTool();
+    if (m_mirrored || !hasImage() || !tool || !tool->isRTLlanguage())
         return;
     m_mirrored = true;
     showImage(CommonFunction::flipImage(image()));

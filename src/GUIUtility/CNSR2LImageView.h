@@ -11,7 +11,7 @@ public:
 
     // Shows the image unchanged (and forgets an earlier mirroring).
     void setImage(const QPixmap& image) override;
-    // When the shell reports a right-to-left language and an image is set, shows it mirrored left
+    // When the process's R2LTool reports a right-to-left language and an image is set, shows it mirrored left
     // to right. Showing it mirrored again changes nothing.
     void r2lImage();
     bool isMirrored() const { return m_mirrored; }

@@ -20,6 +20,12 @@
 
 namespace {
 
+std::unique_ptr<R2LTool>& processToolSlot()
+{
+    static std::unique_ptr<R2LTool> instance;
+    return instance;
+}
+
 // Draws every cell right to left; installed only over the table's default delegate.
 class RightToLeftItemDelegate : public QStyledItemDelegate {
 public:
@@ -141,4 +147,14 @@ void R2LTool::setR2LProperty(QWidget* view)
         setTextDirection(plain->document());
         plain->setLayoutDirection(Qt::RightToLeft);
     }
+}
+
+R2LTool* R2LTool::processTool()
+{
+    return processToolSlot().get();
+}
+
+void R2LTool::setProcessTool(std::unique_ptr<R2LTool> tool)
+{
+    processToolSlot() = std::move(tool);
 }

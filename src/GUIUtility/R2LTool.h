@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -31,6 +32,11 @@ public:
     // Right-to-left properties of one widget: text direction of controls and text views; a table
     // gets right-aligned headers, right-to-left cells and its columns in reverse order.
     void setR2LProperty(QWidget* view);
+
+    // The process's tool: the one the shell set up at start (null before and after). Controls that
+    // mirror themselves ask it here, so the kit needs nothing from the layers above. Main thread.
+    static R2LTool* processTool();
+    static void setProcessTool(std::unique_ptr<R2LTool> tool);
 
     // The mirrored left edge of a child [x, x + width) inside a parent of parentWidth.
     static int mirroredX(int parentWidth, int x, int width) { return parentWidth - x - width; }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AT_Sublayer/Edition.h"
-#include "MainController/ProgramRunner.h"
+#include "Shell/ProgramRunner.h"
 
 // Runs the program of edition A or B (the main window of src/MainController) through
 // runProgram. Edition C has its own controller and runner (zelmora::runApplication).

@@ -1,6 +1,6 @@
 #include "MainController/MainWindowProgram.h"
 
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "MainController/MainController.h"
 #include "Module/Connector/ConnectorController.h"
 #include "Module/Connector/ConnectorScreenshotHook.h"

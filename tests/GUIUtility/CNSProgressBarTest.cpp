@@ -1,6 +1,6 @@
 #include "GUIUtility/CNSProgressBar.h"
 
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "support/TestApplication.h"
 #include "support/TestStringTable.h"
 

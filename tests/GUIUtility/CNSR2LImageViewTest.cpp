@@ -2,7 +2,7 @@
 
 #include "GUIUtility/BundleImage.h"
 #include "GUIUtility/R2LTool.h"
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "Platform/Bundle.h"
 #include "Platform/CredentialStore.h"
 #include "support/StripProbe.h"

@@ -1,4 +1,4 @@
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "Platform/Bundle.h"
 #include "Plugins/PluginManager.h"
 #include "Plugins/PluginException.h"

@@ -7,10 +7,10 @@
 
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "Module/Connector/ConnectorController.h"
 #include "Module/Connector/ConnectorNotifications.h"
-#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Shell/ModuleNotificationNames.h"
 #include "Platform/CredentialStore.h"
 #include "Platform/NetworkService.h"
 #include "support/ConfigFixture.h"

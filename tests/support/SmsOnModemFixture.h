@@ -8,8 +8,8 @@
 
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
-#include "MainController/APPShell.h"
-#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Shell/APPShell.h"
+#include "Shell/ModuleNotificationNames.h"
 #include "Module/PB/PBRecord.h"
 #include "Module/PB/PhoneBookLists.h"
 #include "Module/PB/PhoneBookNotificationNames.h"

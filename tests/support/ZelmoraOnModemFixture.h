@@ -11,8 +11,8 @@
 //
 // Use: derive a ::testing::Test from it, call start(Edition::C[, storageMode]) then launch().
 
-#include "MainController/APPShell.h"
-#include "Module/ModuleBase/LocalizedText.h"
+#include "Shell/APPShell.h"
+#include "Shell/LocalizedText.h"
 #include "Platform/SleepWatcher.h"
 #include "editions/c/MainController.h"
 #include "editions/c/ZelmoraAppConfig.h"

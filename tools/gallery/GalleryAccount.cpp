@@ -7,7 +7,7 @@
 #include "Core/BusinessMessageParam.h"
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "Module/Account/AccountController.h"
 #include "Module/Account/USSDReplySheet.h"
 #include "Platform/ManualScheduler.h"

@@ -7,7 +7,7 @@
 #include "Core/DeviceWorkInterfaces.h"
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "Module/Account/AccountController_Zanterra.h"
 #include "Platform/DesktopOpener.h"
 #include "Platform/ManualScheduler.h"

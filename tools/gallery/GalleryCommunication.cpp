@@ -7,7 +7,7 @@
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
 #include "GUIUtility/TabViewFrame.h"
-#include "Module/ModuleBase/LocalizedText.h"
+#include "Shell/LocalizedText.h"
 #include "Module/Communication/CommunicationController.h"
 #include "Module/PB/PhoneBookContoroller.h"
 #include "Platform/ManualScheduler.h"

@@ -12,7 +12,7 @@
 #include "GUIUtility/ImageView.h"
 #include "GUIUtility/R2LTool.h"
 #include "GUIUtility/StatusBarView.h"
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "Platform/CredentialStore.h"
 
 #include <QAbstractButton>

@@ -9,7 +9,7 @@
 #include "Core/DeviceWorkInterfaces.h"
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "Module/PIN/PINController.h"
 #include "Platform/ManualScheduler.h"
 #include "Platform/NotificationCenter.h"

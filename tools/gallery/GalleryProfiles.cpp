@@ -4,7 +4,7 @@
 #include "GalleryRegistry.h"
 
 #include "GUIUtility/TabViewFrame.h"
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "Module/Connector/ConnectSetting.h"
 #include "Module/Connector/ConnectorNotifications.h"
 #include "Platform/Bundle.h"

@@ -2,8 +2,8 @@
 #include "GalleryPanel.h"
 #include "GalleryRegistry.h"
 
-#include "Module/ModuleBase/PlaceholderPage.h"
-#include "Module/ModuleBase/SettingItemAgent.h"
+#include "Shell/PlaceholderPage.h"
+#include "Shell/SettingItemAgent.h"
 #include "Module/Settings/SettingsController.h"
 #include "Platform/ManualScheduler.h"
 #include "Platform/NotificationCenter.h"

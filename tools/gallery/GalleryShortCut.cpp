@@ -3,7 +3,7 @@
 #include "GalleryPanel.h"
 #include "GalleryRegistry.h"
 
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "Module/ShortCut/ShortCutController.h"
 #include "Module/ShortCut/ShortCutEditSheet.h"
 #include "Module/ShortCut/ShortCutLauncherPanel.h"

@@ -1,7 +1,7 @@
 #include "HelpWindow.h"
 
 #include "Core/DeviceWorkInterfaces.h"
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "MainController/MainController.h"
 #include "Platform/CredentialStore.h"
 #include "Platform/DesktopOpener.h"

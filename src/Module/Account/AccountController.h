@@ -15,8 +15,8 @@
 #include "Module/Account/USSDHistory.h"
 #include "Module/Account/USSDReplySheet.h"
 #include "Module/Account/USSDWaitSheet.h"
-#include "Module/ModuleBase/ModuleContext.h"
-#include "Module/ModuleBase/ModuleContract.h"
+#include "Shell/ModuleContext.h"
+#include "Shell/ModuleContract.h"
 #include "Platform/Scheduler.h"
 
 #include <QObject>

@@ -14,8 +14,8 @@
 #include "GUIUtility/WebView.h"
 #include "Module/Account/AccountZanterraWindow.h"
 #include "Module/Account/USSDHistory.h"
-#include "Module/ModuleBase/ModuleContext.h"
-#include "Module/ModuleBase/ModuleContract.h"
+#include "Shell/ModuleContext.h"
+#include "Shell/ModuleContract.h"
 #include "Platform/PreferredLanguages.h"
 #include "Platform/Scheduler.h"
 

@@ -8,8 +8,8 @@
 // Observes "PB_INIT_COMPLETE" only between initModule and reset, once; an initModule on a started
 // tab resets it first, so one contacts load starts the messages once. Main thread only.
 
-#include "Module/ModuleBase/ModuleContext.h"
-#include "Module/ModuleBase/ModuleContract.h"
+#include "Shell/ModuleContext.h"
+#include "Shell/ModuleContract.h"
 #include "Platform/NotificationCenter.h"
 
 #include <QPointer>

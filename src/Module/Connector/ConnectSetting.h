@@ -10,7 +10,7 @@
 
 #include "Module/Connector/ConnectSettingView.h"
 #include "Module/Connector/ProfileListModel.h"
-#include "Module/ModuleBase/ModuleContext.h"
+#include "Shell/ModuleContext.h"
 #include "SystemUtility/APNInfo.h"
 
 #include <QList>

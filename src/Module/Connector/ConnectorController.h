@@ -19,9 +19,9 @@
 #include "Core/BusinessMessageParam.h"
 #include "Module/Connector/ConnectionPoll.h"
 #include "Module/Connector/ModemServiceSetup.h"
-#include "Module/ModuleBase/BoundedRetry.h"
-#include "Module/ModuleBase/ModuleContext.h"
-#include "Module/ModuleBase/ModuleContract.h"
+#include "Shell/BoundedRetry.h"
+#include "Shell/ModuleContext.h"
+#include "Shell/ModuleContract.h"
 #include "Platform/Scheduler.h"
 #include "SystemUtility/APNInfo.h"
 

@@ -1,11 +1,11 @@
 #include "Module/Connector/ConnectorScreenshotHook.h"
 
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "Module/Connector/CNSFourImageButton.h"
 #include "Module/Connector/ConnectorController.h"
 #include "Module/Connector/ConnectorNotifications.h"
-#include "Module/ModuleBase/ModuleNotificationNames.h"
-#include "Module/ModuleBase/SettingItemAgent.h"
+#include "Shell/ModuleNotificationNames.h"
+#include "Shell/SettingItemAgent.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Scheduler.h"
 

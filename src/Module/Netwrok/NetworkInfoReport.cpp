@@ -1,6 +1,6 @@
 #include "Module/Netwrok/NetworkInfoReport.h"
 
-#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Shell/ModuleNotificationNames.h"
 
 namespace NetworkInfoReport {
 

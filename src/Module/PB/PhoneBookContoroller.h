@@ -17,9 +17,9 @@
 
 #include "AT_Sublayer/Edition.h"
 #include "Core/BusinessMessageParam.h"
-#include "Module/ModuleBase/BoundedRetry.h"
-#include "Module/ModuleBase/ModuleContext.h"
-#include "Module/ModuleBase/ModuleContract.h"
+#include "Shell/BoundedRetry.h"
+#include "Shell/ModuleContext.h"
+#include "Shell/ModuleContract.h"
 #include "Module/PB/PBRecord.h"
 #include "Module/PB/PhoneBookEditSheet.h"
 #include "Module/PB/PhoneBookPageView.h"

@@ -1,6 +1,6 @@
 #include "Module/PB/PhoneBookSelectModel.h"
 
-#include "Module/ModuleBase/LocalizedText.h"
+#include "Shell/LocalizedText.h"
 
 #include <unordered_set>
 #include <utility>

@@ -10,9 +10,9 @@
 // no notification; the fields are emptied when a request is sent and when a sheet closes.
 
 #include "Core/BusinessMessageParam.h"
-#include "Module/ModuleBase/BoundedRetry.h"
-#include "Module/ModuleBase/ModuleContext.h"
-#include "Module/ModuleBase/ModuleContract.h"
+#include "Shell/BoundedRetry.h"
+#include "Shell/ModuleContext.h"
+#include "Shell/ModuleContract.h"
 #include "Module/PIN/PINWindow.h"
 #include "Platform/Scheduler.h"
 

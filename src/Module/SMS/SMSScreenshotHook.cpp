@@ -2,10 +2,10 @@
 
 #include "GUIUtility/CNSTableView.h"
 #include "GUIUtility/TabViewFrame.h"
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "Module/Communication/CommunicationController.h"
-#include "Module/ModuleBase/LocalizedText.h"
-#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Shell/LocalizedText.h"
+#include "Shell/ModuleNotificationNames.h"
 #include "Module/SMS/SMSController.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Scheduler.h"

@@ -5,7 +5,7 @@
 #include "GUIUtility/CNSMatrix.h"
 #include "GUIUtility/CNSTextField.h"
 #include "GUIUtility/CommonFunction.h"
-#include "Module/ModuleBase/LocalizedText.h"
+#include "Shell/LocalizedText.h"
 #include "Module/SMS/SMSValidityCodes.h"
 
 #include <QAbstractButton>

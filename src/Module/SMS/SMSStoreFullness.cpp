@@ -1,6 +1,6 @@
 #include "Module/SMS/SMSStoreFullness.h"
 
-#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Shell/ModuleNotificationNames.h"
 #include "Module/SMS/MessageItem.h"
 
 namespace SMSStoreFullness {

@@ -4,8 +4,8 @@
 #include "GUIUtility/ImageTabItemAgent.h"
 #include "GUIUtility/PageTabView.h"
 #include "GUIUtility/SelectList.h"
-#include "Module/ModuleBase/LocalizedText.h"
-#include "Module/ModuleBase/SettingItemAgent.h"
+#include "Shell/LocalizedText.h"
+#include "Shell/SettingItemAgent.h"
 #include "SystemUtility/CNSLog.h"
 
 #include <QHBoxLayout>

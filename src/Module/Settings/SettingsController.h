@@ -8,8 +8,8 @@
 // The agents stay their modules' (modules live as long as the main window); the page views pass
 // to this module's page stack when added.
 
-#include "Module/ModuleBase/ModuleContext.h"
-#include "Module/ModuleBase/ModuleContract.h"
+#include "Shell/ModuleContext.h"
+#include "Shell/ModuleContract.h"
 
 #include "GUIUtility/PageTabView.h"
 #include "GUIUtility/SelectList.h"

@@ -2,9 +2,9 @@
 
 #include "GUIUtility/BundleImage.h"
 #include "GUIUtility/ImageTabItemAgent.h"
-#include "MainController/APPShell.h"
-#include "Module/ModuleBase/LocalizedText.h"
-#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Shell/APPShell.h"
+#include "Shell/LocalizedText.h"
+#include "Shell/ModuleNotificationNames.h"
 #include "Module/ShortCut/ShortCutEditSheet.h"
 #include "Module/ShortCut/ShortCutImages.h"
 #include "Module/ShortCut/ShortCutLauncherPanel.h"

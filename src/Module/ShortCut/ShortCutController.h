@@ -10,8 +10,8 @@
 // Main thread only. Edits and moves change the in-memory store; only OK of the page
 // (`actionSaveMovePosition`) writes it. Everything opens through the injected `DesktopOpener`.
 
-#include "Module/ModuleBase/ModuleContext.h"
-#include "Module/ModuleBase/ModuleContract.h"
+#include "Shell/ModuleContext.h"
+#include "Shell/ModuleContract.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "GUIUtility/BundleImage.h"
 #include "GUIUtility/CommonFunction.h"
-#include "Module/ModuleBase/LocalizedText.h"
+#include "Shell/LocalizedText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Module/ShortCut/ShortCutTableModel.h"
 
-#include "Module/ModuleBase/LocalizedText.h"
+#include "Shell/LocalizedText.h"
 #include "Module/ShortCut/ShortCutImages.h"
 #include "Module/ShortCut/ShortCutSlots.h"
 

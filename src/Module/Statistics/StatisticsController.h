@@ -14,8 +14,8 @@
 //
 // Main thread only.
 
-#include "Module/ModuleBase/ModuleContext.h"
-#include "Module/ModuleBase/ModuleContract.h"
+#include "Shell/ModuleContext.h"
+#include "Shell/ModuleContract.h"
 
 #include <QDate>
 #include <QDateTime>

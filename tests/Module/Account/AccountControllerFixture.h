@@ -6,7 +6,7 @@
 
 #include "Core/BusinessMessageParam.h"
 #include "Core/WorkMessageNames.h"
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "Module/Account/AccountController.h"
 #include "Module/Account/USSDReplySheet.h"
 #include "Module/Account/USSDWaitSheet.h"

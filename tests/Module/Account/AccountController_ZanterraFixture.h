@@ -4,7 +4,7 @@
 // ("<IDS_SEND>") and that holds the module's pages plus a page of test links, a shell over a shown
 // plain window that hosts the module, and the history read without its dates.
 
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "Module/Account/AccountController_Zanterra.h"
 #include "Platform/Bundle.h"
 #include "Platform/CredentialStore.h"

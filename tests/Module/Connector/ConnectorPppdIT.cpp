@@ -4,8 +4,8 @@
 #include "Module/Connector/ConnectorController.h"
 
 #include "Module/Connector/CNSFourImageButton.h"
-#include "Module/ModuleBase/LocalizedText.h"
-#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Shell/LocalizedText.h"
+#include "Shell/ModuleNotificationNames.h"
 #include "Platform/PppdNetworkService.h"
 #include "editions/c/ConnectContoroller.h"
 #include "editions/c/ConnectView.h"

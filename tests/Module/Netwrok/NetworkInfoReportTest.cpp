@@ -1,4 +1,4 @@
-#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Shell/ModuleNotificationNames.h"
 #include "Module/Netwrok/NetworkInfoReport.h"
 #include "Module/Netwrok/NetworkModePreference.h"
 

@@ -3,7 +3,7 @@
 #include "GUIUtility/CNSProgressBar.h"
 #include "GUIUtility/CNSTableView.h"
 #include "GUIUtility/CNSTextField.h"
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "Module/PB/LocalPhoneBookFile.h"
 #include "Module/PB/PhoneBookContoroller.h"
 #include "Module/PB/PhoneBookLists.h"

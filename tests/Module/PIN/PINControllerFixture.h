@@ -6,8 +6,8 @@
 
 #include "Core/BusinessMessageParam.h"
 #include "Core/WorkMessageNames.h"
-#include "MainController/APPShell.h"
-#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Shell/APPShell.h"
+#include "Shell/ModuleNotificationNames.h"
 #include "Module/PIN/PINController.h"
 #include "Platform/CredentialStore.h"
 #include "Platform/ManualScheduler.h"

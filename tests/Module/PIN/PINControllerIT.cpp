@@ -3,8 +3,8 @@
 // moves only between replies, so no command to the modem ever races it.
 #include "Core/BusinessMessageParam.h"
 #include "Core/WorkMessageNames.h"
-#include "MainController/APPShell.h"
-#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Shell/APPShell.h"
+#include "Shell/ModuleNotificationNames.h"
 #include "Module/PIN/PINController.h"
 #include "Platform/CredentialStore.h"
 #include "SystemUtility/CNSLog.h"

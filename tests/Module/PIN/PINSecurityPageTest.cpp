@@ -1,7 +1,7 @@
 // The Security page: lock on and off through the code-entry sheet, Change PIN, the connection.
 #include "PINControllerFixture.h"
 
-#include "Module/ModuleBase/SettingItemAgent.h"
+#include "Shell/SettingItemAgent.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -2,7 +2,7 @@
 #include "GUIUtility/CNSTextField.h"
 #include "GUIUtility/CNSTextView.h"
 #include "GUIUtility/PopupWindow.h"
-#include "Module/ModuleBase/LocalizedText.h"
+#include "Shell/LocalizedText.h"
 #include "Module/SMS/SMSEditWindow.h"
 #include "Module/SMS/SMSListModel.h"
 #include "Module/SMS/SMSNewMessageSheet.h"

@@ -4,7 +4,7 @@
 
 #include "GUIUtility/CNSMatrix.h"
 #include "GUIUtility/CNSTextField.h"
-#include "Module/ModuleBase/LocalizedText.h"
+#include "Shell/LocalizedText.h"
 #include "Module/SMS/SMSSettingPage.h"
 #include "Module/SMS/SMSStorage.h"
 #include "Platform/PropertyList.h"

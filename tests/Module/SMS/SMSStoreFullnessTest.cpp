@@ -2,7 +2,7 @@
 
 #include "Module/SMS/SMSStoreFullness.h"
 
-#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Shell/ModuleNotificationNames.h"
 
 #include <gtest/gtest.h>
 

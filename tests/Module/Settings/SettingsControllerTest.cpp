@@ -2,7 +2,7 @@
 #include "GUIUtility/PageTabView.h"
 #include "GUIUtility/SelectList.h"
 #include "GUIUtility/TabViewFrame.h"
-#include "Module/ModuleBase/SettingItemAgent.h"
+#include "Shell/SettingItemAgent.h"
 #include "Module/Settings/SettingsController.h"
 #include "Platform/ManualScheduler.h"
 #include "Platform/NotificationCenter.h"

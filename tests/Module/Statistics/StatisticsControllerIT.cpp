@@ -5,11 +5,11 @@
 #include "Module/Statistics/StatisticsController.h"
 
 #include "Core/WorkMessageNames.h"
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "Module/Connector/CNSFourImageButton.h"
 #include "Module/Connector/ConnectorController.h"
 #include "Module/Connector/ConnectorNotifications.h"
-#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Shell/ModuleNotificationNames.h"
 #include "Module/Statistics/CNSDatePicker.h"
 #include "Module/Statistics/CNSLineChartView.h"
 #include "Module/Statistics/StatisticsDayModel.h"

@@ -1,4 +1,4 @@
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "Module/Statistics/TrafficStatics.h"
 #include "support/ZelmoraStoreFixture.h"
 

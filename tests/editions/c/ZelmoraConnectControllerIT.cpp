@@ -4,8 +4,8 @@
 // dialled, the first-connection page, counters at the modem's rates, Reset Counter while
 // connected, hang-up, a failed dial, quitting and an unplug while connected.
 #include "Core/WorkMessageNames.h"
-#include "Module/ModuleBase/LocalizedText.h"
-#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Shell/LocalizedText.h"
+#include "Shell/ModuleNotificationNames.h"
 #include "Module/Statistics/TrafficStatics.h"
 #include "editions/c/ConnectContoroller.h"
 #include "editions/c/ConnectView.h"

@@ -4,9 +4,9 @@
 // poll timer, the modem start's codes 37 and 39, and the first-connection page.
 #include "Core/BusinessMessageParam.h"
 #include "Core/WorkMessageNames.h"
-#include "MainController/APPShell.h"
-#include "Module/ModuleBase/LocalizedText.h"
-#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Shell/APPShell.h"
+#include "Shell/LocalizedText.h"
+#include "Shell/ModuleNotificationNames.h"
 #include "Module/Statistics/TrafficStatics.h"
 #include "Platform/ManualScheduler.h"
 #include "Platform/NotificationCenter.h"

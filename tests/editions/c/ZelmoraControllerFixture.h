@@ -7,7 +7,7 @@
 #include "Core/GUIThreadAgent.h"
 #include "Core/WorkNotification.h"
 #include "GUIUtility/BundleImage.h"
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "Platform/Bundle.h"
 #include "Platform/ManualScheduler.h"
 #include "Platform/NotificationCenter.h"

@@ -7,8 +7,8 @@
 // without a SIM, and re-plug with it.
 #include "Core/BusinessMessageParam.h"
 #include "Core/WorkMessageNames.h"
-#include "MainController/APPShell.h"
-#include "Module/ModuleBase/LocalizedText.h"
+#include "Shell/APPShell.h"
+#include "Shell/LocalizedText.h"
 #include "Platform/SleepWatcher.h"
 #include "editions/c/MainController.h"
 #include "editions/c/MainWindowView.h"

@@ -5,8 +5,8 @@
 // then a good one), the menu's automatic selection with the window closed, and an unplug during a
 // scan.
 #include "Core/WorkMessageNames.h"
-#include "Module/ModuleBase/LocalizedText.h"
-#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Shell/LocalizedText.h"
+#include "Shell/ModuleNotificationNames.h"
 #include "editions/c/MainController.h"
 #include "editions/c/MainWindowView.h"
 #include "editions/c/NetworkController.h"

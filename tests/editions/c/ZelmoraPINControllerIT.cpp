@@ -3,9 +3,9 @@
 // key events, the sheets' own buttons are clicked and alerts are dismissed with their OK. One modem
 // start per story.
 #include "Core/WorkMessageNames.h"
-#include "MainController/APPShell.h"
-#include "Module/ModuleBase/LocalizedText.h"
-#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Shell/APPShell.h"
+#include "Shell/LocalizedText.h"
+#include "Shell/ModuleNotificationNames.h"
 #include "Module/PIN/PinCodeTable.h"
 #include "editions/c/MainController.h"
 #include "editions/c/MainWindowView.h"

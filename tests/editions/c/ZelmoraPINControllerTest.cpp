@@ -5,8 +5,8 @@
 
 #include "Core/BusinessMessageParam.h"
 #include "Core/WorkMessageNames.h"
-#include "MainController/APPShell.h"
-#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Shell/APPShell.h"
+#include "Shell/ModuleNotificationNames.h"
 #include "Platform/ManualScheduler.h"
 #include "Platform/NotificationCenter.h"
 #include "support/OpenAlerts.h"

@@ -8,7 +8,7 @@
 #include "GUIUtility/CNSProgressBar.h"
 #include "GUIUtility/CNSTableView.h"
 #include "GUIUtility/CNSTextField.h"
-#include "Module/ModuleBase/LocalizedText.h"
+#include "Shell/LocalizedText.h"
 #include "Module/PB/LocalPhoneBookFile.h"
 #include "Module/PB/PhoneBookLists.h"
 #include "Module/PB/PhoneBookSelectModel.h"

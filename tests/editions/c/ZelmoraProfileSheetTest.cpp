@@ -6,9 +6,9 @@
 
 #include "GUIUtility/BundleImage.h"
 #include "GUIUtility/SheetDialog.h"
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 #include "Platform/Bundle.h"
-#include "Module/ModuleBase/LocalizedText.h"
+#include "Shell/LocalizedText.h"
 #include "support/OpenAlerts.h"
 #include "support/TestApplication.h"
 #include "support/TextInputDriver.h"

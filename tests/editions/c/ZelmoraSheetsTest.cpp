@@ -4,7 +4,7 @@
 
 #include "Core/BusinessMessageParam.h"
 #include "Core/WorkMessageNames.h"
-#include "Module/ModuleBase/LocalizedText.h"
+#include "Shell/LocalizedText.h"
 #include "editions/c/DiagnosticsReport.h"
 #include "editions/c/DiagnosticsSheet.h"
 #include "editions/c/MainController.h"

@@ -6,7 +6,7 @@
 #include "Core/WorkMessageNames.h"
 #include "GUIUtility/BundleImage.h"
 #include "GUIUtility/ImageView.h"
-#include "Module/ModuleBase/ModuleNotificationNames.h"
+#include "Shell/ModuleNotificationNames.h"
 #include "Platform/Bundle.h"
 #include "editions/c/MainController.h"
 #include "editions/c/MainWindowView.h"

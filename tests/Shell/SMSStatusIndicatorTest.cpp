@@ -1,4 +1,4 @@
-#include "MainController/SMSStatusIndicator.h"
+#include "Shell/SMSStatusIndicator.h"
 #include "Platform/ManualScheduler.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "MainController/ProgramRunner.h"
+#include "Shell/ProgramRunner.h"
 
 #include "AT_Sublayer/Port/ComOperation.h"
 #include "GUIUtility/FixedSizeWindows.h"
-#include "MainController/ProgramVersion.h"
+#include "Shell/ProgramVersion.h"
 #include "Platform/Bundle.h"
 #include "SystemUtility/AppConfig.h"
 #include "SystemUtility/CNSLog.h"

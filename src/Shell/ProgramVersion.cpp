@@ -1,4 +1,4 @@
-#include "MainController/ProgramVersion.h"
+#include "Shell/ProgramVersion.h"
 
 QString programVersion()
 {

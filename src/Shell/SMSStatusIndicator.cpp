@@ -1,4 +1,4 @@
-#include "MainController/SMSStatusIndicator.h"
+#include "Shell/SMSStatusIndicator.h"
 
 SMSStatusIndicator::SMSStatusIndicator(Scheduler& scheduler, std::function<void(int reason)> show, int rotationMs)
     : m_scheduler(scheduler), m_show(std::move(show)), m_rotationMs(rotationMs)

@@ -1,5 +1,5 @@
-#include "Module/ModuleBase/SettingItemAgent.h"
-#include "Module/ModuleBase/StatusBarItemAgent.h"
+#include "Shell/SettingItemAgent.h"
+#include "Shell/StatusBarItemAgent.h"
 #include "support/TestApplication.h"
 
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "Module/ModuleBase/StatusBarItemAgent.h"
+#include "Shell/StatusBarItemAgent.h"
 
 StatusBarItemAgent::StatusBarItemAgent(QWidget* statusBarItem, const QString& indentifier)
     : _view(statusBarItem), _strIndentifier(indentifier)

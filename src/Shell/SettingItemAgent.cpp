@@ -1,4 +1,4 @@
-#include "Module/ModuleBase/SettingItemAgent.h"
+#include "Shell/SettingItemAgent.h"
 
 SettingItemAgent::SettingItemAgent(QWidget* view, const QString& identifier, const QString& titleString,
                                    Action selectedAction, QObject* target)

@@ -1,4 +1,4 @@
-#include "Module/ModuleBase/PlaceholderPage.h"
+#include "Shell/PlaceholderPage.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

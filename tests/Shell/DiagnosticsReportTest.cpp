@@ -1,4 +1,4 @@
-#include "MainController/DiagnosticsReport.h"
+#include "Shell/DiagnosticsReport.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Module/ModuleBase/BoundedRetry.h"
+#include "Shell/BoundedRetry.h"
 
 #include "SystemUtility/CNSLog.h"
 

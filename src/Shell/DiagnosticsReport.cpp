@@ -1,4 +1,4 @@
-#include "MainController/DiagnosticsReport.h"
+#include "Shell/DiagnosticsReport.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 
 #include "Core/DeviceWorkInterfaces.h"
 #include "GUIUtility/R2LTool.h"

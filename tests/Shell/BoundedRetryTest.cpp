@@ -1,4 +1,4 @@
-#include "Module/ModuleBase/BoundedRetry.h"
+#include "Shell/BoundedRetry.h"
 #include "Platform/ManualScheduler.h"
 
 #include <gtest/gtest.h>

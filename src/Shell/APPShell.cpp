@@ -1,7 +1,7 @@
-#include "MainController/APPShell.h"
+#include "Shell/APPShell.h"
 
 #include "GUIUtility/R2LTool.h"
-#include "MainController/ProgramVersion.h"
+#include "Shell/ProgramVersion.h"
 #include "Platform/Bundle.h"
 #include "SystemUtility/CNSLog.h"
 
@@ -20,7 +20,6 @@ namespace {
 struct ProcessFacts {
     QPointer<QWidget> mainWindow;
     DeviceWorkRequestInterface* workRequester = nullptr;
-    std::unique_ptr<R2LTool> r2lTool;
     std::shared_ptr<AppConfig> appConfig;
     std::shared_ptr<AppSettings> appSettings;
     DeviceInfo deviceInfo;
@@ -151,16 +150,18 @@ QString APPShell::getAppName()
 
 bool APPShell::isR2LLanguage()
 {
-    return facts().r2lTool && facts().r2lTool->isRTLlanguage();
+    R2LTool* tool = R2LTool::processTool();
+    return tool && tool->isRTLlanguage();
 }
 
 void APPShell::R2LWindow(QWidget* window)
 {
-    if (!window || !facts().r2lTool)
+    R2LTool* tool = R2LTool::processTool();
+    if (!window || !tool)
         return;
     auto* main = qobject_cast<QMainWindow*>(window);
     QWidget* content = main && main->centralWidget() ? main->centralWidget() : window;
-    facts().r2lTool->R2LView(content);
+    tool->R2LView(content);
 }
 
 void APPShell::switch2Modual(const QVariant& argument)
@@ -287,7 +288,7 @@ void APPShell::MessageOKSheetDidEnd(QWidget* window)
 
 void APPShell_Internal::setR2LTool(R2LTool* tool)
 {
-    facts().r2lTool.reset(tool);
+    R2LTool::setProcessTool(std::unique_ptr<R2LTool>(tool));
 }
 
 void APPShell_Internal::setMainWindow(QWidget* window)
@@ -391,5 +392,6 @@ void releaseAppShell()
 {
     shellObject().reset();
     facts() = ProcessFacts();
+    R2LTool::setProcessTool(nullptr);
     g_deviceFoundOK = false;
 }
