@@ -1,38 +1,8 @@
 #include "AT_Sublayer/Port/AtResponse.h"
 
+#include "AT_Sublayer/Port/ComReply.h"
+
 #include <utility>
-
-namespace {
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-// The input prompt "> " (or ">") at the end of what was read, at the start of a line.
-bool endsWithPrompt(std::string_view text)
-{
-    if (text.ends_with("> "))
-        text.remove_suffix(2);
-    else if (text.ends_with(">"))
-        text.remove_suffix(1);
-    else
-        return false;
-    return text.empty() || text.back() == '\n' || text.back() == '\r';
-}
-
-// What follows "+CME ERROR:" / "+CMS ERROR:" with its leading blanks; empty for other lines.
-std::string errorCode(std::string_view line)
-{
-    if (!line.starts_with("+CME ERROR:") && !line.starts_with("+CMS ERROR:"))
-        return {};
-    line.remove_prefix(11);
-    while (!line.empty() && isBlank(line.front()))
-        line.remove_prefix(1);
-    return std::string(line);
-}
-
-} // namespace
 
 std::optional<std::string_view> AtResponse::nextLine(std::string_view& rest)
 {
@@ -59,7 +29,7 @@ AtResponse AtResponse::parse(std::string_view text, ComFinalResult::Family famil
 {
     AtResponse reply;
     reply.m_text = std::string(text);
-    reply.m_prompt = endsWithPrompt(text);
+    reply.m_prompt = ComReply::endsWithPrompt(text);
     if (!cmd.empty()) {
         // The modem's echo of the command, up to the line end that follows it.
         const std::size_t echo = text.find(cmd);
@@ -88,7 +58,7 @@ AtResponse AtResponse::parse(std::string_view text, ComFinalResult::Family famil
             const Kind kind = ComFinalResult::classify(*line, family);
             if (kind != Kind::None) {
                 reply.m_result = kind;
-                reply.m_code = errorCode(*line);
+                reply.m_code = std::string(ComFinalResult::code(*line));
                 reply.m_resultLine = std::string(*line);
                 reply.m_beforeResult = reply.m_lines.size();
                 continue;

@@ -108,7 +108,7 @@ inline std::string_view code(std::string_view line)
     if (!line.starts_with("+CME ERROR:") && !line.starts_with("+CMS ERROR:"))
         return {};
     line.remove_prefix(11);
-    while (!line.empty() && line.front() == ' ')
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
         line.remove_prefix(1);
     return line;
 }
