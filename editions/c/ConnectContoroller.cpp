@@ -270,7 +270,7 @@ void ConnectContoroller::BtnConnectAction()
     switch (_nConnectStauts) {
     case StatusInvalid:
     case StatusDisconnected: {
-        if (!APPShell::getDeviceInfo().blOK) {
+        if (!m_context.facts.getDeviceInfo().blOK) {
             CNSLOG(CNSLog::Error, "can not get device info.");
             return;
         }
@@ -299,7 +299,7 @@ std::optional<APNInfo> ConnectContoroller::chooseProfile(bool& handled)
         return std::nullopt;
     if (config->isSetDefaultUserApn())
         return config->getDefaultUserAPNItem();
-    const QList<APNInfo> operators = config->getFixApnByIMSI(APPShell::getDeviceInfo().strImsi, APPShell::getSPN());
+    const QList<APNInfo> operators = config->getFixApnByIMSI(m_context.facts.getDeviceInfo().strImsi, m_context.facts.getSPN());
     if (config->isSetDefaultSIMApn()) {
         const QString name = config->getDefaultUserSIMAPNName();
         for (const APNInfo& profile : operators)
@@ -356,7 +356,7 @@ ConnectSelectProfileWindow* ConnectContoroller::selectWindow()
 ConnectProfileWindow* ConnectContoroller::profileSheet()
 {
     if (!_winConnectProfile)
-        _winConnectProfile = new ConnectProfileWindow(mainWindow());
+        _winConnectProfile = new ConnectProfileWindow(mainWindow(), m_context.facts);
     return _winConnectProfile;
 }
 

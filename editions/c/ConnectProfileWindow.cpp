@@ -40,7 +40,8 @@ W* zProfNamed(W* widget, const char* name)
 
 } // namespace
 
-ConnectProfileWindow::ConnectProfileWindow(QWidget* parent) : QDialog(parent)
+ConnectProfileWindow::ConnectProfileWindow(QWidget* parent, const SessionFacts& facts)
+    : QDialog(parent), m_facts(facts)
 {
     setWindowModality(Qt::WindowModal);
     awakeFromNib();
@@ -190,10 +191,10 @@ void ConnectProfileWindow::buildEditSheet()
 void ConnectProfileWindow::initOperatorName()
 {
     const std::shared_ptr<AppConfig> store = getAppConfig();
-    const DeviceInfo device = APPShell::getDeviceInfo();
+    const DeviceInfo device = m_facts.getDeviceInfo();
     if (!store || !device.blOK)
         return;
-    QList<APNInfo> operators = store->getFixApnByIMSI(device.strImsi, APPShell::getSPN());
+    QList<APNInfo> operators = store->getFixApnByIMSI(device.strImsi, m_facts.getSPN());
     if (!operators.isEmpty())
         _strOperatorArrary = std::move(operators);
 }

@@ -10,6 +10,7 @@
 // gives the table back. Escape or the close box runs a sheet's Cancel: the edit sheet's (its OK in
 // view mode), and the profile sheet's OK, its only button.
 
+#include "Shell/SessionFacts.h"
 #include "SystemUtility/APNInfo.h"
 
 #include <QDialog>
@@ -33,7 +34,8 @@ class ProfileSheetModel;
 class ConnectProfileWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ConnectProfileWindow(QWidget* parent = nullptr);
+    // The operator profiles follow the SIM and operator of the facts given.
+    explicit ConnectProfileWindow(QWidget* parent = nullptr, const SessionFacts& facts = SessionFacts::process());
     ~ConnectProfileWindow() override;
 
     // Fetches the operator profiles when none are held, resets buttons and fields, reloads.
@@ -72,6 +74,8 @@ public:
     void reject() override;
 
 private:
+    const SessionFacts& m_facts;
+
     void awakeFromNib();
     void buildEditSheet();
     void initOperatorName();

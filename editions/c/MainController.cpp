@@ -529,7 +529,7 @@ void MainController::setMenuUIEnablePINEnable(bool enable)
 {
     m_view->_menuRequestPINEnable->setEnabled(enable);
     m_view->_menuRequestPINDisable->setEnabled(enable);
-    m_view->_menuChangePIN->setEnabled(enable && APPShell::getPinEnable() == 1);
+    m_view->_menuChangePIN->setEnabled(enable && m_context->facts.getPinEnable() == 1);
 }
 
 void MainController::setMenuUIEnableNetworkSelect(bool enable)

@@ -12,13 +12,12 @@
 #include "Shell/LocalizedText.h"
 #include "Shell/ModuleNotificationNames.h"
 #include "Module/PB/PhoneBookNotificationNames.h"
+#include "Module/SMS/SMSBoxTable.h"
 #include "Module/SMS/SMSBoxes.h"
-#include "Module/SMS/SMSDeleteRun.h"
+#include "Module/SMS/SMSComposeFlow.h"
 #include "Module/SMS/SMSEditWindow.h"
 #include "Module/SMS/SMSListModel.h"
 #include "Module/SMS/SMSNewMessageSheet.h"
-#include "Module/SMS/SMSRunBoxHooks.h"
-#include "Module/SMS/SMSSendRun.h"
 #include "Module/SMS/SMSStorage.h"
 #include "Module/SMS/SMSStoreFullness.h"
 #include "SystemUtility/CNSLog.h"
@@ -62,23 +61,13 @@ QPushButton* zSms_button(QWidget* parent, const char* name)
     return button;
 }
 
-QAction* zSms_menuItem(QMenu* menu, const char* name)
-{
-    QAction* action = menu->addAction(QString());
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
 } // namespace
 
 SMSController::SMSController(const ModuleContext& context, std::function<void()> retryExhausted)
-    : m_context(context),
+    : SMSBoxPage(context.scheduler, { WM::SMS_INIT, WM::SMS_GET_LIST, WM::SMS_GET_STORAGE_STATE, WM::SMS_GET_SC }),
+      m_context(context),
       m_retryExhausted(std::move(retryExhausted)),
       m_channel(context, this, className()),
-      m_initRetry(context.scheduler, WM::SMS_INIT),
-      m_listRetry(context.scheduler, WM::SMS_GET_LIST),
-      m_storageRetry(context.scheduler, WM::SMS_GET_STORAGE_STATE),
-      m_scRetry(context.scheduler, WM::SMS_GET_SC),
       m_exportPanel([this](const MessageItem& item) { return getMessageDetail(item); },
                     [this](const QString& path, const QString& error) {
                         CNSLOG(CNSLog::Error, "export to %s failed: %s", qPrintable(path), qPrintable(error));
@@ -87,7 +76,7 @@ SMSController::SMSController(const ModuleContext& context, std::function<void()>
 {
     buildPage();
     // The model is the module's: a page that outlives the module shows an empty table.
-    m_model = new SMSListModel([this]() -> const QList<MessageItem>& { return currentViewList(); },
+    m_model = new SMSListModel(BoxNone,
                                [this](const MessageItem& item) { return getNumbersStringByMessageItem(item); },
                                [this](const MessageItem& item) { return dateText(item.getDateTime()); }, this);
     _tableView->setModel(m_model);
@@ -102,12 +91,6 @@ SMSController::SMSController(const ModuleContext& context, std::function<void()>
     m_context.center.addObserver(
         PhoneBookNotification::PB_INIT_COMPLETE,
         [this](const QString&, const QVariantMap& info, const void*) { handlePBInitComplete(info); }, this);
-    m_context.center.addObserver(
-        PhoneBookNotification::PHONEBOOK_SELECTED,
-        [this](const QString&, const QVariantMap& info, const void*) { handlePhoneBookSelected(info); }, this);
-    m_context.center.addObserver(
-        PhoneBookNotification::SMS_SEND,
-        [this](const QString&, const QVariantMap& info, const void*) { handleSmsSendNotification(info); }, this);
 }
 
 SMSController::~SMSController()
@@ -161,15 +144,7 @@ void SMSController::buildPage()
     tools->addStretch(1);
     layout->addLayout(tools);
 
-    _popupMenu = new QMenu(_view);
-    _popupMenu->setObjectName(QStringLiteral("_popupMenu"));
-    _menuNew = zSms_menuItem(_popupMenu, "_menuNew");
-    _menuReply = zSms_menuItem(_popupMenu, "_menuReply");
-    _menuForward = zSms_menuItem(_popupMenu, "_menuForward");
-    _menuResend = zSms_menuItem(_popupMenu, "_menuResend");
-    _menuItemDelete = zSms_menuItem(_popupMenu, "_menuItemDelete");
-    _menuExport = zSms_menuItem(_popupMenu, "_menuExport");
-    _tableView->setMenu(_popupMenu);
+    buildPopupMenu();
 }
 
 void SMSController::awakeFromNib()
@@ -290,19 +265,16 @@ void SMSController::initLocalSMS()
 void SMSController::reset()
 {
     // An open editor becomes a draft and a send run ends (its unsent kept) while the store is here.
-    resetCompose();
+    m_compose->reset();
+    m_exportPanel.close();
     stopRetries();
     closeWinSMSCenter();
     if (_winNewSMS && _winNewSMS->isVisible())
         _winNewSMS->closeSheet();
     if (_cnsProgressBar && !_cnsProgressBar->isStoped())
         _cnsProgressBar->stop();
-    _arrayViewInbox.clear();
-    _arrayViewOutbox.clear();
-    _arrayViewSendbox.clear();
-    _arrayViewDraftbox.clear();
     _arraySelectItem.clear();
-    m_model->reload();
+    m_model->clearBoxes();
     _blInitComplete = false;
     _strSMSCenter.clear();
     _smsStorageState.reset();
@@ -312,19 +284,6 @@ void SMSController::reset()
     m_channel.close();
     _cnsProgressBar.reset();
     _smsStorage.reset();
-}
-
-void SMSController::stopRetries()
-{
-    m_initRetry.reset();
-    m_listRetry.reset();
-    m_storageRetry.reset();
-    m_scRetry.reset();
-}
-
-bool SMSController::pendingRetry() const
-{
-    return m_initRetry.pending() || m_listRetry.pending() || m_storageRetry.pending() || m_scRetry.pending();
 }
 
 void SMSController::chainFailed(BoundedRetry& retry, const QString& name)
@@ -340,11 +299,6 @@ void SMSController::chainFailed(BoundedRetry& retry, const QString& name)
 void SMSController::alert(const QString& text, QWidget* window) const
 {
     messageOK(text, window ? window : APPShell::getMainWindow());
-}
-
-void SMSController::noteSaveResult(int result)
-{
-    SMSRunBoxHooks::noteSaveResult(m_saveResult, result);
 }
 
 void SMSController::reportSaveResult(int result)
@@ -397,23 +351,17 @@ void SMSController::rebuildBoxes(const QList<MessageItem>& modemRecords)
 {
     // Sorted newest first by the rebuild.
     const SMSBoxes boxes = SMSBoxes::rebuild(_smsStorage.get(), modemRecords);
-    _arrayViewInbox = boxes.inbox;
-    _arrayViewOutbox = boxes.outbox;
-    _arrayViewSendbox = boxes.sent;
-    _arrayViewDraftbox = boxes.drafts;
     _arraySelectItem.clear();
-    m_model->reload();
+    m_model->setBoxes({ boxes.inbox, boxes.outbox, boxes.sent, boxes.drafts });
 }
 
 void SMSController::showMessages(const QList<MessageItem>& inbox, const QList<MessageItem>& outbox,
                                  const QList<MessageItem>& sent, const QList<MessageItem>& drafts)
 {
-    _arrayViewInbox = inbox;
-    _arrayViewOutbox = outbox;
-    _arrayViewSendbox = sent;
-    _arrayViewDraftbox = drafts;
-    for (QList<MessageItem>* list : { &_arrayViewInbox, &_arrayViewOutbox, &_arrayViewSendbox, &_arrayViewDraftbox })
-        sortMessageList(*list);
+    QList<QList<MessageItem>> boxes { inbox, outbox, sent, drafts };
+    for (QList<MessageItem>& list : boxes)
+        sortMessageList(list);
+    m_model->setBoxes(boxes);
     _view->setEnabled(true);
     enableSMSUI(true);
     actionTabSelect(_btnInbox);
@@ -482,26 +430,12 @@ void SMSController::handleReceiveSMS(const QVariantMap& reply)
                                 record.getContent());
         return;
     }
-    if (QList<MessageItem>* list = getViewArrayListByBoxType(getBoxTypeFromStringType(record.getBoxType()))) {
-        const auto it = item.nPacketType == kZSmsLaterPart
-            ? std::find_if(list->begin(), list->end(),
-                           [&](const MessageItem& shown) { return shown.getMessageRef() == record.getMessageRef(); })
-            : list->end();
-        if (it != list->end())
-            *it = record;
-        else
-            list->prepend(record);
-    }
-    if (_smsStorageState) {
-        const bool sim = record.getStore() == SmsKeys::kStorageSim;
-        int& used = sim ? _smsStorageState->nSimUsed : _smsStorageState->nMeUsed;
-        const int total = sim ? _smsStorageState->nSimTotal : _smsStorageState->nMeTotal;
-        ++used;
-        if (used == total)
-            m_context.center.post(MN::SMS_STORE_FULL, { { MN::KEY_STORAGE, record.getStore() } }, this);
-    }
-    _tableView->clearSelection();
-    m_model->reload();
+    // One row inserted or changed: the rest of the box stays as drawn.
+    SMSBoxTable::placeArrival(*m_model, getBoxTypeFromStringType(record.getBoxType()), record,
+                              item.nPacketType == kZSmsLaterPart, true);
+    if (takeStorageSlot(record.getStore()))
+        m_context.center.post(MN::SMS_STORE_FULL, { { MN::KEY_STORAGE, record.getStore() } }, this);
+    deselectAll();
 }
 
 QString SMSController::dateText(const QDateTime& date) const
@@ -513,39 +447,7 @@ QString SMSController::dateText(const QDateTime& date) const
 
 int SMSController::getBoxTypeFromStringType(const QString& boxType)
 {
-    if (boxType == SmsKeys::kBoxInbox)
-        return BoxInbox;
-    if (boxType == SmsKeys::kBoxOutbox)
-        return BoxOutbox;
-    if (boxType == SmsKeys::kBoxSent)
-        return BoxSent;
-    if (boxType == SmsKeys::kBoxDraft)
-        return BoxDraft;
-    return BoxNone;
-}
-
-QList<MessageItem>* SMSController::getViewArrayListByBoxType(int box)
-{
-    switch (box) {
-    case BoxInbox:
-        return &_arrayViewInbox;
-    case BoxOutbox:
-        return &_arrayViewOutbox;
-    case BoxSent:
-        return &_arrayViewSendbox;
-    case BoxDraft:
-        return &_arrayViewDraftbox;
-    default:
-        return nullptr;
-    }
-}
-
-const QList<MessageItem>& SMSController::currentViewList() const
-{
-    static const QList<MessageItem> kZSmsNone;
-    return const_cast<SMSController*>(this)->getViewArrayListByBoxType(_nCurrentBoxSelected)
-        ? *const_cast<SMSController*>(this)->getViewArrayListByBoxType(_nCurrentBoxSelected)
-        : kZSmsNone;
+    return SMSBoxTable::boxOf(boxType, BoxNone);
 }
 
 void SMSController::selectBoxTab(int box)
@@ -563,7 +465,7 @@ void SMSController::selectBoxTab(int box)
     m_model->setHeader(ColumnNumber, localizedText(box == BoxInbox ? "IDS_PAGE_SMS_FROM" : "IDS_PAGE_SMS_TO"));
     m_model->setUnreadColoured(box == BoxInbox);
     _tableView->clearSelection();
-    m_model->reload();
+    m_model->showBox(box);
 }
 
 void SMSController::actionTabSelect(QPushButton* sender)
@@ -586,28 +488,9 @@ void SMSController::enableSMSUI(bool flag)
 
 void SMSController::reloadCurrentBox()
 {
-    _tableView->clearSelection();
-    m_model->reload();
+    deselectAll();
 }
 
-QList<int> SMSController::selectedRows() const
-{
-    QList<int> rows;
-    for (const QModelIndex& index : _tableView->selectionModel()->selectedRows())
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
-const QList<MessageItem>& SMSController::fillSelectItemArray()
-{
-    _arraySelectItem.clear();
-    const QList<MessageItem>& list = currentViewList();
-    for (int row : selectedRows())
-        if (row >= 0 && row < list.size())
-            _arraySelectItem.append(list.at(row));
-    return _arraySelectItem;
-}
 
 void SMSController::tableViewSelectionDidChange()
 {
@@ -632,67 +515,34 @@ void SMSController::tableViewSelectionDidChange()
 
 void SMSController::checkReadAll()
 {
-    const bool unread = std::any_of(_arrayViewInbox.cbegin(), _arrayViewInbox.cend(),
-                                    [](const MessageItem& m) { return m.getReadTag() == SmsKeys::kTagUnread; });
-    if (!unread)
+    if (SMSBoxTable::unreadCount(*m_model->box(BoxInbox)) == 0)
         m_context.center.post(QStringLiteral("SMS_READALL"), {}, nullptr);
 }
 
 void SMSController::setCurrentToolBtnState(int selectedCount)
 {
-    if (selectedCount <= 0) {
-        for (QPushButton* button : { _btnReply, _btnForward, _btnDelete, _btnResend })
-            button->setEnabled(false);
-        return;
-    }
-    switch (_nCurrentBoxSelected) {
-    case BoxInbox:
-        _btnReply->setEnabled(true);
-        _btnForward->setEnabled(true);
-        _btnDelete->setEnabled(true);
-        break;
-    case BoxOutbox:
-        _btnReply->setEnabled(false);
-        _btnForward->setEnabled(true);
-        _btnDelete->setEnabled(true);
-        _btnResend->setEnabled(true);
-        _btnResend->setVisible(true);
-        break;
-    case BoxSent:
-        _btnReply->setEnabled(false);
-        _btnForward->setEnabled(true);
-        _btnDelete->setEnabled(true);
-        break;
-    case BoxDraft:
-        _btnReply->setEnabled(false);
-        _btnForward->setEnabled(false);
-        _btnDelete->setEnabled(true);
-        break;
-    default:
-        break;
-    }
-    if (selectedCount >= 2) {
-        _btnForward->setEnabled(false);
-        _btnReply->setEnabled(false);
-    }
+    // By box: inbox, outbox, sent, drafts.
+    static constexpr ToolbarRule kRules[] = {
+        { true, true, Resend::Keep }, { false, true, Resend::Show }, { false, true, Resend::Keep },
+        { false, false, Resend::Keep },
+    };
+    const int box = _nCurrentBoxSelected;
+    applyToolbarRule(selectedCount, box >= 0 && box < BoxNone ? &kRules[box] : nullptr);
 }
 
 int SMSController::initRightClickMenu()
 {
-    const bool progressRunning = _cnsProgressBar && !_cnsProgressBar->isStoped();
-    if (progressRunning || !_btnNew->isEnabled() || isEditorOpen())
+    const std::optional<int> count = openMenu();
+    if (!count)
         return 1;
-    const int count = static_cast<int>(selectedRows().size());
-    const int box = _nCurrentBoxSelected;
-    _menuNew->setEnabled(true);
-    if (count == 0) {
+    if (*count == 0) {
         for (QAction* item : { _menuReply, _menuForward, _menuResend, _menuItemDelete, _menuExport })
             item->setEnabled(false);
         return 0;
     }
-    _menuReply->setEnabled(box == BoxInbox && count == 1);
-    _menuForward->setEnabled(count == 1 && box != BoxDraft);
-    _menuResend->setEnabled(box == BoxOutbox && count == 1);
+    _menuReply->setEnabled(_nCurrentBoxSelected == BoxInbox && *count == 1);
+    _menuForward->setEnabled(*count == 1 && _nCurrentBoxSelected != BoxDraft);
+    _menuResend->setEnabled(_nCurrentBoxSelected == BoxOutbox && *count == 1);
     _menuItemDelete->setEnabled(true);
     _menuExport->setEnabled(true);
     return 0;
@@ -700,16 +550,10 @@ int SMSController::initRightClickMenu()
 
 QString SMSController::getMessageDetail(const MessageItem& item) const
 {
-    QStringList names;
-    for (const QString& number : item.getNumbers()) {
-        const QString name = findPhoneBookNameByNumber(number);
-        names.append(name.isEmpty() ? number : QStringLiteral("%1(%2)").arg(name, number));
-    }
     const QString label =
         localizedText(item.getBoxType() == SmsKeys::kBoxInbox ? "IDS_PAGE_SMS_FROM" : "IDS_PAGE_SMS_TO");
-    return QStringLiteral("%1:%2\r\n%3:%4\r\n%5%6")
-        .arg(label, names.join(u';'), localizedText("IDS_PAGE_SMS_DATETIME"), dateText(item.getDateTime()),
-             QStringLiteral("-----------------------------\r\n"), item.getContent());
+    return SMSBoxTable::detail(item, label, localizedText("IDS_PAGE_SMS_DATETIME"), dateText(item.getDateTime()),
+                               [this](const QString& number) { return findPhoneBookNameByNumber(number); });
 }
 
 // ---- Sorting ----------------------------------------------------------------------------------------
@@ -721,8 +565,7 @@ void SMSController::sortMessageList(QList<MessageItem>& list)
 
 void SMSController::tableViewDidClickTableColumn(int column)
 {
-    QList<MessageItem>* list = getViewArrayListByBoxType(_nCurrentBoxSelected);
-    if (!list || list->isEmpty())
+    if (m_model->shown().isEmpty())
         return;
     QHeaderView* header = _tableView->horizontalHeader();
     header->setSortIndicatorShown(false);
@@ -731,18 +574,20 @@ void SMSController::tableViewDidClickTableColumn(int column)
     switch (column) {
     case ColumnNumber:
         order = _nToOrder;
-        SMSMessageSort::sortByNumber(*list, getSMSNumberOrder() == 0,
-                                     [this](const MessageItem& m) { return getNumbersStringByMessageItem(m); });
+        m_model->sortShown([this](QList<MessageItem>& list) {
+            SMSMessageSort::sortByNumber(list, getSMSNumberOrder() == 0,
+                                         [this](const MessageItem& m) { return getNumbersStringByMessageItem(m); });
+        });
         _nToOrder = order == 0 ? 1 : 0;
         break;
     case ColumnContent:
         order = _nSubjectOrder;
-        SMSMessageSort::sortByContent(*list, order == 0);
+        m_model->sortShown([order](QList<MessageItem>& list) { SMSMessageSort::sortByContent(list, order == 0); });
         _nSubjectOrder = order == 0 ? 1 : 0;
         break;
     case ColumnTime:
         order = _nDateOrder;
-        SMSMessageSort::sortByTime(*list, order == 0);
+        m_model->sortShown([order](QList<MessageItem>& list) { SMSMessageSort::sortByTime(list, order == 0); });
         _nDateOrder = order == 0 ? 1 : 0;
         break;
     default:
@@ -765,8 +610,7 @@ void SMSController::handlePBInitComplete(const QVariantMap& userInfo)
         return;
     }
     _phoneBookService = service.value<std::shared_ptr<PhoneBookService>>();
-    if (m_model->rowCount() > 0)
-        emit m_model->dataChanged(m_model->index(0, ColumnNumber), m_model->index(m_model->rowCount() - 1, ColumnNumber));
+    m_model->refreshShown(ColumnNumber);
 }
 
 QString SMSController::findPhoneBookNameByNumber(const QString& number) const
@@ -783,16 +627,70 @@ QString SMSController::findDisplayNameByNumber(const QString& number) const
 
 QString SMSController::getPBNamesByNumbers(const QStringList& numbers) const
 {
-    QStringList names;
-    names.reserve(numbers.size());
-    for (const QString& number : numbers)
-        names.append(findDisplayNameByNumber(number));
-    return names.join(u';');
+    return SMSBoxTable::joinedNames(numbers, [this](const QString& number) { return findPhoneBookNameByNumber(number); });
 }
 
 QString SMSController::getNumbersStringByMessageItem(const MessageItem& item) const
 {
     return getPBNamesByNumbers(item.getNumbers());
+}
+
+// ---- Compose: the shared flow with this edition's texts and rules -----------------------------------
+
+void SMSController::initCompose()
+{
+    const SMSComposeFlow::Profile profile {
+        Edition::C,
+        "IDS_SMSDLG_TITLE",
+        "IDS_PAGE_SMS_TO",
+        "IDS_SMSDLG_CONTACTS",
+        "IDS_SMSDLG_SAVE",
+        "IDS_SMSDLG_SEND",
+        "IDS_COMMON_CANCEL",
+        "IDS_SMSDLG_WARNING",
+        "IDS_SMSPROGRESSDLG_SENDING",
+        "IDS_SMSPROGRESSDLG_DELETING",
+        "IDS_PAGE_SMS_QUERY_DELETE_GROUP",
+        "IDS_PAGE_SMS_SEND_FAILED",
+        "some item delete failed!",
+        // A contact's number is taken as it is; any other entry must be a telephone number.
+        SMSRecipientField::ContactNumber::NonEmpty,
+        QString(), // every send and delete reply is the page's
+        false,
+        true,
+        false,
+        false,
+    };
+    SMSComposeFlow::Host host = composeHost();
+    host.send = [this](const QString& name, const QVariant& value) { return m_channel.send(name, value) ? 0 : 32; };
+    host.names = [this](const QStringList& numbers, bool) { return getPBNamesByNumbers(numbers); };
+    host.numberByName = [this] { return SMSComposeFlow::contactNumbers(_phoneBookService); };
+    // Without a contacts service the button does nothing.
+    host.showPicker = [this](QWidget* editor) {
+        if (_phoneBookService)
+            _phoneBookService->showSelectWindow(editor, {});
+    };
+    host.mainWindow = [] { return APPShell::getMainWindow(); };
+    host.alert = [this](const QString& text, QWidget* window) { alert(text, window); };
+    host.confirm = [](const QString& text, std::function<void()> confirmed) {
+        messageOKCancelWithSelector(
+            text, APPShell::getMainWindow(),
+            [confirmed = std::move(confirmed)](int returnCode, const QVariant&) {
+                if (returnCode == APPShell::AlertDefaultReturn)
+                    confirmed();
+            },
+            QVariant());
+    };
+    host.unreadDeleted = [this] { checkReadAll(); };
+    startCompose(profile, std::move(host), m_context.center);
+    connect(_menuExport, &QAction::triggered, this, [this] { actionExport(); });
+}
+
+// ---- Export ----------------------------------------------------------------------------------------
+
+void SMSController::actionExport()
+{
+    m_exportPanel.open(APPShell::getMainWindow(), fillSelectItemArray());
 }
 
 } // namespace zelmora

@@ -6,9 +6,10 @@
 // menu opens. The pure parts are edition A's (src/Module/SMS: list conversion and box rebuild,
 // computer boxes in "LocalSMS.plist", send and delete runs, text counting, export).
 //
-// One class over three files: SMSController.cpp (page, start chain, boxes, table, sorting,
-// incoming messages), SMSController_Compose.cpp (editor, send, drafts, delete, export) and
-// SMSController_Settings.cpp (settings sheet).
+// One class over two files: SMSController.cpp (page, start chain, boxes, table, sorting,
+// incoming messages, export) and SMSController_Settings.cpp (settings sheet). The editor, send,
+// drafts and delete are the shared SMSComposeFlow with this edition's profile; the boxes are the
+// page's SMSListModel, which holds their records and shows one.
 //
 // Start chain (initModule): "MESSAGE_SMS_INIT" → validity ("MESSAGE_SMS_SET_VALID_PERIOD") and
 // "…GET_LIST" → "…GET_STORAGE_STATE" → "…GET_SC". A failed step is re-sent through a bounded retry
@@ -21,6 +22,7 @@
 #include "Shell/BoundedRetry.h"
 #include "Shell/ModuleContext.h"
 #include "Module/SMS/MessageItem.h"
+#include "Module/SMS/SMSBoxPage.h"
 #include "Module/SMS/SMSExportPanel.h"
 #include "editions/c/ModuleChannel.h"
 
@@ -47,19 +49,13 @@ class QComboBox;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class SMSDeleteRun;
-class SMSEditWindow;
-class SMSListModel;
-class SMSNewMessageSheet;
-class SMSSendRun;
-class SMSStorage;
 class CNSTextField;
 
 namespace zelmora {
 
 class PhoneBookService;
 
-class SMSController : public QObject {
+class SMSController : public SMSBoxPage {
 public:
     enum BoxIndex { BoxInbox = 0, BoxOutbox = 1, BoxSent = 2, BoxDraft = 3, BoxNone = 4 };
     // Table columns.
@@ -88,9 +84,7 @@ public:
     // ---- Boxes and table ----
     // 0 "INBOX", 1 "OUTBOX", 2 "SENDBOX", 3 "DRAFTDBOX", every other id 4.
     static int getBoxTypeFromStringType(const QString& boxType);
-    // The view list of a box; null for 4 and every other value.
-    QList<MessageItem>* getViewArrayListByBoxType(int box);
-    const QList<MessageItem>& currentViewList() const;
+    // SMSBoxPage: getViewArrayListByBoxType (null for 4 and above), currentViewList, selectedRows.
     void selectBoxTab(int box);
     void actionTabSelect(QPushButton* sender);
     void enableSMSUI(bool flag);
@@ -116,24 +110,8 @@ public:
     QString getPBNamesByNumbers(const QStringList& numbers) const;
     QString getNumbersStringByMessageItem(const MessageItem& item) const;
 
-    // ---- Compose, send, drafts, delete, export (SMSController_Compose.cpp) ----
-    void actionNew();
-    void actionReply();
-    void actionForward();
-    void actionDoubleClickList();
-    void actionPBSelect();
-    void actionSend();
-    void actionSaveToDraft();
-    void actionWinEditNewMessageCancel();
-    void actionResend();
-    void actionDelete();
-    void deleteMessage(const QList<MessageItem>& records);
+    // ---- Compose, send, drafts, delete: SMSBoxPage's forwards to the shared SMSComposeFlow ----
     void actionExport();
-    void editViewTextChanged();
-    void recipientsEditViewChanged();
-    // The recipients as numbers; nullopt when an entry is neither a contact nor a number.
-    std::optional<QStringList> getNumbersFromTextFiled() const;
-    bool isEditorOpen() const;
 
     // ---- Settings sheet (SMSController_Settings.cpp) ----
     void actionSMSSettingOK();
@@ -142,29 +120,16 @@ public:
     bool settingSheetOpen() const;
 
     // ---- For tests, the screenshot and the benchmark ----
-    bool started() const { return m_channel.isOpen(); }
-    bool initComplete() const { return _blInitComplete; }
-    int currentBox() const { return _nCurrentBoxSelected; }
+    bool started() const override { return m_channel.isOpen(); }
     QString serviceCentre() const { return _strSMSCenter; }
     int presetValidity() const { return _nPreSetVP; }
     int sortedColumn() const { return _nLastFoucsColumns; }
-    SMSListModel* tableModel() const { return m_model; }
     CNSTableView* tableView() const { return _tableView; }
-    SMSStorage* storage() const { return _smsStorage.get(); }
-    CNSProgressBar* progressBar() const { return _cnsProgressBar.get(); }
-    SMSEditWindow* editWindow() const { return _winEditNewMessage.get(); }
     QDialog* settingSheet() const { return _winSMSSetting; }
     QFileDialog* exportDialog() const { return m_exportPanel.dialog(); }
-    std::optional<BLSmsStorageState> storageState() const { return _smsStorageState; }
-    bool sendRunning() const;
-    bool deleteRunning() const;
-    // A run's request still waits for its reply (the progress sheet may be gone).
-    bool requestInFlight() const;
-    bool pendingRetry() const;
     // Replaces the boxes (benchmark and screenshots): no modem needed.
     void showMessages(const QList<MessageItem>& inbox, const QList<MessageItem>& outbox,
                       const QList<MessageItem>& sent, const QList<MessageItem>& drafts);
-    QList<int> selectedRows() const;
     // The folder of "LocalSMS.plist": the one set here (tests, benchmark), else the store's.
     QString boxesFolder() const;
     void setBoxesFolder(const QString& folder) { m_boxesFolder = folder; }
@@ -175,17 +140,14 @@ private:
     void localLizedUIComponent();
     void registerHandlers();
     void initLocalSMS();
-    void stopRetries();
     void chainFailed(BoundedRetry& retry, const QString& name);
     void rebuildBoxes(const QList<MessageItem>& modemRecords);
-    void reloadCurrentBox();
-    void tableViewSelectionDidChange();
-    const QList<MessageItem>& fillSelectItemArray();
+    void reloadCurrentBox() override;
+    void tableViewSelectionDidChange() override;
     void checkReadAll();
     QString dateText(const QDateTime& date) const;
     void alert(const QString& text, QWidget* window = nullptr) const;
-    void reportSaveResult(int result);
-    void noteSaveResult(int result);
+    void reportSaveResult(int result) override;
 
     // Reply handlers.
     void handleSmsInit(const QVariantMap& reply);
@@ -194,21 +156,9 @@ private:
     void handleSmsGetSC(const QVariantMap& reply);
     void handleSmsSetSC(const QVariantMap& reply);
     void handleSmsSetValidPeriod(const QVariantMap& reply);
-    void handleSmsSendReply(const QVariantMap& reply);
-    void handleSmsDeleteReply(const QVariantMap& reply);
     void handleReceiveSMS(const QVariantMap& reply);
 
-    // Compose (SMSController_Compose.cpp).
     void initCompose();
-    void resetCompose();
-    void showEditMessageByNumbers(const QString& recipients, const QString& content);
-    void closeWinEditMessage();
-    void saveEditorAsDraft(bool silent);
-    void showComposeProgress(const QString& titleKey, int maxValue, bool deleting);
-    void updatePacketLabel();
-    bool runRefused() const;
-    void handlePhoneBookSelected(const QVariantMap& userInfo);
-    void handleSmsSendNotification(const QVariantMap& userInfo);
 
     // Settings (SMSController_Settings.cpp).
     void buildSettingSheet();
@@ -217,48 +167,7 @@ private:
     const ModuleContext& m_context;
     std::function<void()> m_retryExhausted;
     ModuleChannel m_channel;
-    BoundedRetry m_initRetry;
-    BoundedRetry m_listRetry;
-    BoundedRetry m_storageRetry;
-    BoundedRetry m_scRetry;
     std::unique_ptr<ImageTabItemAgent> m_tabAgent;
-
-    // ---- Page ----
-    QPointer<QWidget> _view;
-    CNSTableView* _tableView = nullptr;
-    QPlainTextEdit* _textViewSmsViewer = nullptr;
-    QPushButton* _btnInbox = nullptr;
-    QPushButton* _btnOutbox = nullptr;
-    QPushButton* _btnSendItems = nullptr;
-    QPushButton* _btnDraftbox = nullptr;
-    QList<QPushButton*> _CArrayBtnTab;
-    QPushButton* _btnNew = nullptr;
-    QPushButton* _btnReply = nullptr;
-    QPushButton* _btnForward = nullptr;
-    QPushButton* _btnDelete = nullptr;
-    QPushButton* _btnResend = nullptr;
-    QMenu* _popupMenu = nullptr;
-    QAction* _menuNew = nullptr;
-    QAction* _menuReply = nullptr;
-    QAction* _menuForward = nullptr;
-    QAction* _menuResend = nullptr;
-    QAction* _menuItemDelete = nullptr;
-    QAction* _menuExport = nullptr;
-    SMSListModel* m_model = nullptr;
-    QPixmap _imageSIMRead;
-    QPixmap _imageSIMUnread;
-    QPixmap _imageMERead;
-    QPixmap _imageMEUnread;
-    QPixmap _imageMACRead;
-
-    // ---- Boxes ----
-    QList<MessageItem> _arrayViewInbox;
-    QList<MessageItem> _arrayViewOutbox;
-    QList<MessageItem> _arrayViewSendbox;
-    QList<MessageItem> _arrayViewDraftbox;
-    QList<MessageItem> _arraySelectItem;
-    int _nCurrentBoxSelected = BoxInbox;
-    std::unique_ptr<SMSStorage> _smsStorage;
 
     // ---- Sort state ----
     int _nToOrder = 0;
@@ -267,24 +176,10 @@ private:
     int _nLastFoucsColumns = -1;
 
     // ---- Modem state ----
-    std::optional<BLSmsStorageState> _smsStorageState;
-    bool _blInitComplete = false;
-    QString _strSMSCenter;
     int _nPreSetVP = 2;
-    QPointer<SMSNewMessageSheet> _winNewSMS;
-    std::unique_ptr<CNSProgressBar> _cnsProgressBar;
     // The contacts lookup: only when a host runs the contacts page ("PB_INIT_COMPLETE").
     std::shared_ptr<PhoneBookService> _phoneBookService;
 
-    // ---- Compose ----
-    std::shared_ptr<SMSEditWindow> _winEditNewMessage;
-    MessageItem _currentEditMessage;
-    int _nLastShowEditState = 0;
-    int _nRecipientsCount = 0;
-    int _nPacketCount = 1;
-    std::shared_ptr<SMSSendRun> m_sendRun;
-    std::shared_ptr<SMSDeleteRun> m_deleteRun;
-    int m_saveResult = 0;
     SMSExportPanel m_exportPanel;
 
     // ---- Settings sheet ----

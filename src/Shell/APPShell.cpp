@@ -12,8 +12,6 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <atomic>
-
 namespace {
 
 // One set per process.
@@ -22,10 +20,6 @@ struct ProcessFacts {
     DeviceWorkRequestInterface* workRequester = nullptr;
     std::shared_ptr<AppConfig> appConfig;
     std::shared_ptr<AppSettings> appSettings;
-    DeviceInfo deviceInfo;
-    int simState = 0;
-    int pinEnable = 0;
-    QString spn;
     QPointer<QObject> mainTarget;
     bool hasMainTarget = false;
     APPShell_Internal::ModuleAction switch2Module;
@@ -39,9 +33,6 @@ ProcessFacts& facts()
     static ProcessFacts instance;
     return instance;
 }
-
-// Written by the worker and the USB watcher, read on the main thread.
-std::atomic<bool> g_deviceFoundOK { false };
 
 std::unique_ptr<APPShell>& shellObject()
 {
@@ -80,7 +71,7 @@ QWidget* sheetOf(QWidget* window)
 
 APPShell::APPShell()
 {
-    g_deviceFoundOK = false;
+    SessionFacts::process().setDeviceFoundOK(false);
 }
 
 APPShell::~APPShell() = default;
@@ -107,27 +98,27 @@ std::shared_ptr<AppSettings> APPShell::getAppSettings()
 
 int APPShell::getPinEnable()
 {
-    return facts().pinEnable;
+    return SessionFacts::process().getPinEnable();
 }
 
 bool APPShell::getIfDeviceFoundOK()
 {
-    return g_deviceFoundOK.load();
+    return SessionFacts::process().getIfDeviceFoundOK();
 }
 
 int APPShell::getSIMState()
 {
-    return facts().simState;
+    return SessionFacts::process().getSIMState();
 }
 
 QString APPShell::getSPN()
 {
-    return facts().spn;
+    return SessionFacts::process().getSPN();
 }
 
 DeviceInfo APPShell::getDeviceInfo()
 {
-    return facts().deviceInfo;
+    return SessionFacts::process().getDeviceInfo();
 }
 
 QString APPShell::getVersion()
@@ -315,22 +306,22 @@ void APPShell_Internal::setAppSettings(std::shared_ptr<AppSettings> settings)
 
 void APPShell_Internal::setDeviceInfo(const DeviceInfo& info)
 {
-    facts().deviceInfo = info;
+    SessionFacts::process().setDeviceInfo(info);
 }
 
 void APPShell_Internal::setSimState(int state)
 {
-    facts().simState = state;
+    SessionFacts::process().setSimState(state);
 }
 
 void APPShell_Internal::setPinEnable(int enable)
 {
-    facts().pinEnable = enable;
+    SessionFacts::process().setPinEnable(enable);
 }
 
 void APPShell_Internal::setSPN(const QString& spn)
 {
-    facts().spn = spn;
+    SessionFacts::process().setSPN(spn);
 }
 
 void APPShell_Internal::setMainTarget(QObject* target)
@@ -361,15 +352,12 @@ void APPShell_Internal::setCurrentSettingSelector(CurrentItemAction action)
 
 void APPShell_Internal::setDeviceFoundOK(bool found)
 {
-    g_deviceFoundOK = found;
+    SessionFacts::process().setDeviceFoundOK(found);
 }
 
 void APPShell_Internal::reset()
 {
-    facts().pinEnable = 0;
-    facts().simState = 0;
-    facts().deviceInfo = DeviceInfo();
-    facts().spn.clear();
+    SessionFacts::process().reset();
 }
 
 APPShell* g_APPShell()
@@ -393,5 +381,5 @@ void releaseAppShell()
     shellObject().reset();
     facts() = ProcessFacts();
     R2LTool::setProcessTool(nullptr);
-    g_deviceFoundOK = false;
+    SessionFacts::process().clear();
 }

@@ -1,14 +1,16 @@
 #pragma once
 
 // The facts the whole process shares: the main window, the worker's request end, the configuration
-// store, the modem's identity, the SIM state, the operator name shown and the right-to-left tool,
-// plus ready-made alert sheets. Modules read them through APPShell; only the main window
-// controller, the start-up code and the worker's device-found callback write them, through
-// APPShell_Internal.
+// store and the right-to-left tool, plus ready-made alert sheets. The facts that change while the
+// program runs (modem identity, SIM state, PIN lock, operator name, device found) live in
+// SessionFacts::process(), which modules read through their ModuleContext; the getters here show
+// that same object. Only the main window controller, the start-up code and the worker's
+// device-found callback write them, through APPShell_Internal.
 //
 // Main thread only, except the device-found flag, which the worker and the USB watcher also set.
 // The worker side never includes this header: it gets setDeviceFoundOK bound as a callback.
 
+#include "Shell/SessionFacts.h"
 #include "SystemUtility/AppConfig.h"
 #include "SystemUtility/AppSettings.h"
 
@@ -25,16 +27,6 @@ class QObject;
 class QWidget;
 class R2LTool;
 
-// The modem's identity as the main window last learnt it.
-struct DeviceInfo {
-    bool blOK = false;
-    QString strManufacturer;
-    QString strModel;
-    QString strRevision;
-    QString strSerialNumber;
-    QString strImsi;
-};
-
 class APPShell {
 public:
     // Return codes handed to an alert's end action.
@@ -50,7 +42,8 @@ public:
     APPShell(const APPShell&) = delete;
     APPShell& operator=(const APPShell&) = delete;
 
-    // The stored values. Edition C, which has no shell object, calls these on the class.
+    // The stored values. Edition C, which has no shell object, calls these on the class. The
+    // run-time ones read SessionFacts::process().
     static QWidget* getMainWindow();
     static DeviceWorkRequestInterface* getWorkRequester();
     // Edition A's and B's store; null in edition C, whose store is zelmora::getAppConfig().
@@ -146,7 +139,8 @@ public:
     // Any thread.
     static void setDeviceFoundOK(bool found);
 
-    // PIN enable 0, SIM state 0, device record cleared, SPN empty; the rest is kept.
+    // SessionFacts::process().reset(): PIN enable 0, SIM state 0, device record cleared, SPN
+    // empty; the rest is kept.
     static void reset();
 };
 

@@ -2,9 +2,12 @@
 
 // What every module is built with: the program's edition, the main thread's scheduler for its
 // timers, the notification centre it posts and observes on, and where it finds the worker's request
-// end when it opens its channel in `initModule` (in the program: `APPShell::getWorkRequester`).
+// end when it opens its channel in `initModule` (in the program: `APPShell::getWorkRequester`), and
+// the facts of the session that change while the program runs (SIM state, PIN lock, operator name,
+// device record, device found).
 
 #include "AT_Sublayer/Edition.h"
+#include "Shell/SessionFacts.h"
 
 #include <functional>
 
@@ -17,4 +20,6 @@ struct ModuleContext {
     Scheduler& scheduler;
     NotificationCenter& center;
     std::function<DeviceWorkRequestInterface*()> workRequester;
+    // The program's set unless a test hands in its own.
+    const SessionFacts& facts = SessionFacts::process();
 };

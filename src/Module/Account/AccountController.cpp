@@ -157,7 +157,7 @@ void AccountController::initModule()
 
     // The main window asked for the equipment before this module existed: its record stands
     // for that reply. Later replies to its requests reach the handler too.
-    const DeviceInfo record = APPShell::getDeviceInfo();
+    const DeviceInfo record = m_context.facts.getDeviceInfo();
     if (record.blOK) {
         _blDeviceOK = true;
         chooseMenuFor(record.strImsi);
@@ -517,7 +517,7 @@ void AccountController::sendUSSDCmd(const QString& code)
 void AccountController::sendUSSDCancelCmd()
 {
     // Only a dialogue this session opened is cancelled; after a reset there is none.
-    if (!APPShell::getIfDeviceFoundOK() || !_workNotification || m_dialogueSession != m_session)
+    if (!m_context.facts.getIfDeviceFoundOK() || !_workNotification || m_dialogueSession != m_session)
         return;
     _workNotification->sendASyncWorkMessage(
         WM::USSD_SENDCMD, { { WM::VALUE_OBJECT, QVariant::fromValue(BLUssdSendCmdInfo { kAccountOpCancel, QString() }) } });

@@ -185,7 +185,7 @@ void AccountController_Zanterra::initModule()
     showHistory();
     // The main window asked for the equipment before this module existed: its record stands for
     // that reply. Later replies still come to the handler.
-    const DeviceInfo device = APPShell::getDeviceInfo();
+    const DeviceInfo device = m_context.facts.getDeviceInfo();
     if (device.blOK)
         takeEquipmentRecord(true, device.strImsi);
 }
@@ -467,7 +467,7 @@ void AccountController_Zanterra::sendUSSDCancelCmd()
     if (!m_dialogueOpen || !_workNotification)
         return;
     m_dialogueOpen = false;
-    if (!APPShell::getIfDeviceFoundOK())
+    if (!m_context.facts.getIfDeviceFoundOK())
         return;
     QVariantMap request;
     WorkNotification::SetValueObject(request, QVariant::fromValue(BLUssdSendCmdInfo { 1, QString() }));

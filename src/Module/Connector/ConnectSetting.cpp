@@ -154,10 +154,10 @@ void ConnectSetting::initOperatorName()
 {
     _strOperatorArray.reset();
     const auto store = config();
-    const DeviceInfo device = APPShell::getDeviceInfo();
+    const DeviceInfo device = m_context.facts.getDeviceInfo();
     if (!store || !device.blOK)
         return;
-    QList<APNInfo> operators = store->getFixApnByIMSI(device.strImsi, APPShell::getSPN());
+    QList<APNInfo> operators = store->getFixApnByIMSI(device.strImsi, m_context.facts.getSPN());
     if (!operators.isEmpty())
         _strOperatorArray = std::move(operators);
 }

@@ -335,7 +335,7 @@ void ConnectorController::updateBtnConnectStatebyTitle(const QString& title)
     const bool attached = !m_profile.needsPacketAttach || _nGprsState == 3 || _nGprsState == 4;
     if (_popupButton->count() == 0 || _strOperator.isEmpty() || !statusAllows || !attached)
         _imgBtnConnect->setEnabled(false);
-    else if (APPShell::getIfDeviceFoundOK())
+    else if (m_context.facts.getIfDeviceFoundOK())
         _imgBtnConnect->setEnabled(true);
     if (!title.isEmpty())
         _imgBtnConnect->setText(title);

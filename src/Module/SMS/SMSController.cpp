@@ -18,7 +18,10 @@
 #include "Shell/ModuleNotificationNames.h"
 #include "Module/PB/PhoneBookNotificationNames.h"
 #include "Module/PB/PhoneBookService.h"
+#include "Module/SMS/SMSBoxTable.h"
 #include "Module/SMS/SMSBoxes.h"
+#include "Module/SMS/SMSComposeFlow.h"
+#include "Module/SMS/SMSEditWindow.h"
 #include "Module/SMS/SMSListModel.h"
 #include "Module/SMS/SMSNewMessageSheet.h"
 #include "Module/SMS/SMSStorage.h"
@@ -87,13 +90,6 @@ QLabel* smsCoreLabel(QWidget* parent, const QRectF& frame, const char* name)
     return label;
 }
 
-QAction* smsCoreMenuItem(QMenu* menu, const char* name)
-{
-    QAction* action = menu->addAction(QString());
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
 QString smsCoreText(const char* key)
 {
     return localizedText(QString::fromLatin1(key));
@@ -102,15 +98,13 @@ QString smsCoreText(const char* key)
 } // namespace
 
 SMSController::SMSController(const ModuleContext& context, QString userDataFolder)
-    : m_context(context),
-      m_userDataFolder(std::move(userDataFolder)),
-      m_initRetry(context.scheduler, QStringLiteral("SMS init")),
-      m_listRetry(context.scheduler, QStringLiteral("SMS list")),
-      m_storageRetry(context.scheduler, QStringLiteral("SMS storage state")),
-      m_scRetry(context.scheduler, QStringLiteral("SMS service centre"))
+    : SMSBoxPage(context.scheduler, { QStringLiteral("SMS init"), QStringLiteral("SMS list"),
+                                      QStringLiteral("SMS storage state"), QStringLiteral("SMS service centre") }),
+      m_context(context),
+      m_userDataFolder(std::move(userDataFolder))
 {
     buildPage();
-    m_model = new SMSListModel([this]() -> const QList<MessageItem>& { return currentViewList(); },
+    m_model = new SMSListModel(BoxArchive + 1,
                                [this](const MessageItem& item) { return getNumbersStringByMessageItem(item); },
                                [this](const MessageItem& item) { return dateText(item.getDateTime()); }, _tableView);
     _tableView->setModel(m_model);
@@ -118,9 +112,7 @@ SMSController::SMSController(const ModuleContext& context, QString userDataFolde
     m_context.center.addObserver(
         PhoneBookNotification::PHONEBOOK_UPDATE, [this](const QString&, const QVariantMap&, const void*) {
             // Names follow the contacts; the selection stays.
-            if (m_model->rowCount() > 0)
-                emit m_model->dataChanged(m_model->index(0, SMSListModel::ColumnFrom),
-                                          m_model->index(m_model->rowCount() - 1, SMSListModel::ColumnFrom));
+            m_model->refreshShown(SMSListModel::ColumnFrom);
         },
         this);
     m_context.center.addObserver(
@@ -189,17 +181,9 @@ void SMSController::buildPage()
     CommonFunction::setBottomLeftFrame(_imageMEStore, kSmsPageStoreImages[1]);
     _lblMEMemory = smsCoreLabel(_view, kSmsPageStoreLabels[1], "_lblMEMemory");
 
-    _popupMenu = new QMenu(_view);
-    _popupMenu->setObjectName(QStringLiteral("_popupMenu"));
-    _menuNew = smsCoreMenuItem(_popupMenu, "_menuNew");
-    _menuReply = smsCoreMenuItem(_popupMenu, "_menuReply");
-    _menuForward = smsCoreMenuItem(_popupMenu, "_menuForward");
-    _menuResend = smsCoreMenuItem(_popupMenu, "_menuResend");
-    _menuItemDelete = smsCoreMenuItem(_popupMenu, "_menuItemDelete");
-    _menuExport = smsCoreMenuItem(_popupMenu, "_menuExport");
-    _menuAchieve = smsCoreMenuItem(_popupMenu, "_menuAchieve");
-    _menuSaveContact = smsCoreMenuItem(_popupMenu, "_menuSaveContact");
-    _tableView->setMenu(_popupMenu);
+    buildPopupMenu();
+    _menuAchieve = addMenuItem("_menuAchieve");
+    _menuSaveContact = addMenuItem("_menuSaveContact");
 }
 
 void SMSController::awakeFromNib()
@@ -308,9 +292,7 @@ void SMSController::handlePBInitComplete(const QVariantMap& userInfo)
         return;
     }
     _phoneBookService = service.value<std::shared_ptr<PhoneBookService>>();
-    if (m_model->rowCount() > 0)
-        emit m_model->dataChanged(m_model->index(0, SMSListModel::ColumnFrom),
-                                  m_model->index(m_model->rowCount() - 1, SMSListModel::ColumnFrom));
+    m_model->refreshShown(SMSListModel::ColumnFrom);
 }
 
 // ---- Lifecycle --------------------------------------------------------------------------------------
@@ -350,20 +332,15 @@ void SMSController::initLocalSMSByIMSI(const QString& imsi)
 
 void SMSController::reset()
 {
-    resetCompose();
+    m_compose->reset();
     stopRetries();
-    _arrayViewInbox.clear();
-    _arrayViewOutbox.clear();
-    _arrayViewSendbox.clear();
-    _arrayViewDraftbox.clear();
-    _arrayViewAchievebox.clear();
     _arraySelectItem.clear();
     resetSettings();
     if (_winNewSMS && _winNewSMS->isVisible())
         _winNewSMS->closeSheet();
     if (_cnsProgressBar && !_cnsProgressBar->isStoped())
         _cnsProgressBar->stop();
-    m_model->reload();
+    m_model->clearBoxes();
 
     _blInitComplete = false;
     _blDeleteUnreadSMS = false;
@@ -393,19 +370,6 @@ void SMSController::applyReplyRegistrations()
 {
     for (const auto& [name, handler] : m_replyRegistrations)
         _workNotification->regeditNotifyMember(name, this, handler);
-}
-
-void SMSController::stopRetries()
-{
-    m_initRetry.reset();
-    m_listRetry.reset();
-    m_storageRetry.reset();
-    m_scRetry.reset();
-}
-
-bool SMSController::pendingRetry() const
-{
-    return m_initRetry.pending() || m_listRetry.pending() || m_storageRetry.pending() || m_scRetry.pending();
 }
 
 void SMSController::dropChannel()
@@ -531,13 +495,8 @@ void SMSController::handleSmsGetList(const QVariantMap& reply)
 void SMSController::rebuildBoxes(const QList<MessageItem>& modemRecords)
 {
     const SMSBoxes boxes = SMSBoxes::rebuild(_smsStorage.get(), modemRecords);
-    _arrayViewInbox = boxes.inbox;
-    _arrayViewOutbox = boxes.outbox;
-    _arrayViewSendbox = boxes.sent;
-    _arrayViewDraftbox = boxes.drafts;
-    _arrayViewAchievebox = boxes.archive;
     _arraySelectItem.clear();
-    m_model->reload();
+    m_model->setBoxes({ boxes.inbox, boxes.outbox, boxes.sent, boxes.drafts, boxes.archive });
 }
 
 void SMSController::handleSmsGetStorageState(const QVariantMap& reply)
@@ -586,33 +545,19 @@ void SMSController::handleReceiveSMS(const QVariantMap& reply)
             showDeliveryReport(item, record);
             return;
         }
-        QList<MessageItem>* list = getViewArrayListByBoxType(getBoxTypeFromStringType(record.getBoxType()));
-        if (list) {
-            if (item.nPacketType == kSmsCoreLaterPart || item.nPacketType == kSmsCoreReplacement) {
-                const auto it = std::find_if(list->begin(), list->end(), [&](const MessageItem& shown) {
-                    return shown.getMessageRef() == record.getMessageRef();
-                });
-                if (it != list->end())
-                    *it = record;
-            } else {
-                list->prepend(record);
-            }
-        }
+        // One row inserted or changed: the rest of the box stays as drawn.
+        SMSBoxTable::placeArrival(*m_model, getBoxTypeFromStringType(record.getBoxType()), record,
+                                  item.nPacketType == kSmsCoreLaterPart || item.nPacketType == kSmsCoreReplacement,
+                                  false);
         if (item.nPacketType != kSmsCoreReplacement) {
-            if (_smsStorageState) {
-                const bool sim = record.getStore() == SmsKeys::kStorageSim;
-                int& used = sim ? _smsStorageState->nSimUsed : _smsStorageState->nMeUsed;
-                const int total = sim ? _smsStorageState->nSimTotal : _smsStorageState->nMeTotal;
-                ++used;
-                updateMemoryIndication();
-                if (used == total)
-                    m_context.center.post(MN::SMS_STORE_FULL, { { MN::KEY_STORAGE, record.getStore() } }, this);
-            }
+            const bool full = takeStorageSlot(record.getStore());
+            updateMemoryIndication();
+            if (full)
+                m_context.center.post(MN::SMS_STORE_FULL, { { MN::KEY_STORAGE, record.getStore() } }, this);
             checkUnreadSMSCount();
         }
     }
-    _tableView->clearSelection();
-    m_model->reload();
+    deselectAll();
 }
 
 void SMSController::showNewMessageSheet(const MessageItem& item)
@@ -665,45 +610,7 @@ QString SMSController::dateText(const QDateTime& date) const
 
 int SMSController::getBoxTypeFromStringType(const QString& boxType)
 {
-    if (boxType == SmsKeys::kBoxInbox)
-        return BoxInbox;
-    if (boxType == SmsKeys::kBoxOutbox)
-        return BoxOutbox;
-    if (boxType == SmsKeys::kBoxSent)
-        return BoxSent;
-    if (boxType == SmsKeys::kBoxDraft)
-        return BoxDraft;
-    return BoxNone;
-}
-
-QList<MessageItem>* SMSController::getViewArrayListByBoxType(int box)
-{
-    return const_cast<QList<MessageItem>*>(std::as_const(*this).getViewArrayListByBoxType(box));
-}
-
-const QList<MessageItem>* SMSController::getViewArrayListByBoxType(int box) const
-{
-    switch (box) {
-    case BoxInbox:
-        return &_arrayViewInbox;
-    case BoxOutbox:
-        return &_arrayViewOutbox;
-    case BoxSent:
-        return &_arrayViewSendbox;
-    case BoxDraft:
-        return &_arrayViewDraftbox;
-    case BoxArchive:
-        return &_arrayViewAchievebox;
-    default:
-        return nullptr;
-    }
-}
-
-const QList<MessageItem>& SMSController::currentViewList() const
-{
-    static const QList<MessageItem> kNone;
-    const QList<MessageItem>* list = getViewArrayListByBoxType(_nCurrentBoxSelected);
-    return list ? *list : kNone;
+    return SMSBoxTable::boxOf(boxType, BoxNone);
 }
 
 void SMSController::selectBoxTab(int box)
@@ -719,7 +626,7 @@ void SMSController::selectBoxTab(int box)
     _btnResend->setEnabled(false);
     m_model->setUnreadColoured(box == BoxInbox);
     _tableView->clearSelection();
-    m_model->reload();
+    m_model->showBox(box);
 }
 
 void SMSController::actionTabSelect(QAbstractButton* sender)
@@ -750,30 +657,10 @@ void SMSController::actionBoxSelectChanged()
 
 void SMSController::reloadCurrentBox()
 {
-    _tableView->clearSelection();
-    m_model->reload();
+    deselectAll();
     updateMemoryIndication();
 }
 
-QList<int> SMSController::selectedRows() const
-{
-    QList<int> rows;
-    for (const QModelIndex& index : _tableView->selectionModel()->selectedRows())
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
-const QList<MessageItem>& SMSController::fillSelectItemArray()
-{
-    _arraySelectItem.clear();
-    const QList<MessageItem>& list = currentViewList();
-    for (int row : selectedRows()) {
-        if (row >= 0 && row < list.size())
-            _arraySelectItem.append(list.at(row));
-    }
-    return _arraySelectItem;
-}
 
 void SMSController::tableViewSelectionDidChange()
 {
@@ -801,54 +688,17 @@ void SMSController::tableViewSelectionDidChange()
     } else {
         _textViewSmsViewer->clear();
     }
-    composeSelectionChanged();
 }
 
 void SMSController::setCurrentToolBtnState(int selectedCount)
 {
-    if (selectedCount <= 0) {
-        _btnReply->setEnabled(false);
-        _btnForward->setEnabled(false);
-        _btnDelete->setEnabled(false);
-        _btnResend->setEnabled(false);
-        return;
-    }
-    switch (_nCurrentBoxSelected) {
-    case BoxInbox:
-    case BoxArchive:
-        _btnReply->setEnabled(true);
-        _btnForward->setEnabled(true);
-        _btnDelete->setEnabled(true);
-        _btnResend->setEnabled(false);
-        _btnResend->setVisible(false);
-        break;
-    case BoxOutbox:
-        _btnReply->setEnabled(false);
-        _btnForward->setEnabled(true);
-        _btnDelete->setEnabled(true);
-        _btnResend->setEnabled(true);
-        _btnResend->setVisible(true);
-        break;
-    case BoxSent:
-        _btnReply->setEnabled(false);
-        _btnForward->setEnabled(true);
-        _btnDelete->setEnabled(true);
-        _btnResend->setEnabled(false);
-        break;
-    case BoxDraft:
-        _btnReply->setEnabled(false);
-        _btnForward->setEnabled(true);
-        _btnDelete->setEnabled(true);
-        _btnResend->setEnabled(false);
-        _btnResend->setVisible(false);
-        break;
-    default:
-        break;
-    }
-    if (selectedCount >= 2) {
-        _btnForward->setEnabled(false);
-        _btnReply->setEnabled(false);
-    }
+    // By box: inbox, outbox, sent, drafts, archive.
+    static constexpr ToolbarRule kRules[] = {
+        { true, true, Resend::Hide }, { false, true, Resend::Show }, { false, true, Resend::Off },
+        { false, true, Resend::Hide }, { true, true, Resend::Hide },
+    };
+    const int box = _nCurrentBoxSelected;
+    applyToolbarRule(selectedCount, box >= 0 && box <= BoxArchive ? &kRules[box] : nullptr);
 }
 
 void SMSController::enableSMSUI(bool flag)
@@ -862,45 +712,36 @@ void SMSController::enableSMSUI(bool flag)
 
 int SMSController::initRightClickMenu()
 {
-    const bool progressRunning = _cnsProgressBar && !_cnsProgressBar->isStoped();
-    if (progressRunning || !_btnNew->isEnabled() || isEditorOpen())
+    const std::optional<int> count = openMenu();
+    if (!count)
         return 1;
-    const int count = static_cast<int>(selectedRows().size());
-    const int box = _nCurrentBoxSelected;
-    _menuNew->setEnabled(true);
-    _menuAchieve->setVisible(box != BoxArchive);
-    if (count == 0) {
+    _menuAchieve->setVisible(_nCurrentBoxSelected != BoxArchive);
+    if (*count == 0) {
         for (QAction* item : { _menuReply, _menuForward, _menuResend, _menuItemDelete, _menuExport, _menuSaveContact })
             item->setEnabled(false);
         _menuAchieve->setVisible(false);
         return 0;
     }
-    _menuReply->setEnabled(box == BoxInbox || box == BoxArchive);
+    _menuReply->setEnabled(_nCurrentBoxSelected == BoxInbox || _nCurrentBoxSelected == BoxArchive);
     _menuForward->setEnabled(true);
-    _menuResend->setEnabled(box == BoxOutbox);
+    _menuResend->setEnabled(_nCurrentBoxSelected == BoxOutbox);
     _menuItemDelete->setEnabled(true);
     _menuExport->setEnabled(true);
-    _menuAchieve->setEnabled(box == BoxInbox);
-    if (count >= 2) {
+    _menuAchieve->setEnabled(_nCurrentBoxSelected == BoxInbox);
+    if (*count >= 2) {
         _menuReply->setEnabled(false);
         _menuForward->setEnabled(false);
         _menuResend->setEnabled(false);
     }
-    _menuSaveContact->setEnabled(count == 1);
+    _menuSaveContact->setEnabled(*count == 1);
     return 0;
 }
 
 QString SMSController::getMessageDetail(const MessageItem& item) const
 {
-    QStringList names;
-    for (const QString& number : item.getNumbers()) {
-        const QString name = findPhoneBookNameByNumber(number, false);
-        names.append(name.isEmpty() ? number : QStringLiteral("%1(%2)").arg(name, number));
-    }
     const QString label = smsCoreText(item.getBoxType() == SmsKeys::kBoxInbox ? "IDS_CONTACT_FROM" : "IDS_RECEIVER");
-    return QStringLiteral("%1:%2\r\n%3:%4\r\n%5%6")
-        .arg(label, names.join(u';'), smsCoreText("IDS_DATE_TIME"), dateText(item.getDateTime()),
-             QStringLiteral("-----------------------------\r\n"), item.getContent());
+    return SMSBoxTable::detail(item, label, smsCoreText("IDS_DATE_TIME"), dateText(item.getDateTime()),
+                               [this](const QString& number) { return findPhoneBookNameByNumber(number, false); });
 }
 
 // ---- Counters -------------------------------------------------------------------------------------
@@ -914,9 +755,7 @@ void SMSController::updateMemoryIndication()
 
 int SMSController::checkUnreadSMSCount()
 {
-    const int unread = static_cast<int>(std::count_if(_arrayViewInbox.cbegin(), _arrayViewInbox.cend(), [](const MessageItem& item) {
-        return item.getReadTag() == SmsKeys::kTagUnread;
-    }));
+    const int unread = SMSBoxTable::unreadCount(*m_model->box(BoxInbox));
     m_context.center.post(MN::SMS_UNREAD_COUNT_CHANGED, { { WM::VALUE_OBJECT, unread } }, this);
     return unread;
 }
@@ -941,11 +780,8 @@ QString SMSController::findDisplayNameByNumber(const QString& number, bool isQue
 
 QString SMSController::getPBNamesByNumbers(const QStringList& numbers, bool isQueryAllItem) const
 {
-    QStringList names;
-    names.reserve(numbers.size());
-    for (const QString& number : numbers)
-        names.append(findDisplayNameByNumber(number, isQueryAllItem));
-    return names.join(u';');
+    return SMSBoxTable::joinedNames(
+        numbers, [this, isQueryAllItem](const QString& number) { return findPhoneBookNameByNumber(number, isQueryAllItem); });
 }
 
 QString SMSController::getNumbersStringByMessageItem(const MessageItem& item) const
@@ -957,3 +793,68 @@ std::optional<MessageItem> SMSController::BLSmsListItemToMessageItem(Edition edi
 {
     return SMSBoxes::fromListItem(edition, item);
 }
+
+// ---- Compose: the shared flow with this page's texts ------------------------------------------------
+
+void SMSController::initCompose()
+{
+    const SMSComposeFlow::Profile profile {
+        edition(),
+        "IDS_EDIT_SMS",
+        "IDS_TO",
+        "IDS_CONTACTS",
+        "IDS_SAVE",
+        "IDS_SEND",
+        "IDS_CANCEL",
+        "IDS_INVALID_CONTACTS",
+        "IDS_SENDING",
+        "IDS_DELETING",
+        "IDS_SMS_DELETE_REQUEST",
+        "IDS_SMS_SEND_KO",
+        "IDS_SMS_DELETE_KO",
+        SMSRecipientField::ContactNumber::TelNumber,
+        className(),
+        true,
+        false,
+        true,
+        true,
+    };
+    SMSComposeFlow::Host host = composeHost();
+    host.send = [this](const QString& name, const QVariant& value) { return send(name, value); };
+    host.names = [this](const QStringList& numbers, bool ambiguityCheck) {
+        return getPBNamesByNumbers(numbers, ambiguityCheck);
+    };
+    host.numberByName = [this] { return SMSComposeFlow::contactNumbers(_phoneBookService); };
+    host.showPicker = [this](QWidget* editor) {
+        if (_phoneBookService)
+            _phoneBookService->showSelectWindow(editor);
+    };
+    host.mainWindow = [this] { return mainWindow(); };
+    host.alert = [](const QString& text, QWidget* window) {
+        if (APPShell* shell = g_APPShell())
+            shell->messageOK(text, window);
+    };
+    host.confirm = [this](const QString& text, std::function<void()> confirmed) {
+        if (APPShell* shell = g_APPShell())
+            shell->messageOKCancelWithSelector(
+                text, mainWindow(),
+                [confirmed = std::move(confirmed)](int returnCode, const QVariant&) {
+                    if (returnCode == APPShell::AlertDefaultReturn)
+                        confirmed();
+                },
+                QVariant());
+    };
+    host.unreadDeleted = [this] { checkUnreadSMSCount(); };
+    startCompose(profile, std::move(host), m_context.center);
+    registerReply(WorkMessage::SMS_SEND, &SMSController::handleSmsSendReply);
+    registerReply(WorkMessage::SMS_DELETE, &SMSController::handleSmsDeleteReply);
+}
+
+void SMSController::handleSmsSendNotification(const QVariantMap& userInfo) { m_compose->handleSmsSendNotification(userInfo); }
+void SMSController::showEditMessageByNumbers(const QString& recipients, const QString& content)
+{
+    m_compose->showEditMessageByNumbers(recipients, content);
+}
+void SMSController::handlePhoneBookSelected(const QVariantMap& userInfo) { m_compose->handlePhoneBookSelected(userInfo); }
+void SMSController::closeWinEditMessage() { m_compose->closeWinEditMessage(); }
+void SMSController::applicationWillSleep() { m_compose->applicationWillSleep(); }

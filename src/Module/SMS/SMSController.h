@@ -4,16 +4,17 @@
 // sent, drafts, archive) shown one at a time in a table with a viewer below, the storage counters,
 // the toolbar and context menu, messages that arrive while it runs, and the SMS settings page.
 //
-// One class over three files: SMSController.cpp (page, start chain, boxes, table, incoming
-// messages), SMSController_Compose.cpp (editor, send, drafts, delete) and
-// SMSController_Settings.cpp (settings page, archive, export, save as contact).
+// One class over two files: SMSController.cpp (page, start chain, boxes, table, incoming
+// messages) and SMSController_Settings.cpp (settings page, archive, export, save as contact). The
+// editor, send, drafts and delete are the shared SMSComposeFlow the page owns; the boxes are the
+// page's SMSListModel, which holds their records and shows one.
 //
 // Start-up (initModule, sent once the contacts have loaded): open the computer boxes, send the
 // status-report flag and the validity, then "MESSAGE_SMS_INIT" → "…GET_LIST" → "…GET_STORAGE_STATE"
 // → "…GET_SC". A failed step is re-sent through a bounded retry (1 s apart, at most 10). The list
 // reply rebuilds the boxes: inbox = the reply's; outbox and sent = the store's records followed by
-// the reply's; drafts and archive = the store's. View lists and store share their records
-// (MessageItem handles), so changing a record in a view changes what the store writes next.
+// the reply's; drafts and archive = the store's. Boxes and store share their records (MessageItem
+// handles), so changing a record in a box changes what the store writes next.
 //
 // Main thread only; timers on the module's scheduler; reset cancels them and drops the channel.
 
@@ -23,6 +24,7 @@
 #include "Shell/ModuleContext.h"
 #include "Shell/ModuleContract.h"
 #include "Module/SMS/MessageItem.h"
+#include "Module/SMS/SMSBoxPage.h"
 #include "Platform/NotificationCenter.h"
 
 #include <QList>
@@ -51,6 +53,8 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+class SMSComposeFlow;
+class SMSEditWindow;
 class SMSListModel;
 class SMSNewMessageSheet;
 class SMSStorage;
@@ -58,7 +62,7 @@ class SelectList;
 class SettingItemAgent;
 class WorkNotification;
 
-class SMSController : public QObject,
+class SMSController : public SMSBoxPage,
                       public ModuleInitializable,
                       public ModuleResettable,
                       public ModuleViewOwner,
@@ -95,16 +99,12 @@ public:
     // ---- Boxes and table ----
     // 0 "INBOX", 1 "OUTBOX", 2 "SENDBOX", 3 "DRAFTDBOX", every other id 5.
     static int getBoxTypeFromStringType(const QString& boxType);
-    // The view list of a box index; null above 4 (and below 0).
-    QList<MessageItem>* getViewArrayListByBoxType(int box);
-    const QList<MessageItem>* getViewArrayListByBoxType(int box) const;
-    // The list on show (never null).
-    const QList<MessageItem>& currentViewList() const;
+    // SMSBoxPage: getViewArrayListByBoxType (null above 4), currentViewList, selectedRows.
     void selectBoxTab(int box);
     void actionTabSelect(QAbstractButton* sender);
     void actionButtonStateChanged();
     void actionBoxSelectChanged();
-    void tableViewSelectionDidChange();
+    void tableViewSelectionDidChange() override;
     void setCurrentToolBtnState(int selectedCount);
     void enableSMSUI(bool flag);
     // 1: the table shows no menu; 0: the menu shows, its items set for the selection and box.
@@ -133,11 +133,11 @@ public:
     // ---- For the other files of the class, tests, the gallery and the benchmark ----
     // One alert "IDS_SMS_SAVE_KO" when result != 0. Call once per user action, with the first
     // failed result of its writes (or the last result); the change stays in memory.
-    void reportSaveResult(int result);
+    void reportSaveResult(int result) override;
     // An alert with the bundle's text for key on the main window.
     void alert(const QString& key);
     // Rebuilds nothing: reloads the table, deselects, updates the toolbar and counters.
-    void reloadCurrentBox();
+    void reloadCurrentBox() override;
     // Sends name with value as its "VALUE_OBJECT" (none when invalid); 32 without a channel.
     int send(const QString& name, const QVariant& value = QVariant());
     // Sends name with userInfo as the request dictionary itself; 32 without a channel.
@@ -145,74 +145,25 @@ public:
     // Registers a reply handler for name on the work channel: applied now when the channel is
     // open and again at every initModule; removed at every reset. Call once (from an init hook).
     void registerReply(const QString& name, void (SMSController::*handler)(const QVariantMap& reply));
-    // The rows selected, ascending.
-    QList<int> selectedRows() const;
-    // Fills _arraySelectItem with the records of the selected rows, in row order, and answers it.
-    const QList<MessageItem>& fillSelectItemArray();
+    using SMSBoxPage::fillSelectItemArray;
     QWidget* mainWindow() const;
     Edition edition() const { return m_context.edition; }
-    bool started() const { return _workNotification != nullptr; }
-    bool initComplete() const { return _blInitComplete; }
-    int currentBox() const { return _nCurrentBoxSelected; }
-    SMSStorage* storage() const { return _smsStorage.get(); }
-    SMSListModel* tableModel() const { return m_model; }
+    bool started() const override { return _workNotification != nullptr; }
     SMSNewMessageSheet* newMessageSheet() const;
     PopupWindow* reportPopup() const;
-    CNSProgressBar* progressBar() const { return _cnsProgressBar.get(); }
-    std::optional<BLSmsStorageState> storageState() const { return _smsStorageState; }
     bool settingEnabled() const { return m_settingEnabled; }
-    bool pendingRetry() const;
 
-    // ---- compose: SMSController_Compose.cpp ----
-    // Builds the editor, wires its buttons and the toolbar/menu actions, registers its replies
-    // and observers. Called once at the end of the page set-up.
-    void initCompose();
-    // Ends a send run, closes the editor, clears the compose state. Called first in reset().
-    void resetCompose();
-    // The selection or the box changed (after the toolbar was set).
-    void composeSelectionChanged();
-    // The editor sheet is open (the context menu stays shut then).
-    bool isEditorOpen() const;
-
-    // Editor openers.
-    void actionNew();
-    void actionReply();
-    void actionForward();
-    // Drafts box with a row selected: edit that draft.
-    void actionDoubleClickList();
+    // ---- compose: the page's SMSComposeFlow (the rest of its operations are SMSBoxPage's) ----
     // "SMS_SEND" from the contacts page: {"KEY_VALUE_OBJECT": list of contact maps}.
     void handleSmsSendNotification(const QVariantMap& userInfo);
     // Fills both fields, updates the counters and opens the editor on the main window.
     void showEditMessageByNumbers(const QString& recipients, const QString& content);
-
-    // Editor actions.
-    void actionPBSelect();
     // "PHONEBOOK_SELECTED": the picked contacts join the recipients.
     void handlePhoneBookSelected(const QVariantMap& userInfo);
-    void actionSend();
-    void actionSaveToDraft();
-    void actionWinEditNewMessageCancel();
     void closeWinEditMessage();
-    void editViewTextChanged();
-    void recipientsEditViewChanged();
-    // The recipients as numbers (names through the contacts); nullopt when an entry is neither.
-    std::optional<QStringList> getNumbersFromTextFiled() const;
-
-    // List actions.
-    void actionResend();
-    void actionDelete();
-    // Deletes these records (the confirmed selection) with the progress sheet.
-    void deleteMessage(const QList<MessageItem>& records);
-
     // The computer is about to sleep: an open editor is kept as a draft.
     void applicationWillSleep();
-
-    // For tests and the screenshot.
-    class SMSEditWindow* editWindow() const;
-    bool sendRunning() const;
-    bool deleteRunning() const;
-    int recipientsCount() const { return _nRecipientsCount; }
-    int packetCount() const { return _nPacketCount; }
+    SMSComposeFlow& compose() const { return *m_compose; }
     // ---- end compose ----
 
     // ---- settings: SMSController_Settings.cpp ----
@@ -262,7 +213,6 @@ private:
     void localLizedUIComponent();
     void buildPage();
     void dropChannel();
-    void stopRetries();
     void applyReplyRegistrations();
     void showLoadProblemWhenVisible();
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -291,76 +241,28 @@ private:
     ModuleContext m_context;
     QString m_userDataFolder;
 
-    // ---- Page ----
-    QPointer<QWidget> _view;
-    CNSTableView* _tableView = nullptr;
-    QPlainTextEdit* _textViewSmsViewer = nullptr; // read-only
-    QPushButton* _btnInbox = nullptr;
-    QPushButton* _btnOutbox = nullptr;
-    QPushButton* _btnSendItems = nullptr;
-    QPushButton* _btnDraftbox = nullptr;
+    // ---- Page (the rest is SMSBoxPage's) ----
     QPushButton* _btnAchivebox = nullptr;
-    QList<QPushButton*> _CArrayBtnTab;
     CNSSwitchButtons* _switchButtons = nullptr; // QObject child of the module
-    QPushButton* _btnNew = nullptr;
-    QPushButton* _btnReply = nullptr;
-    QPushButton* _btnForward = nullptr;
-    QPushButton* _btnDelete = nullptr;
-    QPushButton* _btnResend = nullptr;
     SelectList* _selectList = nullptr; // optional: none on this page
     QLabel* _lblMEMemory = nullptr;
     QLabel* _lblSIMMemory = nullptr;
     ImageView* _imageSIMStore = nullptr;
     ImageView* _imageMEStore = nullptr;
-    QMenu* _popupMenu = nullptr; // owned by the page
-    QAction* _menuNew = nullptr;
-    QAction* _menuReply = nullptr;
-    QAction* _menuForward = nullptr;
-    QAction* _menuResend = nullptr;
-    QAction* _menuItemDelete = nullptr;
-    QAction* _menuExport = nullptr;
     QAction* _menuAchieve = nullptr;
     QAction* _menuSaveContact = nullptr;
     QWidget* _frameOperatorBar = nullptr;
-
-    // ---- List icons ----
-    QPixmap _imageSIMRead;
-    QPixmap _imageSIMUnread;
-    QPixmap _imageMERead;
-    QPixmap _imageMEUnread;
-    QPixmap _imageMACRead;
     QPixmap _imageMACUnRead;
-
-    // ---- Boxes ----
-    QList<MessageItem> _arrayViewInbox;
-    QList<MessageItem> _arrayViewOutbox;
-    QList<MessageItem> _arrayViewSendbox;
-    QList<MessageItem> _arrayViewDraftbox;
-    QList<MessageItem> _arrayViewAchievebox;
-    int _nCurrentBoxSelected = BoxInbox;
-    QList<MessageItem> _arraySelectItem;
-    std::unique_ptr<SMSStorage> _smsStorage;
-    SMSListModel* m_model = nullptr; // owned by the table
 
     // ---- Modem state ----
     std::unique_ptr<WorkNotification> _workNotification;
-    std::optional<BLSmsStorageState> _smsStorageState;
-    bool _blInitComplete = false;
     bool _blDeleteUnreadSMS = false;
-    // The service centre read by the chain (shown by the settings page).
-    QString _strSMSCenter;
-    BoundedRetry m_initRetry;
-    BoundedRetry m_listRetry;
-    BoundedRetry m_storageRetry;
-    BoundedRetry m_scRetry;
     std::vector<std::pair<QString, void (SMSController::*)(const QVariantMap&)>> m_replyRegistrations;
     // The store's load problem, shown once when the page is on screen.
     std::optional<QString> m_pendingLoadProblem;
 
     // ---- New-message sheet and reports ----
-    QPointer<SMSNewMessageSheet> _winNewSMS;
     QPointer<PopupWindow> m_reportPopup;
-    std::unique_ptr<CNSProgressBar> _cnsProgressBar;
 
     // ---- Lookups ----
     std::shared_ptr<PhoneBookService> _phoneBookService;
@@ -370,26 +272,8 @@ private:
     bool m_settingEnabled = false;
     std::unique_ptr<ImageTabItemAgent> _imageTabItemAgent;
 
-    // ---- compose: SMSController_Compose.cpp ----
-    void handleSmsSendReply(const QVariantMap& reply);
-    void handleSmsDeleteReply(const QVariantMap& reply);
-    // Save as Save does; silent (sleep, reset): no alert, unparsable recipients kept as typed,
-    // an empty editor saves nothing.
-    void saveEditorAsDraft(bool silent);
-    // The progress sheet for a run; its Cancel ends the run after the reply in flight.
-    void showComposeProgress(const QString& titleKey, int maxValue, bool deleting);
-    void composeAlertOnEditor(const QString& key);
-    // The view list holding the record (any box), or null.
-    void noteComposeSaveResult(int result);
-    std::shared_ptr<class SMSEditWindow> _winEditNewMessage;
-    MessageItem _currentEditMessage;
-    int _nLastShowEditState = 0;
-    int _nRecipientsCount = 0;
-    int _nPacketCount = 1;
-    std::shared_ptr<class SMSSendRun> m_sendRun;
-    std::shared_ptr<class SMSDeleteRun> m_deleteRun;
-    // The first failed write of the run or action in progress (0: none).
-    int m_composeSaveResult = 0;
+    // ---- compose ----
+    void initCompose();
     // ---- end compose ----
 
     // ---- settings: SMSController_Settings.cpp ----

@@ -2,6 +2,7 @@
 // sender to the contacts.
 
 #include "Module/SMS/SMSController.h"
+#include "Module/SMS/SMSListModel.h"
 
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
@@ -411,7 +412,8 @@ void SMSController::actionAchieved()
         qCWarning(lcSmsSettings, "archive: the store has no archive box");
         return;
     }
-    _arrayViewAchievebox.append(copies);
+    for (const MessageItem& copy : copies)
+        m_model->insertRecord(BoxArchive, static_cast<int>(m_model->box(BoxArchive)->size()), copy);
     reportSaveResult(result);
 }
 

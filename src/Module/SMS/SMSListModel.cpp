@@ -1,15 +1,119 @@
 #include "Module/SMS/SMSListModel.h"
 
+#include "Module/SMS/SMSDeleteRun.h"
+
 #include <QColor>
+
+#include <algorithm>
 
 namespace {
 const QString kSmsListModelLocalInbox = QStringLiteral("LOCAL_INBOX");
 }
 
-SMSListModel::SMSListModel(ListGetter list, TextOf names, TextOf date, QObject* parent)
-    : QAbstractTableModel(parent), m_list(std::move(list)), m_names(std::move(names)), m_date(std::move(date))
+SMSListModel::SMSListModel(int boxCount, TextOf names, TextOf date, QObject* parent)
+    : QAbstractTableModel(parent), m_boxes(std::max(1, boxCount)), m_names(std::move(names)), m_date(std::move(date))
 {
 }
+
+// ---- Boxes ------------------------------------------------------------------------------------------
+
+const QList<MessageItem>* SMSListModel::box(int box) const
+{
+    return box >= 0 && box < boxCount() ? &m_boxes.at(box) : nullptr;
+}
+
+QList<MessageItem>* SMSListModel::mutableBox(int box)
+{
+    return box >= 0 && box < boxCount() ? &m_boxes[box] : nullptr;
+}
+
+void SMSListModel::showBox(int box)
+{
+    if (!this->box(box))
+        return;
+    beginResetModel();
+    m_shown = box;
+    endResetModel();
+}
+
+void SMSListModel::setBoxes(const QList<QList<MessageItem>>& boxes)
+{
+    beginResetModel();
+    for (int i = 0; i < boxCount(); ++i)
+        m_boxes[i] = boxes.value(i);
+    endResetModel();
+}
+
+void SMSListModel::clearBoxes()
+{
+    setBoxes({});
+}
+
+void SMSListModel::insertRecord(int box, int row, const MessageItem& record)
+{
+    QList<MessageItem>* list = mutableBox(box);
+    if (!list)
+        return;
+    row = std::clamp(row, 0, static_cast<int>(list->size()));
+    if (box != m_shown) {
+        list->insert(row, record);
+        return;
+    }
+    beginInsertRows(QModelIndex(), row, row);
+    list->insert(row, record);
+    endInsertRows();
+}
+
+void SMSListModel::replaceRecord(int box, int row, const MessageItem& record)
+{
+    QList<MessageItem>* list = mutableBox(box);
+    if (!list || row < 0 || row >= list->size())
+        return;
+    (*list)[row] = record;
+    if (box == m_shown)
+        emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+void SMSListModel::removeRecord(int box, int row)
+{
+    QList<MessageItem>* list = mutableBox(box);
+    if (!list || row < 0 || row >= list->size())
+        return;
+    if (box != m_shown) {
+        list->removeAt(row);
+        return;
+    }
+    beginRemoveRows(QModelIndex(), row, row);
+    list->removeAt(row);
+    endRemoveRows();
+}
+
+bool SMSListModel::removeFromAnyBox(const MessageItem& record)
+{
+    for (int box = 0; box < boxCount(); ++box) {
+        const int row = rowOf(box, record);
+        if (row >= 0) {
+            removeRecord(box, row);
+            return true;
+        }
+    }
+    return false;
+}
+
+int SMSListModel::rowOf(int box, const MessageItem& record) const
+{
+    const QList<MessageItem>* list = this->box(box);
+    return list ? SMSDeleteRun::indexOfRecord(*list, record) : -1;
+}
+
+void SMSListModel::sortShown(const Sorter& sorter)
+{
+    beginResetModel();
+    sorter(m_boxes[m_shown]);
+    endResetModel();
+}
+
+// ---- Look -------------------------------------------------------------------------------------------
 
 void SMSListModel::reload()
 {
@@ -35,8 +139,7 @@ void SMSListModel::setHeader(int column, const QString& header)
 void SMSListModel::setIcons(const Icons& icons)
 {
     m_icons = icons;
-    if (rowCount() > 0)
-        emit dataChanged(index(0, ColumnIcon), index(rowCount() - 1, ColumnIcon), { Qt::DecorationRole });
+    refreshShown(ColumnIcon);
 }
 
 void SMSListModel::setUnreadColoured(bool coloured)
@@ -50,9 +153,17 @@ void SMSListModel::refreshRow(int row)
         emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
+void SMSListModel::refreshShown(int column)
+{
+    if (rowCount() == 0)
+        return;
+    const bool one = column >= 0 && column < ColumnCount;
+    emit dataChanged(index(0, one ? column : 0), index(rowCount() - 1, one ? column : ColumnCount - 1));
+}
+
 MessageItem SMSListModel::itemAt(int row) const
 {
-    const QList<MessageItem>& list = m_list();
+    const QList<MessageItem>& list = shown();
     if (row < 0 || row >= list.size())
         return MessageItem();
     return list.at(row);
@@ -78,7 +189,7 @@ bool SMSListModel::showsDate(const MessageItem& item)
 
 int SMSListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_list().size());
+    return parent.isValid() ? 0 : static_cast<int>(shown().size());
 }
 
 int SMSListModel::columnCount(const QModelIndex& parent) const

@@ -1,8 +1,14 @@
 #pragma once
 
-// The SMS table: icon, names, text and date columns over the view list on show, which the page
-// names through a getter. Names and dates are computed when a row is drawn, never for the whole
-// list. In the inbox, the text columns of unread records are blue. Cells are read-only plain text.
+// The SMS table and the boxes behind it: the model holds every box's records (the one list each
+// box has on the page) and shows one box at a time. Changes to a box are row-level: an insert,
+// a changed row or a removal reaches the view as that, so an arriving message costs one row, not
+// a rebuilt table. Showing another box, or replacing every box (the list load), resets.
+//
+// Columns: icon, names, text and date. Names and dates are computed when a row is drawn, never for
+// the whole box. In the inbox, the text columns of unread records are blue. Cells are read-only
+// plain text. Records are MessageItem handles: a change made through a record (read flag, numbers)
+// is in the box already; refreshRow/refreshShown tell the view.
 
 #include "Module/SMS/MessageItem.h"
 
@@ -16,16 +22,45 @@
 class SMSListModel : public QAbstractTableModel {
 public:
     enum Column { ColumnIcon = 0, ColumnFrom = 1, ColumnSubject = 2, ColumnDateTime = 3, ColumnCount = 4 };
-    using ListGetter = std::function<const QList<MessageItem>&()>;
     using TextOf = std::function<QString(const MessageItem&)>;
+    using Sorter = std::function<void(QList<MessageItem>&)>;
 
     struct Icons {
         QPixmap simRead, simUnread, meRead, meUnread, pcRead, pcUnread;
     };
 
-    // names: the text of column 1; date: the date text of a record that shows one.
-    SMSListModel(ListGetter list, TextOf names, TextOf date, QObject* parent = nullptr);
+    // boxCount boxes, numbered from 0, all empty; box 0 on show. names: the text of column 1;
+    // date: the date text of a record that shows one.
+    SMSListModel(int boxCount, TextOf names, TextOf date, QObject* parent = nullptr);
 
+    // ---- Boxes ----
+    int boxCount() const { return static_cast<int>(m_boxes.size()); }
+    // A box's records; null for a number that names no box.
+    const QList<MessageItem>* box(int box) const;
+    int shownBox() const { return m_shown; }
+    // The records on show.
+    const QList<MessageItem>& shown() const { return m_boxes.at(m_shown); }
+    // Shows another box (a reset); a number that names no box changes nothing.
+    void showBox(int box);
+    // Every box at once, in box order (missing ones empty): a reset.
+    void setBoxes(const QList<QList<MessageItem>>& boxes);
+    // Empties every box: a reset.
+    void clearBoxes();
+    // Row-level changes; a box that is not on show changes silently. Out-of-range rows are
+    // clamped (insert) or ignored (replace, remove).
+    void insertRecord(int box, int row, const MessageItem& record);
+    void prependRecord(int box, const MessageItem& record) { insertRecord(box, 0, record); }
+    void replaceRecord(int box, int row, const MessageItem& record);
+    void removeRecord(int box, int row);
+    // Takes record out of whichever box holds it (see SMSDeleteRun::indexOfRecord); false when none.
+    bool removeFromAnyBox(const MessageItem& record);
+    // Where record stands in a box; -1 when it is not there.
+    int rowOf(int box, const MessageItem& record) const;
+    // Reorders the box on show: a reset, like a box switch.
+    void sortShown(const Sorter& sorter);
+
+    // ---- Look ----
+    // A full reset of the view over the same records.
     void reload();
     void setHeaders(const QStringList& headers);
     void setHeader(int column, const QString& header);
@@ -35,7 +70,10 @@ public:
     bool unreadColoured() const { return m_unreadColoured; }
     // The row's cells changed (a record read).
     void refreshRow(int row);
-    // The record at a row of the list on show; a null record beyond it.
+    // Every shown row's cells may have changed (names followed the contacts, a run changed
+    // records in place): the view redraws, selection and scroll stay.
+    void refreshShown(int column = -1);
+    // The record at a row of the box on show; a null record beyond it.
     MessageItem itemAt(int row) const;
     // Which icon a record gets.
     const QPixmap& iconFor(const MessageItem& item) const;
@@ -49,7 +87,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    ListGetter m_list;
+    QList<MessageItem>* mutableBox(int box);
+
+    QList<QList<MessageItem>> m_boxes;
+    int m_shown = 0;
     TextOf m_names;
     TextOf m_date;
     QStringList m_headers { QString(), QString(), QString(), QString() };

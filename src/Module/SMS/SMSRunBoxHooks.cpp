@@ -1,6 +1,7 @@
 #include "Module/SMS/SMSRunBoxHooks.h"
 
 #include "GUIUtility/CNSProgressBar.h"
+#include "Module/SMS/SMSListModel.h"
 #include "Module/SMS/SMSStorage.h"
 
 namespace SMSRunBoxHooks {
@@ -11,39 +12,24 @@ void noteSaveResult(int& slot, int result)
         slot = result;
 }
 
-QList<MessageItem>* listHolding(const QList<QList<MessageItem>*>& boxes, const MessageItem& record, int* index)
-{
-    for (QList<MessageItem>* list : boxes) {
-        const int at = list ? SMSDeleteRun::indexOfRecord(*list, record) : -1;
-        if (at >= 0) {
-            if (index)
-                *index = at;
-            return list;
-        }
-    }
-    return nullptr;
-}
-
 void fillSendHooks(SMSSendRun::Hooks& hooks, const SMSRunBoxes& page)
 {
     hooks.fileInOutbox = [page](const MessageItem& message) {
-        if (SMSDeleteRun::indexOfRecord(page.outbox, message) >= 0)
+        if (page.model.rowOf(page.outbox, message) >= 0)
             return;
-        page.outbox.prepend(message);
+        page.model.prependRecord(page.outbox, message);
         if (page.storage)
             noteSaveResult(page.saveResult, page.storage->saveMessageItem(message));
         if (page.outboxShown())
             page.reloadCurrentBox();
     };
     hooks.fileSent = [page](const MessageItem& sent) {
-        page.sent.prepend(sent);
+        page.model.prependRecord(page.sent, sent);
         if (page.storage)
             noteSaveResult(page.saveResult, page.storage->saveMessageItem(sent));
     };
     hooks.removeFromOutbox = [page](const MessageItem& message) {
-        const int at = SMSDeleteRun::indexOfRecord(page.outbox, message);
-        if (at >= 0)
-            page.outbox.removeAt(at);
+        page.model.removeRecord(page.outbox, page.model.rowOf(page.outbox, message));
         if (page.storage)
             noteSaveResult(page.saveResult, page.storage->deletMessageItem(message));
     };
@@ -62,18 +48,13 @@ void fillSendHooks(SMSSendRun::Hooks& hooks, const SMSRunBoxes& page)
 void fillDeleteHooks(SMSDeleteRun::Hooks& hooks, const SMSRunBoxes& page)
 {
     hooks.removeLocal = [page](const QList<MessageItem>& records) {
-        for (const MessageItem& record : records) {
-            int at = -1;
-            if (QList<MessageItem>* list = listHolding(page.boxes, record, &at))
-                list->removeAt(at);
-        }
+        for (const MessageItem& record : records)
+            page.model.removeFromAnyBox(record);
         if (page.storage)
             noteSaveResult(page.saveResult, page.storage->deletMessageItems(records));
     };
     hooks.removeModem = [page](const MessageItem& record) {
-        int at = -1;
-        if (QList<MessageItem>* list = listHolding(page.boxes, record, &at))
-            list->removeAt(at);
+        page.model.removeFromAnyBox(record);
         page.reloadCurrentBox();
     };
     hooks.advanceProgress = [page](int count) {

@@ -18,11 +18,13 @@
 class CNSProgressBar;
 class SMSStorage;
 
+class SMSListModel;
+
 struct SMSRunBoxes {
-    QList<MessageItem>& outbox;
-    QList<MessageItem>& sent;
-    // The page's view lists, in box order.
-    QList<QList<MessageItem>*> boxes;
+    // The page's boxes; outbox and sent are their box numbers there.
+    SMSListModel& model;
+    int outbox;
+    int sent;
     // Either may be empty at any time (no store yet, no sheet on show).
     const std::unique_ptr<SMSStorage>& storage;
     const std::unique_ptr<CNSProgressBar>& progress;
@@ -36,9 +38,6 @@ namespace SMSRunBoxHooks {
 
 // Keeps result in slot unless slot already holds a failure.
 void noteSaveResult(int& slot, int result);
-
-// The box that holds record (see SMSDeleteRun::indexOfRecord) and where; null when none does.
-QList<MessageItem>* listHolding(const QList<QList<MessageItem>*>& boxes, const MessageItem& record, int* index);
 
 // Sets fileInOutbox, fileSent, removeFromOutbox, save, advanceProgress and cancelled.
 void fillSendHooks(SMSSendRun::Hooks& hooks, const SMSRunBoxes& page);

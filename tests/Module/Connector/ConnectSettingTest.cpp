@@ -374,6 +374,25 @@ TEST_P(ConnectSettingTest, SaveWithoutACredentialStoreAlertsAndWritesNoPassword)
     EXPECT_TRUE(ui().txtPassward->text().isEmpty());
 }
 
+// The operator profiles follow the SIM of the page's own context, not the process's.
+TEST_P(ConnectSettingTest, OperatorProfilesFollowTheFactsOfItsContext)
+{
+    SessionFacts facts;
+    const ModuleContext own { GetParam(), clock, center, [] { return nullptr; }, facts };
+    page = std::make_unique<ConnectSetting>(own);
+    modemReady();
+    EXPECT_EQ(page->model().rowCount(), 3) << "no device in its facts: user profiles only";
+
+    DeviceInfo device;
+    device.blOK = true;
+    device.strImsi = QStringLiteral("460091234567890");
+    facts.setDeviceInfo(device);
+    APPShell_Internal::setDeviceInfo(DeviceInfo {});
+    page->showAPNSetting();
+    EXPECT_EQ(page->model().rowCount(), 5);
+    EXPECT_EQ(page->model().operatorCount(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, ConnectSettingTest, ::testing::Values(Edition::A, Edition::B), editionTestName);
 
 } // namespace

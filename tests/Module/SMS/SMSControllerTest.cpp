@@ -36,6 +36,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -44,6 +45,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -428,6 +430,64 @@ TEST_P(SMSControllerTest, ArrivalsAreListedByPacketType)
     EXPECT_EQ(smsCtlTexts(*page->getViewArrayListByBoxType(0)), (QStringList { "first part second part", "replaced" }));
     EXPECT_EQ(label("_lblMEMemory"), "4/50") << "the replacement takes no slot";
     EXPECT_EQ(unreadCounts, (QList<int> { 1, 1, 1 })) << "posted for every arrival but the replacement";
+}
+
+// A box of many messages: an arrival reaches the view as one row (inserted or changed), never as a
+// rebuilt table, and the table is deselected. A message for a box not on show changes no row.
+TEST_P(SMSControllerTest, AnArrivalIsOneRowForTheViewAndDeselectsTheTable)
+{
+    makePage();
+    QVariantList many;
+    for (int i = 0; i < 300; ++i)
+        many.append(QVariant::fromValue(smsCtlItem(2, 1, i + 1, "+4930111", "old", i)));
+    start(many, { 300, 500, 0, 20 });
+    selectRows({ 5 });
+    ASSERT_TRUE(button("_btnReply")->isEnabled());
+    auto* viewer = page->view()->findChild<QPlainTextEdit*>(QStringLiteral("_textViewSmsViewer"));
+    ASSERT_FALSE(viewer->toPlainText().isEmpty());
+
+    SMSListModel* model = page->tableModel();
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    arrive(smsCtlItem(2, 0, 900, "+4930222", "new", 400));
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), 0);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(model->rowCount(), 301);
+    EXPECT_EQ(cell(0, SMSListModel::ColumnSubject), "new");
+    EXPECT_TRUE(table()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_FALSE(button("_btnReply")->isEnabled());
+    EXPECT_TRUE(viewer->toPlainText().isEmpty());
+
+    // A later part changes its first part's row, and only that row.
+    selectRows({ 3 });
+    inserted.clear();
+    changed.clear();
+    BLSmsListItem later = smsCtlItem(2, 0, 900, "+4930222", "new and more", 400);
+    later.nPacketType = 2;
+    arrive(later);
+    EXPECT_EQ(inserted.count(), 0);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(cell(0, SMSListModel::ColumnSubject), "new and more");
+    EXPECT_TRUE(std::any_of(changed.cbegin(), changed.cend(), [](const QList<QVariant>& args) {
+        return args.at(0).toModelIndex().row() == 0 && args.at(1).toModelIndex().row() == 0;
+    }));
+    EXPECT_TRUE(table()->selectionModel()->selectedRows().isEmpty());
+
+    // With the outbox on show the inbox takes it without a row for the view.
+    showBox(1);
+    inserted.clear();
+    resets.clear();
+    arrive(smsCtlItem(2, 0, 901, "+4930333", "while away", 401));
+    EXPECT_EQ(inserted.count(), 0);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(page->getViewArrayListByBoxType(0)->size(), 302);
+    showBox(0);
+    EXPECT_EQ(cell(0, SMSListModel::ColumnSubject), "while away");
 }
 
 TEST_P(SMSControllerTest, ClassZeroAndReportsAreShownNotListedNorCounted)

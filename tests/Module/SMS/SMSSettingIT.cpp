@@ -292,7 +292,8 @@ TEST_P(SMSSettingIT, ArchiveExportAndSaveContactWorkOnTheSelectedMessages)
     MessageItem draft = MessageItem::createMessageItem(GetParam(), nullptr, QStringLiteral("no one yet"), QString(),
                                                        QString(), QDateTime(), 0, QStringLiteral("DRAFTDBOX"));
     ASSERT_EQ(sms->storage()->saveMessageItem(draft), 0);
-    sms->getViewArrayListByBoxType(SMSController::BoxDraft)->append(draft);
+    sms->tableModel()->insertRecord(SMSController::BoxDraft,
+                                    static_cast<int>(sms->getViewArrayListByBoxType(SMSController::BoxDraft)->size()), draft);
     clickBox(SMSController::BoxDraft);
     clickRow(0);
     sms->actionSaveContact();

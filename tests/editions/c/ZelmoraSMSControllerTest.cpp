@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -117,6 +118,64 @@ TEST_F(ZelmoraSMSControllerTest, TheChainAsksInOrderAndASecondListOrStartNeverDu
     reply(WM::SMS_GET_LIST, workReply(0, listOf({ "one", "two" })));
     EXPECT_EQ(sms->currentViewList().size(), 2);
     EXPECT_EQ(gaveUp, 0);
+}
+
+// A box of many messages: an arrival reaches the view as one inserted row, never as a rebuilt
+// table, and the table is deselected; a later part changes its first part's row.
+TEST_F(ZelmoraSMSControllerTest, AnArrivalIsOneRowForTheViewAndDeselectsTheTable)
+{
+    QVariantList many;
+    for (int i = 0; i < 300; ++i) {
+        BLSmsListItem item;
+        item.nStoreIn = 2;
+        item.nTag = 1;
+        item.nRef = i + 1;
+        item.strAddress = QStringLiteral("+4930111");
+        item.strContent = QStringLiteral("old");
+        item.dateTime = QDateTime(QDate(2010, 3, 1), QTime(9, 0), Qt::UTC).addSecs(60 * i);
+        many.append(QVariant::fromValue(item));
+    }
+    startTo(many);
+    reply(WM::SMS_GET_STORAGE_STATE, workReply(0, QVariant::fromValue(BLSmsStorageState { 300, 500, 0, 20 })));
+    sms->tableView()->selectRow(5);
+    auto* replyButton = sms->view()->findChild<QPushButton*>(QStringLiteral("_btnReply"));
+    ASSERT_TRUE(replyButton->isEnabled());
+
+    QAbstractItemModel* model = sms->tableView()->model();
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    BLSmsListItem arrival;
+    arrival.nStoreIn = 2;
+    arrival.nTag = 0;
+    arrival.nRef = 900;
+    arrival.nClass = 4;
+    arrival.strAddress = QStringLiteral("+4930222");
+    arrival.strContent = QStringLiteral("new");
+    arrival.dateTime = QDateTime(QDate(2010, 4, 1), QTime(9, 0), Qt::UTC);
+    reply(WM::RPT_RECEIVE_SMS, workReply(0, QVariant::fromValue(arrival)));
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), 0);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(model->rowCount(), 301);
+    EXPECT_EQ(model->index(0, ZSms::ColumnContent).data().toString(), "new");
+    EXPECT_TRUE(sms->selectedRows().isEmpty());
+    EXPECT_FALSE(replyButton->isEnabled());
+
+    sms->tableView()->selectRow(2);
+    inserted.clear();
+    changed.clear();
+    arrival.nPacketType = 2;
+    arrival.strContent = QStringLiteral("new and more");
+    reply(WM::RPT_RECEIVE_SMS, workReply(0, QVariant::fromValue(arrival)));
+    EXPECT_EQ(inserted.count(), 0);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(model->index(0, ZSms::ColumnContent).data().toString(), "new and more");
+    EXPECT_TRUE(std::any_of(changed.cbegin(), changed.cend(), [](const QList<QVariant>& args) {
+        return args.at(0).toModelIndex().row() == 0 && args.at(1).toModelIndex().row() == 0;
+    }));
+    EXPECT_TRUE(sms->selectedRows().isEmpty());
 }
 
 TEST_F(ZelmoraSMSControllerTest, AResetClosesTheSheetsAndNothingIsSentWithoutAChannel)
