@@ -23,25 +23,9 @@ namespace {
 
 namespace zpinWM = WorkMessage;
 
-void zpinSpin(QProgressBar* spinner, bool on)
-{
-    if (spinner)
-        spinner->setVisible(on);
-}
-
 bool zpinShown(const QWidget* window)
 {
     return window && window->isVisible();
-}
-
-// Opens the sheet on `window` (re-parenting it there first) unless it is already showing.
-void zpinOpenSheetOn(SheetDialog* sheet, QWidget* window)
-{
-    if (sheet->isVisible())
-        return;
-    if (sheet->parentWidget() != window)
-        sheet->setParent(window, sheet->windowFlags());
-    sheet->openAsSheet();
 }
 
 } // namespace
@@ -83,7 +67,8 @@ QString PINController::loadTitle(int lockState)
 }
 
 PINController::PINController(const ModuleContext& context, std::function<void()> retryExhausted)
-    : m_context(context),
+    : PinSheetFlow(context.edition, context.center),
+      m_context(context),
       m_retryExhausted(std::move(retryExhausted)),
       m_channel(context, this, className()),
       m_checkRetry(context.scheduler, zpinWM::PIN_CHECK_STATE),
@@ -97,43 +82,16 @@ PINController::~PINController()
     m_checkRetry.reset();
     m_getStateRetry.reset();
     m_channel.close();
-    for (const QPointer<QMessageBox>& box : m_alerts)
-        delete box.data();
-    delete _winPinVerify.window.data();
-    delete _winPinModifyOrPuk.window.data();
 }
 
 void PINController::awakeFromNib()
 {
-    _winPinVerify = PINWindow::buildVerifySheet(m_context.edition);
-    _winPinModifyOrPuk = PINWindow::buildModifyOrPukSheet(m_context.edition);
-    const QString ok = localizedText(QStringLiteral("IDS_COMMON_OK"));
-    const QString cancel = localizedText(QStringLiteral("IDS_COMMON_CANCEL"));
+    ensureVerifySheet();
+    ensureModifyOrPukSheet();
     const QString security = localizedText(QStringLiteral("IDS_PINDLG_SECURITY"));
     _winPinVerify.window->setWindowTitle(security);
     _winPinModifyOrPuk.window->setWindowTitle(security);
 
-    const PINWindow::VerifySheet& verify = _winPinVerify;
-    verify.code->setTextLimitMax(8);
-    verify.code->setTextChangeCallback([this] { ButtonStateChange(); }, this);
-    verify.ok->setText(ok);
-    verify.cancel->setText(cancel);
-    QObject::connect(verify.ok, &QPushButton::clicked, this, [this] { actionVerifyPin(); });
-    QObject::connect(verify.cancel, &QPushButton::clicked, this, [this] { actionCancelVerifyPin(); });
-    verify.window->setRejectHandler([this] { actionCancelVerifyPin(); });
-
-    const PINWindow::ModifyOrPukSheet& modify = _winPinModifyOrPuk;
-    for (CNSSecureTextField* field : { modify.code.data(), modify.newPin1.data(), modify.newPin2.data() }) {
-        field->setTextLimitMax(8);
-        field->setTextChangeCallback([this] { ButtonStateChange(); }, this);
-    }
-    modify.ok->setText(ok);
-    modify.cancel->setText(cancel);
-    modify.newPinLabel->setText(localizedText(QStringLiteral("IDS_PINDLG_STATIC_NEW")));
-    modify.confirmLabel->setText(localizedText(QStringLiteral("IDS_PINDLG_STATIC_CONFIRM")));
-    QObject::connect(modify.ok, &QPushButton::clicked, this, [this] { actionModifyOrVerifyPUK(); });
-    QObject::connect(modify.cancel, &QPushButton::clicked, this, [this] { actionCancelModifyOrVerifyPUK(); });
-    modify.window->setRejectHandler([this] { actionCancelModifyOrVerifyPUK(); });
     stopSpinners();
 }
 
@@ -224,13 +182,7 @@ void PINController::handleNotifyCheckPin(const QVariantMap& reply)
     case CheckAction::Ready:
         if (!m_channel.send(zpinWM::PIN_GET_STATE))
             CNSLOG(CNSLog::Warnning, "PIN lock read without a channel");
-        notifyUpdatePinState(PinStatusReady);
-        if (_nCurrentActiveWindow == PINCONTROLLER_ACTIVE_WIN_MODIFY)
-            ShowModifyPinWindow();
-        else if (_nCurrentActiveWindow == PINCONTROLLER_ACTIVE_WIN_ENABLE)
-            showPinVerifyWindow(PINCONTROLLER_ACTIVE_WIN_ENABLE);
-        else
-            closeWindow();
+        resumePendingSheet();
         break;
     case CheckAction::EnterPin:
         notifyUpdatePinState(PinStatusEntryPending);
@@ -285,7 +237,7 @@ void PINController::handleNotifyGetPINState(const QVariantMap& reply)
 void PINController::handleNotifyPinVerify(const QVariantMap& reply)
 {
     const int result = WorkNotification::GetErrorCode(reply);
-    zpinSpin(_winPinVerify.spinner, false);
+    spin(_winPinVerify.spinner, false);
     // After an alert the check waits for its OK, so the sheet the answer brings never hides it.
     if (PinCodeTable::isWrongCodeResult(result))
         alertAndRecheckOnOK(QStringLiteral("IDS_PINDLG_INCORRECT_CODE"));
@@ -298,7 +250,7 @@ void PINController::handleNotifyPinVerify(const QVariantMap& reply)
 void PINController::handleNotifyPUKVerify(const QVariantMap& reply)
 {
     const int result = WorkNotification::GetErrorCode(reply);
-    zpinSpin(_winPinModifyOrPuk.spinner, false);
+    spin(_winPinModifyOrPuk.spinner, false);
     if (PinCodeTable::isWrongCodeResult(result) || result == PinCodeTable::kResultPukRequired) {
         alertAndRecheckOnOK(QStringLiteral("IDS_PINDLG_INCORRECT_CODE"));
         return;
@@ -308,35 +260,10 @@ void PINController::handleNotifyPUKVerify(const QVariantMap& reply)
     checkPin();
 }
 
-void PINController::handleNotifyChangePin(const QVariantMap& reply)
-{
-    const int result = WorkNotification::GetErrorCode(reply);
-    // Every answer ends the wait.
-    zpinSpin(_winPinModifyOrPuk.spinner, false);
-    const auto outcome = PinCodeReply::ofChangePin(result, WorkNotification::GetValueObject(reply).toInt());
-    if (outcome == PinCodeReply::Outcome::Accepted) {
-        if (_winPinModifyOrPuk.ok)
-            _winPinModifyOrPuk.ok->setEnabled(true);
-        _nCurrentActiveWindow = PINCONTROLLER_ACTIVE_WIN_NONE;
-        checkPin();
-        return;
-    }
-    if (outcome == PinCodeReply::Outcome::Blocked)
-        notifyUpdatePinState(PinStatusPukCancelled);
-    else if (outcome == PinCodeReply::Outcome::Failed)
-        CNSLOG(CNSLog::Error, "PIN change failed: %d", result);
-    alertOrRecheck(PinCodeReply::refusalAlert(outcome, { "IDS_PINDLG_INCORRECT_CODE", "IDS_PINDLG_PIN_BLOCKED", nullptr,
-                                                         "IDS_PINDLG_PIN_NOT_CHANGED" }));
-}
-
 void PINController::handleNotifyPINEnable(const QVariantMap& reply)
 {
-    const int result = WorkNotification::GetErrorCode(reply);
-    zpinSpin(_winPinVerify.spinner, false);
-    const auto outcome = PinCodeReply::ofCodeRequest(result);
+    const auto [result, outcome, enabled] = readEnableReply(reply);
     if (outcome == PinCodeReply::Outcome::Accepted) {
-        // The request's flag is the lock's new state.
-        const bool enabled = WorkNotification::GetUserInfo(reply).value<BLPINEnableInfo>().blPinEnable;
         postPinEnableUpdate(ConvertUtilty::BOOLToNSStringBOOL(enabled));
         _nCurrentActiveWindow = PINCONTROLLER_ACTIVE_WIN_NONE;
         checkPin();
@@ -348,14 +275,6 @@ void PINController::handleNotifyPINEnable(const QVariantMap& reply)
         CNSLOG(CNSLog::Warnning, "unexpect result code %d", result);
     alertOrRecheck(PinCodeReply::refusalAlert(outcome, { "IDS_PINDLG_INCORRECT_CODE", "IDS_PINDLG_PIN_BLOCKED",
                                                          "IDS_PINDLG_LOCK_NOT_CHANGED", "IDS_PINDLG_LOCK_NOT_CHANGED" }));
-}
-
-void PINController::alertOrRecheck(const char* key)
-{
-    if (key)
-        alertAndRecheckOnOK(QString::fromLatin1(key));
-    else
-        checkPin();
 }
 
 // ---- sheets ----------------------------------------------------------------------------------
@@ -375,9 +294,9 @@ void PINController::showPinVerifyWindow(int mode)
                                                          PinCodeTable::remainingAttempts(*_simStateInfo)));
     sheet.code->clear();
     sheet.ok->setEnabled(false);
-    zpinSpin(sheet.spinner, false);
+    spin(sheet.spinner, false);
     if (!zpinShown(sheet.window)) {
-        zpinOpenSheetOn(sheet.window, getCurrentActiveWin());
+        openSheetOn(sheet.window, getCurrentActiveWin());
         sheet.code->setFocus();
         // On the console too: scripts wait for this line before they look at the sheet.
         qInfo().noquote() << "code-entry sheet shown, mode" << mode << "lock state" << state;
@@ -397,30 +316,8 @@ void PINController::ShowModifyPinOrPukWindow(bool puk)
                                                          puk ? _simStateInfo->nPukCnt : _simStateInfo->nPinCnt));
     for (CNSSecureTextField* field : { sheet.code.data(), sheet.newPin1.data(), sheet.newPin2.data() })
         field->clear();
-    zpinSpin(sheet.spinner, false);
-    zpinOpenSheetOn(sheet.window, getCurrentActiveWin());
-}
-
-void PINController::actionVerifyPin()
-{
-    const int mode = _nCurrentActiveWindow;
-    if (mode != PINCONTROLLER_ACTIVE_WIN_VERIFY && mode != PINCONTROLLER_ACTIVE_WIN_ENABLE) {
-        CNSLOG(CNSLog::Normal, "current state Error  state = %d", mode);
-        return;
-    }
-    const PINWindow::VerifySheet& sheet = _winPinVerify;
-    const QString code = sheet.code->text();
-    if (code.isEmpty()) {
-        CNSLOG(CNSLog::Error, "pin code NULL");
-        return;
-    }
-    zpinSpin(sheet.spinner, true);
-    sheet.ok->setEnabled(false);
-    if (mode == PINCONTROLLER_ACTIVE_WIN_ENABLE)
-        m_channel.send(zpinWM::PIN_ENABLE, QVariant::fromValue(BLPINEnableInfo { _blRequestPinEnable, code }));
-    else
-        m_channel.send(zpinWM::PIN_VERIFY, code);
-    sheet.code->clear();
+    spin(sheet.spinner, false);
+    openSheetOn(sheet.window, getCurrentActiveWin());
 }
 
 void PINController::actionCancelVerifyPin()
@@ -430,50 +327,9 @@ void PINController::actionCancelVerifyPin()
     closeWindow();
 }
 
-void PINController::actionModifyOrVerifyPUK()
-{
-    const PINWindow::ModifyOrPukSheet& sheet = _winPinModifyOrPuk;
-    const QString code = sheet.code->text();
-    if (code.isEmpty()) {
-        CNSLOG(CNSLog::Error, "puk code NULL");
-        return;
-    }
-    if (_nCurrentActiveWindow != PINCONTROLLER_ACTIVE_WIN_MODIFY && _nCurrentActiveWindow != PINCONTROLLER_ACTIVE_WIN_PUK) {
-        CNSLOG(CNSLog::Error, "window status error: %d", _nCurrentActiveWindow);
-        return;
-    }
-    zpinSpin(sheet.spinner, true);
-    const QString newPin = sheet.newPin1->text();
-    if (_nCurrentActiveWindow == PINCONTROLLER_ACTIVE_WIN_PUK)
-        m_channel.send(zpinWM::PIN_VERIFY_PUK, QVariant::fromValue(BLPINVerifyPukInfo { code, newPin }));
-    else
-        m_channel.send(zpinWM::PIN_CHANGE, QVariant::fromValue(BLPINChangeInfo { code, newPin }));
-    for (CNSSecureTextField* field : { sheet.code.data(), sheet.newPin1.data(), sheet.newPin2.data() })
-        field->clear();
-    sheet.ok->setEnabled(false);
-}
-
 void PINController::actionCancelModifyOrVerifyPUK()
 {
     closeWindow();
-}
-
-void PINController::ButtonStateChange()
-{
-    const int mode = _nCurrentActiveWindow;
-    if (mode == PINCONTROLLER_ACTIVE_WIN_VERIFY || mode == PINCONTROLLER_ACTIVE_WIN_ENABLE) {
-        _winPinVerify.ok->setEnabled(_winPinVerify.code->text().size() >= kMinimumCodeLength);
-        return;
-    }
-    if (mode != PINCONTROLLER_ACTIVE_WIN_MODIFY && mode != PINCONTROLLER_ACTIVE_WIN_PUK)
-        return;
-    const PINWindow::ModifyOrPukSheet& sheet = _winPinModifyOrPuk;
-    const int firstMinimum = mode == PINCONTROLLER_ACTIVE_WIN_PUK ? PinCodeTable::kMinimumPukLength
-                                                                  : PinCodeTable::kMinimumPinLength;
-    const bool longEnough = sheet.code->text().size() >= firstMinimum
-        && sheet.newPin1->text().size() >= PinCodeTable::kMinimumPinLength
-        && sheet.newPin2->text().size() >= PinCodeTable::kMinimumPinLength;
-    sheet.ok->setEnabled(longEnough && sheet.newPin1->text() == sheet.newPin2->text());
 }
 
 // ---- closing and alerts ------------------------------------------------------------------------
@@ -498,7 +354,7 @@ void PINController::closeStackedOn(QWidget* sheet)
 void PINController::closeVerifySheet()
 {
     const PINWindow::VerifySheet& sheet = _winPinVerify;
-    zpinSpin(sheet.spinner, false);
+    spin(sheet.spinner, false);
     if (sheet.code)
         sheet.code->clear();
     if (!zpinShown(sheet.window))
@@ -510,7 +366,7 @@ void PINController::closeVerifySheet()
 void PINController::closeModifyOrPukSheet()
 {
     const PINWindow::ModifyOrPukSheet& sheet = _winPinModifyOrPuk;
-    zpinSpin(sheet.spinner, false);
+    spin(sheet.spinner, false);
     for (CNSSecureTextField* field : { sheet.code.data(), sheet.newPin1.data(), sheet.newPin2.data() })
         if (field)
             field->clear();
@@ -528,12 +384,6 @@ void PINController::closeWindow()
     closeModifyOrPukSheet();
 }
 
-void PINController::stopSpinners()
-{
-    zpinSpin(_winPinVerify.spinner, false);
-    zpinSpin(_winPinModifyOrPuk.spinner, false);
-}
-
 void PINController::alertAndRecheckOnOK(const QString& key)
 {
     QPointer<PINController> self(this);
@@ -547,40 +397,13 @@ void PINController::alertAndRecheckOnOK(const QString& key)
                                              },
                                              QVariant());
     *holder = box;
-    std::erase_if(m_alerts, [](const QPointer<QMessageBox>& kept) { return kept.isNull(); });
-    if (box)
-        m_alerts.emplace_back(box);
+    keepAlert(box);
 }
 
-void PINController::MessageOKSheetDidEnd(int returnCode)
+void PINController::sendPinRequest(const QString& name, const QVariant& value)
 {
-    if (returnCode == APPShell::AlertDefaultReturn)
-        checkPin();
+    m_channel.send(name, value);
 }
 
-// ---- status ----------------------------------------------------------------------------------
-
-QVariantMap PINController::createMessageParamBySimStatus(int status)
-{
-    return { { ModuleNotification::PIN_STATUS, status } };
-}
-
-void PINController::notifyUpdatePinState(int status)
-{
-    if (status == PinStatusNone) {
-        m_lastPosted = PinStatusNone;
-        return;
-    }
-    if (status == m_lastPosted)
-        return;
-    m_lastPosted = status;
-    m_context.center.post(ModuleNotification::PIN_STATUS_UPDATE, createMessageParamBySimStatus(status));
-}
-
-void PINController::postPinEnableUpdate(const QString& value)
-{
-    m_context.center.post(ModuleNotification::KEY_PIN_ENABLE_UPDATE,
-                          { { ModuleNotification::KEY_VALUE_OBJECT, value } });
-}
 
 } // namespace zelmora

@@ -13,6 +13,7 @@
 #include "Shell/BoundedRetry.h"
 #include "Shell/ModuleContext.h"
 #include "Module/PIN/PINWindow.h"
+#include "Module/PIN/PinSheetFlow.h"
 #include "editions/c/ModuleChannel.h"
 
 #include <QObject>
@@ -29,16 +30,8 @@ class QWidget;
 
 namespace zelmora {
 
-class PINController : public QObject {
+class PINController : public PinSheetFlow {
 public:
-    static constexpr int PinStatusNone = 0; // clears the last posted value; never posted
-    static constexpr int PinStatusReady = 1;
-    static constexpr int PinStatusNoSim = 2;
-    static constexpr int PinStatusCodeCancelled = 3;
-    static constexpr int PinStatusPukCancelled = 4; // also: the PIN got blocked
-    static constexpr int PinStatusEntryPending = 5;
-    static constexpr int PinStatusModemLocked = 6;
-
     // Active-sheet modes.
     static constexpr int PINCONTROLLER_ACTIVE_WIN_NONE = 0;
     static constexpr int PINCONTROLLER_ACTIVE_WIN_MODIFY = 1;
@@ -77,28 +70,27 @@ public:
     // the last posted status without posting.
     void reset();
     // Asks the SIM's lock state ("MESSAGE_PIN_CHECK_STATE").
-    void checkPin();
+    void checkPin() override;
     // Menu: PIN lock on or off, confirmed with the PIN in the code-entry sheet.
     void enablePin(bool enable);
     // Menu: change the PIN.
     void ShowModifyPinWindow() { ShowModifyPinOrPukWindow(false); }
 
-    // The sheets' buttons run these.
-    void actionVerifyPin();
-    void actionCancelVerifyPin();
-    void actionModifyOrVerifyPUK();
-    void actionCancelModifyOrVerifyPUK();
+    // The sheets' Cancel buttons run these.
+    void actionCancelVerifyPin() override;
+    void actionCancelModifyOrVerifyPUK() override;
 
-    static QVariantMap createMessageParamBySimStatus(int status);
     // The deepest sheet shown on the main window, else the main window; sheets and alerts open on it.
     static QWidget* getModalWindow();
     QWidget* getCurrentActiveWin() const { return getModalWindow(); }
 
     int lastPostedStatus() const { return m_lastPosted; }
     bool requestedPinEnable() const { return _blRequestPinEnable; }
-    int currentActiveWindow() const { return _nCurrentActiveWindow; }
-    const PINWindow::VerifySheet& verifySheet() const { return _winPinVerify; }
-    const PINWindow::ModifyOrPukSheet& modifyOrPukSheet() const { return _winPinModifyOrPuk; }
+
+protected:
+    void sendPinRequest(const QString& name, const QVariant& value) override;
+    void alertAndRecheckOnOK(const QString& key) override;
+    int& lastPostedStatusSlot() override { return m_lastPosted; }
 
 private:
     void awakeFromNib();
@@ -106,24 +98,15 @@ private:
     void handleNotifyGetPINState(const QVariantMap& reply);
     void handleNotifyPinVerify(const QVariantMap& reply);
     void handleNotifyPUKVerify(const QVariantMap& reply);
-    void handleNotifyChangePin(const QVariantMap& reply);
     void handleNotifyPINEnable(const QVariantMap& reply);
     void retryCheck();
-    void notifyUpdatePinState(int status);
-    void postPinEnableUpdate(const QString& value);
 
-    void showPinVerifyWindow(int mode);
-    void ShowModifyPinOrPukWindow(bool puk);
-    void ButtonStateChange();
-    void closeWindow();
+    void showPinVerifyWindow(int mode) override;
+    void ShowModifyPinOrPukWindow(bool puk) override;
+    void closeWindow() override;
     void closeStackedOn(QWidget* sheet);
     void closeVerifySheet();
     void closeModifyOrPukSheet();
-    void stopSpinners();
-    void alertAndRecheckOnOK(const QString& key);
-    // The alert of that key, or with none a check at once.
-    void alertOrRecheck(const char* key);
-    void MessageOKSheetDidEnd(int returnCode);
 
     const ModuleContext& m_context;
     std::function<void()> m_retryExhausted;
@@ -131,13 +114,7 @@ private:
     BoundedRetry m_checkRetry;
     BoundedRetry m_getStateRetry;
     QPointer<QWidget> _mainWin;
-    PINWindow::VerifySheet _winPinVerify;
-    PINWindow::ModifyOrPukSheet _winPinModifyOrPuk;
-    std::optional<BLPinCheckState> _simStateInfo;
-    std::vector<QPointer<QMessageBox>> m_alerts;
-    int _nCurrentActiveWindow = PINCONTROLLER_ACTIVE_WIN_NONE;
     int m_lastPosted = PinStatusNone;
-    bool _blRequestPinEnable = false;
 };
 
 } // namespace zelmora

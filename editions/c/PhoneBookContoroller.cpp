@@ -20,6 +20,7 @@
 #include "Module/PB/PhoneBookTableModel.h"
 #include "Platform/NotificationCenter.h"
 #include "SystemUtility/CNSLog.h"
+#include "editions/c/PhoneBookContorollerEdit.h"
 #include "editions/c/PhoneBookSelectWindow.h"
 #include "editions/c/PhoneBookService.h"
 #include "editions/c/ZelmoraAlerts.h"
@@ -52,18 +53,12 @@ QPixmap zPbImage(const char* name)
 
 PhoneBookContoroller::PhoneBookContoroller(const ModuleContext& context, QString userDataFolder,
                                            std::function<QWidget*()> mainWindow)
-    : m_context(context),
-      m_userDataFolder(std::move(userDataFolder)),
+    : PhoneBookPageFlow(context, std::move(userDataFolder)),
       m_mainWindow(std::move(mainWindow)),
       m_channel(m_context, this, className()),
-      m_sheet(Edition::C),
-      m_lists(std::make_shared<PhoneBookLists>()),
-      m_storageRetry(context.scheduler, QStringLiteral("contact store sizes")),
-      m_constraintRetry(context.scheduler, QStringLiteral("contact limits"))
+      m_edit(std::make_unique<PhoneBookContorollerEdit>(*this))
 {
-    m_model = new PhoneBookTableModel([this]() -> const PBRecordList& { return getCurrentPhoneBookList(); },
-                                      m_page._tableView);
-    m_page._tableView->setModel(m_model);
+    m_recordEditor = m_edit.get();
     awakeFromNib();
 }
 
@@ -109,15 +104,7 @@ void PhoneBookContoroller::awakeFromNib()
     m_sheet._txtName->setTextLimitUnicodeMax(kNameUnicodeMax, kNameAsciiMax);
     m_sheet._txtName->setTextChangeCallback([this] { callBackTxtNameOrNumberChanged(); }, this);
     m_sheet._txtNumber->setTextChangeCallback([this] { callBackTxtNameOrNumberChanged(); }, this);
-    m_sheet.window()->setRejectHandler([this] { actionEditCancel(); });
-    connect(m_sheet._btnOK, &QPushButton::clicked, this, [this] { actionEditOK(); });
-    connect(m_sheet._btnCancel, &QPushButton::clicked, this, [this] { actionEditCancel(); });
-
-    PhoneBookPageControls::connectActions(m_page, this,
-                                          { [this] { actionNew(); }, [this] { actionEdit(); },
-                                            [this] { actionDelete(); }, [this] { actionSendSMS(); },
-                                            [this] { actionCopyToSIM(); }, [this] { actionCopyToME(); },
-                                            [this] { actionCopyToLOCAL(); } });
+    wireRecordActions();
 
     localLizedUIComponent();
     actionTabSelect(m_page._btnSIM);
@@ -172,7 +159,7 @@ void PhoneBookContoroller::initModule()
 {
     CNSLOG(CNSLog::ForTest, "initModule");
     stopTimers();
-    m_progress = std::make_unique<CNSProgressBar>(Edition::C, mainWindow());
+    _cnsProgressBar = std::make_unique<CNSProgressBar>(Edition::C, mainWindow());
     m_channel.open();
     const auto on = [this](const QString& name, void (PhoneBookContoroller::*handler)(const QVariantMap&)) {
         m_channel.on(name, [this, handler](const QVariantMap& reply) { (this->*handler)(reply); });
@@ -180,18 +167,14 @@ void PhoneBookContoroller::initModule()
     on(ZPbWM::PB_INIT_LIST, &PhoneBookContoroller::handleInitList);
     on(ZPbWM::PB_GET_STORAGE_INFO, &PhoneBookContoroller::handleStorageInfo);
     on(ZPbWM::PB_GET_CONSTRAINT, &PhoneBookContoroller::handleConstraint);
-    on(ZPbWM::PB_ADD_ITEM, &PhoneBookContoroller::handleAddItem);
-    on(ZPbWM::PB_UPDATE_ITEM, &PhoneBookContoroller::handleUpdateItem);
-    on(ZPbWM::PB_DELETE_ITEM, &PhoneBookContoroller::handleDeleteItem);
-    m_inFlight = false;
+    m_channel.on(ZPbWM::PB_ADD_ITEM, [this](const QVariantMap& reply) { m_edit->handleAddItem(reply); });
+    m_channel.on(ZPbWM::PB_UPDATE_ITEM, [this](const QVariantMap& reply) { m_edit->handleUpdateItem(reply); });
+    m_channel.on(ZPbWM::PB_DELETE_ITEM, [this](const QVariantMap& reply) { m_edit->handleDeleteItem(reply); });
+    m_edit->resetRuns();
     startListTimer();
 
-    const std::optional<PBRecordList> local = LocalPhoneBookFile::load(m_userDataFolder);
-    m_lists->local = local.value_or(PBRecordList());
-    // A file that is there but could not be read is never written over.
-    m_localWritable = local.has_value();
-    m_localLoaded = true;
-    m_model->reload();
+    loadLocalList();
+    refreshTable();
     m_lists->notifyChanged();
     updateRecordIndication();
 }
@@ -200,7 +183,7 @@ void PhoneBookContoroller::reset()
 {
     stopTimers();
     m_channel.close();
-    m_inFlight = false;
+    m_edit->resetRuns();
     if (m_winSelect)
         m_winSelect->closeForReset();
     m_lists->clear();
@@ -209,8 +192,6 @@ void PhoneBookContoroller::reset()
     m_editRecord.reset();
     closeEditWindow();
     stopProgress();
-    m_copying = false;
-    m_deleting = false;
     m_sizes = {};
     m_limits = {};
     m_service.reset();
@@ -273,7 +254,7 @@ void PhoneBookContoroller::handleInitList(const QVariantMap& reply)
     // Contacts are the user's: the log counts them.
     CNSLOG(CNSLog::ForTest, "SIM %d, modem %d, dropped %d", static_cast<int>(m_lists->sim.size()),
            static_cast<int>(m_lists->me.size()), read.dropped);
-    m_model->reload();
+    refreshTable();
     m_storageRetry.reset();
     send(ZPbWM::PB_GET_STORAGE_INFO);
     if (m_winSelect)
@@ -289,34 +270,17 @@ void PhoneBookContoroller::handleInitList(const QVariantMap& reply)
 
 void PhoneBookContoroller::handleStorageInfo(const QVariantMap& reply)
 {
-    const int error = WorkNotification::GetErrorCode(reply);
-    const QVariant value = WorkNotification::GetValueObject(reply);
-    if (error != 0 || value.metaType() != QMetaType::fromType<BLPBStorageInfo>()) {
-        CNSLOG(CNSLog::Error, "contact store sizes read failed: %d", error);
-        m_storageRetry.failed([this] { send(ZPbWM::PB_GET_STORAGE_INFO); },
-                              [] { CNSLOG(CNSLog::Error, "contact store sizes: gave up, the page stays disabled"); });
+    if (!acceptStorageInfo(reply))
         return;
-    }
-    m_storageRetry.succeeded();
-    m_sizes = value.value<BLPBStorageInfo>();
     enablePhoneBookUI(true);
     updateRecordIndication();
-    m_constraintRetry.reset();
-    send(ZPbWM::PB_GET_CONSTRAINT);
+    requestConstraint();
 }
 
 void PhoneBookContoroller::handleConstraint(const QVariantMap& reply)
 {
-    const int error = WorkNotification::GetErrorCode(reply);
-    const QVariant value = WorkNotification::GetValueObject(reply);
-    if (error != 0 || value.metaType() != QMetaType::fromType<BLPbConstraint>()) {
-        CNSLOG(CNSLog::Error, "contact limits read failed: %d", error);
-        m_constraintRetry.failed([this] { send(ZPbWM::PB_GET_CONSTRAINT); },
-                                 [] { CNSLOG(CNSLog::Error, "contact limits: gave up"); });
+    if (!acceptConstraint(reply))
         return;
-    }
-    m_constraintRetry.succeeded();
-    m_limits = value.value<BLPbConstraint>();
     // A SIM name of n bytes holds n 7-bit characters, or (n - 2) / 2 UCS-2 ones after the
     // coding byte and the length.
     if (m_limits.nSimMaxNameLen > 1) {
@@ -355,7 +319,7 @@ void PhoneBookContoroller::selectStoreAreaTab(int store)
         tabs[i]->setEnabled(i != store && m_page._btnNew->isEnabled());
     }
     m_currentStore = store;
-    m_model->reload();
+    m_model->setRecords(getCurrentPhoneBookList());
     m_page._tableView->clearSelection();
 }
 
@@ -372,31 +336,12 @@ const PBRecordList& PhoneBookContoroller::getCurrentPhoneBookList() const
     return m_lists->byStore(m_currentStore);
 }
 
-QList<int> PhoneBookContoroller::selectedRows() const
-{
-    return PhoneBookPageControls::selectedRows(m_page._tableView);
-}
-
 void PhoneBookContoroller::selectRecord(const PBRecordPtr& record)
 {
     m_page._tableView->clearSelection();
     const qsizetype row = getCurrentPhoneBookList().indexOf(record);
     if (record && row >= 0)
         m_page._tableView->selectRow(static_cast<int>(row));
-}
-
-void PhoneBookContoroller::fillSelection()
-{
-    m_selectedRecords.clear();
-    const PBRecordList& shown = getCurrentPhoneBookList();
-    for (int row : selectedRows())
-        if (row >= 0 && row < shown.size())
-            m_selectedRecords.append(shown.at(row));
-}
-
-void PhoneBookContoroller::tableViewSelectionDidChange()
-{
-    PhoneBookPageControls::applySelection(m_page, selectedRows().size());
 }
 
 void PhoneBookContoroller::actionTableViewDoubleClick()
@@ -408,8 +353,7 @@ void PhoneBookContoroller::actionTableViewDoubleClick()
     m_editRecord = m_model->recordAt(clicked);
     m_sheet._txtName->setText(m_editRecord->name());
     m_sheet._txtNumber->setText(m_editRecord->number());
-    m_openForAdd = false;
-    showEditWindow();
+    m_edit->showEditWindowToEdit();
 }
 
 void PhoneBookContoroller::tableViewMouseDownInHeaderOfTableColumn(int column)
@@ -430,43 +374,51 @@ void PhoneBookContoroller::tableViewMouseDownInHeaderOfTableColumn(int column)
     QHeaderView* header = m_page._tableView->horizontalHeader();
     header->setSortIndicatorShown(true);
     header->setSortIndicator(column, *order == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
-    m_model->reload();
+    m_model->setRecords(getCurrentPhoneBookList());
     m_lists->notifyChanged();
 }
 
 int PhoneBookContoroller::initRightClickMenu()
 {
-    const bool progressRunning = m_progress && !m_progress->isStoped();
-    if (progressRunning || !m_page._btnNew->isEnabled())
-        return 1;
-    PhoneBookPageControls::applyMenu(m_page, selectedRows().size(), m_currentStore);
-    return 0;
+    return applyRightClickMenu(m_currentStore, false);
 }
 
-void PhoneBookContoroller::actionSendSMS()
+QString PhoneBookContoroller::localCounterText() const
 {
-    const QVariantList records = PhoneBookPageControls::recordMaps(getCurrentPhoneBookList(), selectedRows());
-    m_context.center.post(ZPbPN::SMS_SEND, { { ZPbPN::KEY_VALUE_OBJECT, records } });
+    return QString::number(m_localLoaded ? static_cast<int>(m_lists->local.size()) : 0);
 }
 
-QString PhoneBookContoroller::counterText(int store) const
+// ---- Record operations: the editor does them -------------------------------------------------
+
+
+
+void PhoneBookContoroller::showEditWindow()
 {
-    switch (store) {
-    case kStoreSim:
-    case kStoreMe:
-        return PhoneBookPageControls::deviceCounterText(m_sizes, store);
-    case kStoreLocal:
-        return QString::number(m_localLoaded ? static_cast<int>(m_lists->local.size()) : 0);
-    default:
-        return QString();
-    }
+    m_edit->showEditWindow();
 }
 
-void PhoneBookContoroller::updateRecordIndication()
+
+void PhoneBookContoroller::callBackTxtNameOrNumberChanged()
 {
-    m_page._lblSim->setText(counterText(kStoreSim));
-    m_page._lblMe->setText(counterText(kStoreMe));
-    m_page._lblLocal->setText(counterText(kStoreLocal));
+    m_edit->callBackTxtNameOrNumberChanged();
 }
+
+
+
+
+
+
+void PhoneBookContoroller::deleteSelectedPhoneBookRecord()
+{
+    m_edit->deleteSelectedPhoneBookRecord();
+}
+
+
+
+bool PhoneBookContoroller::requestInFlight() const
+{
+    return m_edit->requestInFlight();
+}
+
 
 } // namespace zelmora

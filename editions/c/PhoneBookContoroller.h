@@ -20,8 +20,7 @@
 #include "Shell/BoundedRetry.h"
 #include "Shell/ModuleContext.h"
 #include "Module/PB/PBRecord.h"
-#include "Module/PB/PhoneBookEditSheet.h"
-#include "Module/PB/PhoneBookPageView.h"
+#include "Module/PB/PhoneBookPageFlow.h"
 #include "Platform/Scheduler.h"
 #include "editions/c/ModuleChannel.h"
 
@@ -41,15 +40,13 @@ struct PhoneBookLists;
 
 namespace zelmora {
 
+class PhoneBookContorollerEdit;
 class PhoneBookSelectWindow;
 class PhoneBookService;
 
-class PhoneBookContoroller : public QObject {
+class PhoneBookContoroller : public PhoneBookPageFlow {
 public:
     static constexpr int kListDelayMs = 3000;
-    static constexpr int kStoreSim = 0;
-    static constexpr int kStoreMe = 1;
-    static constexpr int kStoreLocal = 2;
     // The name field's limits before the SIM's limits are known (non-ASCII, ASCII).
     static constexpr int kNameUnicodeMax = 6;
     static constexpr int kNameAsciiMax = 14;
@@ -83,50 +80,24 @@ public:
     void enablePhoneBookUI(bool flag);
     void tableViewMouseDownInHeaderOfTableColumn(int column);
     void actionTableViewDoubleClick();
-    void tableViewSelectionDidChange();
     // 1: no menu; 0: the menu shows, its items set for the selection.
     int initRightClickMenu();
-    void actionSendSMS();
 
     // The edit sheet.
-    void actionNew();
-    void actionEdit();
     void showEditWindow();
-    void actionEditOK();
-    void actionEditCancel();
     void callBackTxtNameOrNumberChanged();
-    int addPhoneBookRecordByName(const QString& name, const QString& number, int store);
-    int addLocalPBRecordByName(const QString& name, const QString& number);
-    int updatePhoneBookRecordByName(const QString& name, const QString& number, int store);
-    int updateLocalPBRecordByName(const QString& name, const QString& number);
 
     // Deleting and copying.
-    void actionDelete();
     void deleteSelectedPhoneBookRecord();
-    void actionCopyToSIM() { copyToStore(kStoreSim); }
-    void actionCopyToME() { copyToStore(kStoreMe); }
-    void actionCopyToLOCAL() { copyToStore(kStoreLocal); }
-    // 0 started (or nothing to copy), 1 refused.
-    int copyToStore(int store);
-    // 0 when saved, 1 when the file was not written.
-    int saveLocalPhoneBook();
 
-    const PBRecordList& getCurrentPhoneBookList() const;
-    void updateRecordIndication();
+    const PBRecordList& getCurrentPhoneBookList() const override;
 
     // For tests, the gallery and the benchmark.
-    const PhoneBookPageView& page() const { return m_page; }
-    const PhoneBookEditSheet& editSheet() const { return m_sheet; }
-    CNSProgressBar* progressBar() const { return m_progress.get(); }
-    std::shared_ptr<PhoneBookLists> lists() const { return m_lists; }
     std::shared_ptr<PhoneBookService> service() const { return m_service; }
     PhoneBookSelectWindow* selectWindow() const;
-    PhoneBookTableModel* tableModel() const { return m_model; }
     int currentStore() const { return m_currentStore; }
     bool listTimerPending() const { return m_listTimer.has_value(); }
-    bool requestInFlight() const { return m_inFlight; }
-    bool copyRunning() const { return m_copying; }
-    QString counterText(int store) const;
+    bool requestInFlight() const;
     int nameUnicodeLimit() const { return m_nameUnicodeMax; }
     int nameAsciiLimit() const { return m_nameAsciiMax; }
     int numberLimit() const { return m_numberMax; }
@@ -134,67 +105,30 @@ public:
 private:
     void awakeFromNib();
     void localLizedUIComponent();
-    void send(const QString& name, const QVariant& value = {});
+    void send(const QString& name, const QVariant& value = {}) override;
+    QString localCounterText() const override;
     void startListTimer();
     void stopTimers();
     QWidget* mainWindow() const;
     void alert(const QString& text, QWidget* window);
     QWidget* sheetOrMainWindow() const;
-    QList<int> selectedRows() const;
     void selectRecord(const PBRecordPtr& record);
-    void fillSelection();
-    bool refuseWhileBusy(const char* what) const;
 
     void handleInitList(const QVariantMap& reply);
     void handleStorageInfo(const QVariantMap& reply);
     void handleConstraint(const QVariantMap& reply);
-    void handleAddItem(const QVariantMap& reply);
-    void handleUpdateItem(const QVariantMap& reply);
-    void handleDeleteItem(const QVariantMap& reply);
 
-    void sendAdd(int store, const QString& name, const QString& number);
-    void copyToDeviceNext();
-    void copyToLocal();
-    void deleteNextDeviceRecord();
-    void deleteLocalRecords();
-    void changeUsed(int store, int delta);
-    void finishSheetFailure();
-    void closeEditWindow();
-    void stopProgress();
-    void endRun();
 
-    ModuleContext m_context;
-    QString m_userDataFolder;
+    friend class PhoneBookContorollerEdit;
+    std::unique_ptr<PhoneBookContorollerEdit> m_edit;
+
     std::function<QWidget*()> m_mainWindow;
     ModuleChannel m_channel;
-    PhoneBookPageView m_page;
-    PhoneBookEditSheet m_sheet;
-    PhoneBookTableModel* m_model = nullptr; // owned by the table
     std::unique_ptr<ImageTabItemAgent> m_tabAgent;
-    std::unique_ptr<CNSProgressBar> m_progress;
     QPointer<PhoneBookSelectWindow> m_winSelect; // a child of the page view
-    std::shared_ptr<PhoneBookLists> m_lists;
     std::shared_ptr<PhoneBookService> m_service;
-    BoundedRetry m_storageRetry;
-    BoundedRetry m_constraintRetry;
     std::optional<Scheduler::TaskId> m_listTimer;
 
-    // The records a delete or copy run still has to do, in row order (consumed from the end).
-    PBRecordList m_selectedRecords;
-    // The record the edit sheet edits (null for a new one).
-    PBRecordPtr m_editRecord;
-    bool m_openForAdd = false;
-    bool m_localLoaded = false;
-    bool m_localWritable = true;
-    // An add, update or delete request is unanswered.
-    bool m_inFlight = false;
-    bool m_copying = false;
-    bool m_deleting = false;
-    int m_copyTo = kStoreSim;
-
-    // The store sizes and the name and number limits, as the modem gave them.
-    BLPBStorageInfo m_sizes;
-    BLPbConstraint m_limits;
     int m_nameUnicodeMax = kNameUnicodeMax;
     int m_nameAsciiMax = kNameAsciiMax;
     int m_numberMax = kNumberMax;

@@ -22,66 +22,30 @@ bool zPbServiceRelated(const QString& query, const QString& number)
 
 } // namespace
 
-PhoneBookService::PhoneBookService()
-    : m_exact(std::make_unique<::PhoneBookService>(Edition::C))
-{
-}
-
-PhoneBookService::~PhoneBookService() = default;
-
-void PhoneBookService::setSimList(std::shared_ptr<PhoneBookLists> lists)
-{
-    m_lists = lists;
-    m_exact->setSimList(std::move(lists));
-}
+PhoneBookService::PhoneBookService() : ::PhoneBookService(Edition::C) {}
 
 void PhoneBookService::setSelectWindow(PhoneBookSelectWindow* picker)
 {
-    m_winSelect = picker;
+    ::PhoneBookService::setSelectWindow(picker);
 }
 
 PhoneBookSelectWindow* PhoneBookService::selectWindow() const
 {
-    return m_winSelect;
-}
-
-void PhoneBookService::showSelectWindow(QWidget* over, SelectedCallback onSelected)
-{
-    if (m_winSelect)
-        m_winSelect->showMeFor(over, std::move(onSelected));
-}
-
-const PBRecordList* PhoneBookService::getPhoenBookListByStore(int store) const
-{
-    return m_exact->getPhoenBookListByStore(store);
-}
-
-void PhoneBookService::addMatchingNameByStore(int store, const QString& name, QStringList& matches) const
-{
-    m_exact->addMatchingNameByStore(store, name, matches);
+    // Only edition C's picker is ever set here.
+    return static_cast<PhoneBookSelectWindow*>(::PhoneBookService::selectWindow());
 }
 
 void PhoneBookService::addMatchingNumberByStore(int store, const QString& number, QStringList& matches) const
 {
     if (!number.isEmpty())
-        m_exact->addMatchingNumberByStore(store, number, matches);
-}
-
-std::optional<QStringList> PhoneBookService::findNumberByName(const QString& name) const
-{
-    return m_exact->findNumberByName(name);
+        ::PhoneBookService::addMatchingNumberByStore(store, number, matches);
 }
 
 std::optional<QStringList> PhoneBookService::findNameByNumber(const QString& number) const
 {
     if (number.isEmpty())
         return std::nullopt;
-    return m_exact->findNameByNumber(number);
-}
-
-bool PhoneBookService::isUniquePBField(const QString& key, const QString& value) const
-{
-    return m_exact->isUniquePBField(key, value);
+    return ::PhoneBookService::findNameByNumber(number);
 }
 
 QString PhoneBookService::findFristRecordNameByNumber(const QString& number) const
@@ -98,12 +62,15 @@ QString PhoneBookService::findFristRecordNumberByName(const QString& name) const
 
 QString PhoneBookService::fuzzyQueryNameByNumber(const QString& number, bool equalGetFrist) const
 {
-    if (!m_lists || number.isEmpty())
+    if (number.isEmpty())
         return {};
     QString result;
     int bestDistance = kFuzzyStartDistance;
     for (int store = PBRecord::kStoreSim; store <= PBRecord::kStoreLocal; ++store) {
-        for (const PBRecordPtr& record : m_lists->byStore(store)) {
+        const PBRecordList* records = getPhoenBookListByStore(store);
+        if (!records)
+            return {};
+        for (const PBRecordPtr& record : *records) {
             if (!record)
                 continue;
             const QString recordNumber = record->number();

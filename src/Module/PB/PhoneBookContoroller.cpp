@@ -17,6 +17,7 @@
 #include "Shell/LocalizedText.h"
 #include "Module/PB/LocalPhoneBookFile.h"
 #include "Module/PB/PhoneBookCapacity.h"
+#include "Module/PB/PhoneBookContorollerEdit.h"
 #include "Module/PB/PhoneBookLists.h"
 #include "Module/PB/PhoneBookNotificationNames.h"
 #include "Module/PB/PhoneBookPageControls.h"
@@ -62,16 +63,10 @@ constexpr int kPbPageNumberMax = 21;
 } // namespace
 
 PhoneBookContoroller::PhoneBookContoroller(const ModuleContext& context, QString userDataFolder)
-    : m_context(context),
-      m_userDataFolder(std::move(userDataFolder)),
-      m_sheet(context.edition),
-      m_lists(std::make_shared<PhoneBookLists>()),
-      m_storageRetry(context.scheduler, QStringLiteral("contact store sizes")),
-      m_constraintRetry(context.scheduler, QStringLiteral("contact limits"))
+    : PhoneBookPageFlow(context, std::move(userDataFolder)),
+      m_edit(std::make_unique<PhoneBookContorollerEdit>(*this))
 {
-    m_model = new PhoneBookTableModel([this]() -> const PBRecordList& { return getCurrentPhoneBookList(); },
-                                      m_page._tableView);
-    m_page._tableView->setModel(m_model);
+    m_recordEditor = m_edit.get();
     m_context.center.addObserver(
         PN::PB_SAVE, [this](const QString&, const QVariantMap& info, const void*) { handleNotifyPhonebookSave(info); },
         this);
@@ -130,15 +125,7 @@ void PhoneBookContoroller::awakeFromNib()
     m_sheet._txtNumber->setTextLimitMax(kPbPageNumberMax);
     m_sheet._txtName->setTextChangeCallback([this] { callBackTxtNameChanged(); }, this);
     m_sheet._txtNumber->setTextChangeCallback([this] { callBackTxtNumberChanged(); }, this);
-    m_sheet.window()->setRejectHandler([this] { actionEditCancel(); });
-    connect(m_sheet._btnOK, &QPushButton::clicked, this, [this] { actionEditOK(); });
-    connect(m_sheet._btnCancel, &QPushButton::clicked, this, [this] { actionEditCancel(); });
-
-    PhoneBookPageControls::connectActions(m_page, this,
-                                          { [this] { actionNew(); }, [this] { actionEdit(); },
-                                            [this] { actionDelete(); }, [this] { actionSendSMS(); },
-                                            [this] { actionCopyToSIM(); }, [this] { actionCopyToME(); },
-                                            [this] { actionCopyToLOCAL(); } });
+    wireRecordActions();
     connect(m_page._btnSearch, &QPushButton::clicked, this, [this] { actionOpenSearchBar(); });
     connect(m_page._txtSearch, &QLineEdit::textEdited, this, [this] { controlTextDidChange(); });
 
@@ -224,13 +211,9 @@ void PhoneBookContoroller::initModule()
     on(WM::PB_DELETE_ITEM, &PhoneBookContoroller::handleNotifyPhonebookDeleteItem);
     startListTimer();
 
-    const std::optional<PBRecordList> local = LocalPhoneBookFile::load(m_userDataFolder);
-    m_lists->local = local.value_or(PBRecordList());
-    // A file that is there but could not be read is never written over.
-    m_localWritable = local.has_value();
-    m_localLoaded = true;
+    loadLocalList();
     rebuildAll();
-    m_model->reload();
+    refreshTable();
     updateRecordIndication();
 }
 
@@ -243,20 +226,17 @@ void PhoneBookContoroller::reset()
     m_lists->search.clear();
     m_lists->rebuildAll();
     m_localLoaded = false;
-    _arrayCurrentSelectIndex.clear();
     m_selectedRecords.clear();
     m_editRecord.reset();
     closeEditWindow();
     stopProgress();
-    _blAddNewCopy = false;
-    m_deleting = false;
+    m_edit->resetRuns();
     actionTabSelect(m_page._btnSIM);
     _blSearchListMode = false;
     m_sizes = {};
     m_limits = {};
-    _nCopyToStore = 0;
     _pbService.reset();
-    m_model->reload();
+    refreshTable();
     enablePhoneBookUI(false);
     updateRecordIndication();
     dropChannel();
@@ -335,7 +315,7 @@ void PhoneBookContoroller::handleNotifyPhonebookInit(const QVariantMap& reply)
            static_cast<int>(m_lists->me.size()), dropped);
     if (_blSearchListMode)
         startSearch();
-    m_model->reload();
+    refreshTable();
     CNSLOG(CNSLog::ForTest, "----- Record end: --------");
     m_storageRetry.reset();
     send(WM::PB_GET_STORAGE_INFO);
@@ -352,34 +332,17 @@ void PhoneBookContoroller::handleNotifyPhonebookInit(const QVariantMap& reply)
 
 void PhoneBookContoroller::handleNotifyPhonebookGetStorageInfo(const QVariantMap& reply)
 {
-    const int error = WorkNotification::GetErrorCode(reply);
-    const QVariant value = WorkNotification::GetValueObject(reply);
-    if (error != 0 || value.metaType() != QMetaType::fromType<BLPBStorageInfo>()) {
-        CNSLOG(CNSLog::Error, "contact store sizes read failed: %d", error);
-        m_storageRetry.failed([this] { send(WM::PB_GET_STORAGE_INFO); },
-                              [] { CNSLOG(CNSLog::Error, "contact store sizes: gave up, the page stays not ready"); });
+    if (!acceptStorageInfo(reply))
         return;
-    }
-    m_storageRetry.succeeded();
-    m_sizes = value.value<BLPBStorageInfo>();
     m_switchButtons->setSelectionByIntID(kStoreSim);
     updateRecordIndication();
-    m_constraintRetry.reset();
-    send(WM::PB_GET_CONSTRAINT);
+    requestConstraint();
 }
 
 void PhoneBookContoroller::handleNotifyPhonebookGetConstraint(const QVariantMap& reply)
 {
-    const int error = WorkNotification::GetErrorCode(reply);
-    const QVariant value = WorkNotification::GetValueObject(reply);
-    if (error != 0 || value.metaType() != QMetaType::fromType<BLPbConstraint>()) {
-        CNSLOG(CNSLog::Error, "contact limits read failed: %d", error);
-        m_constraintRetry.failed([this] { send(WM::PB_GET_CONSTRAINT); },
-                                 [] { CNSLOG(CNSLog::Error, "contact limits: gave up, the page stays not ready"); });
+    if (!acceptConstraint(reply))
         return;
-    }
-    m_constraintRetry.succeeded();
-    m_limits = value.value<BLPbConstraint>();
     if (m_limits.nSimMaxNumberLen > 0)
         m_sheet._txtNumber->setTextLimitMax(m_limits.nSimMaxNumberLen);
     enablePhoneBookUI(true);
@@ -438,7 +401,7 @@ void PhoneBookContoroller::selectStoreAreaTab(int store)
             m_page._listStorage->setActionItemSelectedChanged([this](SelectList*) { actionStorageSelectChanged(); });
         }
     }
-    m_model->reload();
+    m_model->setRecords(getCurrentPhoneBookList());
     m_page._tableView->clearSelection();
 }
 
@@ -465,11 +428,6 @@ PBRecordList* PhoneBookContoroller::mutableListByStore(int store)
     return &m_lists->byStore(store);
 }
 
-QList<int> PhoneBookContoroller::selectedRows() const
-{
-    return PhoneBookPageControls::selectedRows(m_page._tableView);
-}
-
 void PhoneBookContoroller::selectRow(int row)
 {
     m_page._tableView->clearSelection();
@@ -479,12 +437,7 @@ void PhoneBookContoroller::selectRow(int row)
 
 void PhoneBookContoroller::fillCurrentSelectIndex()
 {
-    _arrayCurrentSelectIndex = selectedRows();
-    m_selectedRecords.clear();
-    const PBRecordList& shown = getCurrentPhoneBookList();
-    for (int row : _arrayCurrentSelectIndex)
-        if (row >= 0 && row < shown.size())
-            m_selectedRecords.append(shown.at(row));
+    fillSelection();
 }
 
 std::optional<BLPbItem> PhoneBookContoroller::createPBItemByRow(int row) const
@@ -506,13 +459,8 @@ std::optional<BLPbItem> PhoneBookContoroller::createCurrentSelectSingleItem() co
 
 void PhoneBookContoroller::updateTableView()
 {
-    m_model->reload();
+    refreshTable();
     m_page._tableView->clearSelection();
-}
-
-void PhoneBookContoroller::tableViewSelectionDidChange()
-{
-    PhoneBookPageControls::applySelection(m_page, selectedRows().size());
 }
 
 void PhoneBookContoroller::actionTableViewDoubleClick()
@@ -529,39 +477,14 @@ void PhoneBookContoroller::actionTableViewDoubleClick()
 
 int PhoneBookContoroller::initRightClickMenu()
 {
-    const bool progressRunning = _cnsProgressBar && !_cnsProgressBar->isStoped();
-    if (progressRunning || !m_page._btnNew->isEnabled() || m_sheet.isVisible())
-        return 1;
-    PhoneBookPageControls::applyMenu(m_page, selectedRows().size(), _nCurrentStoreSelected);
-    return 0;
+    return applyRightClickMenu(_nCurrentStoreSelected, m_sheet.isVisible());
 }
 
-void PhoneBookContoroller::actionSendSMS()
+QString PhoneBookContoroller::localCounterText() const
 {
-    const QVariantList records = PhoneBookPageControls::recordMaps(getCurrentPhoneBookList(), selectedRows());
-    m_context.center.post(PN::SMS_SEND, { { PN::KEY_VALUE_OBJECT, records } });
-}
-
-QString PhoneBookContoroller::counterText(int store) const
-{
-    switch (store) {
-    case kStoreSim:
-    case kStoreMe:
-        return PhoneBookPageControls::deviceCounterText(m_sizes, store);
-    case kStoreLocal:
-        return QStringLiteral("%1/%2")
-            .arg(m_localLoaded ? static_cast<int>(m_lists->local.size()) : 0)
-            .arg(PhoneBookCapacity::kLocalCapacity);
-    default:
-        return QString();
-    }
-}
-
-void PhoneBookContoroller::updateRecordIndication()
-{
-    m_page._lblSim->setText(counterText(kStoreSim));
-    m_page._lblMe->setText(counterText(kStoreMe));
-    m_page._lblLocal->setText(counterText(kStoreLocal));
+    return QStringLiteral("%1/%2")
+        .arg(m_localLoaded ? static_cast<int>(m_lists->local.size()) : 0)
+        .arg(PhoneBookCapacity::kLocalCapacity);
 }
 
 void PhoneBookContoroller::enablePhoneBookUI(bool flag)
@@ -588,7 +511,7 @@ void PhoneBookContoroller::startSearch()
     if (m_page._txtSearch->text().isEmpty()) {
         _blSearchListMode = false;
         m_lists->search.clear();
-        m_model->reload();
+        refreshTable();
         return;
     }
     _timerSearchPB = m_context.scheduler.postAfter(kSearchDelayMs, [this] {
@@ -612,7 +535,7 @@ void PhoneBookContoroller::searchNow()
             results.append(record);
     m_lists->search = results;
     _blSearchListMode = true;
-    m_model->reload();
+    m_model->setRecords(getCurrentPhoneBookList());
 }
 
 void PhoneBookContoroller::actionOpenSearchBar()
@@ -655,5 +578,108 @@ void PhoneBookContoroller::tableViewDidClickTableColumn(int column)
     _nLastFoucsColumns = column;
     if (!_blSearchListMode)
         rebuildAll();
-    m_model->reload();
+    m_model->setRecords(getCurrentPhoneBookList());
 }
+
+// ---- Record operations: the editor does them -------------------------------------------------
+
+bool PhoneBookContoroller::PBIsTelNumber(const QString& number)
+{
+    return PhoneBookTextRules::isTelNumber(number);
+}
+
+
+
+void PhoneBookContoroller::handleNotifyPhonebookSave(const QVariantMap& userInfo)
+{
+    m_edit->handleNotifyPhonebookSave(userInfo);
+}
+
+void PhoneBookContoroller::showEditWindow(int store)
+{
+    m_edit->showEditWindow(store);
+}
+
+
+void PhoneBookContoroller::callBackTxtNameChanged()
+{
+    m_edit->callBackTxtNameChanged();
+}
+
+void PhoneBookContoroller::callBackTxtNumberChanged()
+{
+    m_edit->callBackTxtNumberChanged();
+}
+
+void PhoneBookContoroller::enablePopupStorageCheck(bool flag)
+{
+    m_edit->enablePopupStorageCheck(flag);
+}
+
+
+int PhoneBookContoroller::addDevicePBRecordByName(const QString& name, const QString& number, int store)
+{
+    return m_edit->addDevicePBRecordByName(name, number, store);
+}
+
+
+
+int PhoneBookContoroller::updateDevicePBRecordByName(const QString& name, const QString& number, int store)
+{
+    return m_edit->updateDevicePBRecordByName(name, number, store);
+}
+
+
+
+void PhoneBookContoroller::deleteSheetDidEnd(int returnCode)
+{
+    m_edit->deleteSheetDidEnd(returnCode);
+}
+
+int PhoneBookContoroller::deleteSelectedPhoneBookRecord()
+{
+    return m_edit->deleteSelectedPhoneBookRecord();
+}
+
+void PhoneBookContoroller::deleteNextDevicePBRecord()
+{
+    m_edit->deleteNextDevicePBRecord();
+}
+
+int PhoneBookContoroller::deleteLocalPBRecord()
+{
+    return m_edit->deleteLocalPBRecord();
+}
+
+int PhoneBookContoroller::checkCopyTo(int store)
+{
+    return m_edit->checkCopyTo(store);
+}
+
+
+int PhoneBookContoroller::copyToDeviceNext()
+{
+    return m_edit->copyToDeviceNext();
+}
+
+void PhoneBookContoroller::copyToLocal()
+{
+    m_edit->copyToLocal();
+}
+
+
+void PhoneBookContoroller::handleNotifyPhonebookAddItem(const QVariantMap& reply)
+{
+    m_edit->handleNotifyPhonebookAddItem(reply);
+}
+
+void PhoneBookContoroller::handleNotifyPhonebookUpdateItem(const QVariantMap& reply)
+{
+    m_edit->handleNotifyPhonebookUpdateItem(reply);
+}
+
+void PhoneBookContoroller::handleNotifyPhonebookDeleteItem(const QVariantMap& reply)
+{
+    m_edit->handleNotifyPhonebookDeleteItem(reply);
+}
+

@@ -21,8 +21,7 @@
 #include "Shell/ModuleContext.h"
 #include "Shell/ModuleContract.h"
 #include "Module/PB/PBRecord.h"
-#include "Module/PB/PhoneBookEditSheet.h"
-#include "Module/PB/PhoneBookPageView.h"
+#include "Module/PB/PhoneBookPageFlow.h"
 #include "Module/PB/PhoneBookSelectWindow.h"
 #include "Platform/Scheduler.h"
 
@@ -39,12 +38,13 @@ class CNSProgressBar;
 class CNSSwitchButtons;
 class ImageTabItemAgent;
 struct PhoneBookLists;
+class PhoneBookContorollerEdit;
 class PhoneBookService;
 class PhoneBookTableModel;
 class QAbstractButton;
 class WorkNotification;
 
-class PhoneBookContoroller : public QObject,
+class PhoneBookContoroller : public PhoneBookPageFlow,
                              public ModuleInitializable,
                              public ModuleResettable,
                              public ModuleViewOwner,
@@ -52,9 +52,6 @@ class PhoneBookContoroller : public QObject,
 public:
     static constexpr int kListDelayMs = 3000;
     static constexpr int kSearchDelayMs = 200;
-    static constexpr int kStoreSim = 0;
-    static constexpr int kStoreMe = 1;
-    static constexpr int kStoreLocal = 2;
     static constexpr int kStoreAll = 3;
 
     // Add and update results.
@@ -84,83 +81,57 @@ public:
     void searchNow();
     void actionOpenSearchBar();
     void tableViewDidClickTableColumn(int column);
-    void actionTableViewDoubleClick();
-    void tableViewSelectionDidChange();
     // 1: no menu; 0: the menu shows, its items set for the selection.
     int initRightClickMenu();
-    void actionSendSMS();
+    void actionTableViewDoubleClick();
 
     // Record operations.
-    void actionNew();
-    void actionEdit();
     void handleNotifyPhonebookSave(const QVariantMap& userInfo);
     void showEditWindow(int store);
-    void actionEditOK();
-    void actionEditCancel();
-    void closeEditWindow();
     void callBackTxtNameChanged();
     void callBackTxtNumberChanged();
     void enablePopupStorageCheck(bool flag);
-    int addPhoneBookRecordByName(const QString& name, const QString& number, int store);
     int addDevicePBRecordByName(const QString& name, const QString& number, int store);
-    int addLocalPBRecordByName(const QString& name, const QString& number);
-    int updatePhoneBookRecordByName(const QString& name, const QString& number, int store);
     int updateDevicePBRecordByName(const QString& name, const QString& number, int store);
-    int updateLocalPBRecordByName(const QString& name, const QString& number);
-    void actionDelete();
     void deleteSheetDidEnd(int returnCode);
     int deleteSelectedPhoneBookRecord();
     void deleteNextDevicePBRecord();
     int deleteLocalPBRecord();
-    void actionCopyToSIM() { copyToStore(kStoreSim); }
-    void actionCopyToME() { copyToStore(kStoreMe); }
-    void actionCopyToLOCAL() { copyToStore(kStoreLocal); }
     // 0 the target has room, 1 full (alerted).
     int checkCopyTo(int store);
-    int copyToStore(int store);
     int copyToDeviceNext();
     void copyToLocal();
-    // 0 when saved, 1 when the file was not written.
-    int saveLocalPhoneBook();
     static bool PBIsTelNumber(const QString& number);
 
     // The list on show: the search results in search mode, else the current store's list.
-    const PBRecordList& getCurrentPhoneBookList() const;
+    const PBRecordList& getCurrentPhoneBookList() const override;
     // 0 SIM, 1 modem, 2 computer, 3 all; null for any other store.
     const PBRecordList* getPhoneBookListByStore(int store) const;
     void fillCurrentSelectIndex();
     std::optional<BLPbItem> createPBItemByRow(int row) const;
     std::optional<BLPbItem> createCurrentSelectSingleItem() const;
-    void updateRecordIndication();
     void enablePhoneBookUI(bool flag);
     void updateTableView();
 
     // For tests, the gallery and the benchmark.
-    const PhoneBookPageView& page() const { return m_page; }
-    const PhoneBookEditSheet& editSheet() const { return m_sheet; }
-    CNSProgressBar* progressBar() const { return _cnsProgressBar.get(); }
-    std::shared_ptr<PhoneBookLists> lists() const { return m_lists; }
     std::shared_ptr<PhoneBookService> service() const { return _pbService; }
     PhoneBookSelectWindow* selectWindow() const { return _winSelect; }
-    PhoneBookTableModel* tableModel() const { return m_model; }
     int currentStore() const { return _nCurrentStoreSelected; }
     bool searchMode() const { return _blSearchListMode; }
     bool listTimerPending() const { return _timerInitList.has_value(); }
     bool searchTimerPending() const { return _timerSearchPB.has_value(); }
-    bool copyRunning() const { return _blAddNewCopy; }
-    QString counterText(int store) const;
     static bool searchBarOpen();
 
 private:
     void awakeFromNib();
     void localLizedUIComponent();
     void dropChannel();
-    void send(const QString& name, const QVariant& value = QVariant());
+    void send(const QString& name, const QVariant& value = QVariant()) override;
+    QString localCounterText() const override;
     void startListTimer();
     void stopTimers();
     QWidget* mainWindow() const;
     void alert(const char* key, QWidget* window);
-    QList<int> selectedRows() const;
     void selectRow(int row);
     void rebuildAll();
 
@@ -171,56 +142,22 @@ private:
     void handleNotifyPhonebookUpdateItem(const QVariantMap& reply);
     void handleNotifyPhonebookDeleteItem(const QVariantMap& reply);
 
-    // Inserts a new record at the top of the store's list (and of the results when it matches
-    // the search); answers its row in the store's list.
-    int addPBItemToStoreList(const BLPbItem& item, int store);
-    // Removes the first record of the list with that store and location; its row, or -1.
-    static int removePBItem(const BLPbItem& item, PBRecordList& list);
     PBRecordList* mutableListByStore(int store);
     bool matchesSearch(const PBRecord& record) const;
-    int nameLimitForPopup(int index) const;
-    void finishSheetFailure();
-    void stopProgress();
-    void endCopy();
-    void endDelete();
 
-    ModuleContext m_context;
-    QString m_userDataFolder;
-    PhoneBookPageView m_page;
-    PhoneBookEditSheet m_sheet;
-    PhoneBookTableModel* m_model = nullptr; // owned by the table
+    friend class PhoneBookContorollerEdit;
+    std::unique_ptr<PhoneBookContorollerEdit> m_edit;
+
     CNSSwitchButtons* m_switchButtons = nullptr; // owned here (QObject child)
     std::unique_ptr<ImageTabItemAgent> _imageTabItemAgent;
     std::unique_ptr<WorkNotification> _workNotification;
-    std::unique_ptr<CNSProgressBar> _cnsProgressBar;
     QPointer<PhoneBookSelectWindow> _winSelect; // a child of the page view
-    std::shared_ptr<PhoneBookLists> m_lists;
     std::shared_ptr<PhoneBookService> _pbService;
-    BoundedRetry m_storageRetry;
-    BoundedRetry m_constraintRetry;
     std::optional<Scheduler::TaskId> _timerInitList;
     std::optional<Scheduler::TaskId> _timerSearchPB;
 
-    // The selected rows, ascending, and their records at the time (a multi-record operation
-    // consumes both from the end).
-    QList<int> _arrayCurrentSelectIndex;
-    PBRecordList m_selectedRecords;
-    // The record the edit sheet edits.
-    PBRecordPtr m_editRecord;
-    // The computer list was read (0/1500 is shown before); false when the file is present but
-    // unreadable, so no save may overwrite it.
-    bool m_localLoaded = false;
-    bool m_localWritable = true;
-
-    // The store sizes and the name and number limits, as the modem gave them.
-    BLPBStorageInfo m_sizes;
-    BLPbConstraint m_limits;
     int _nCurrentStoreSelected = kStoreSim;
     bool _blSearchListMode = false;
-    bool _blOpenEditForAddNew = false;
-    bool _blAddNewCopy = false;
-    bool m_deleting = false;
-    int _nCopyToStore = 0;
     int _nPBNameOrder = 0;
     int _nPBNumberOrder = 0;
     int _nLastFoucsColumns = 0;

@@ -1,5 +1,7 @@
 // The record operations of the contacts page: the edit sheet (add, edit), deleting and copying.
 
+#include "Module/PB/PhoneBookContorollerEdit.h"
+
 #include "Module/PB/PhoneBookContoroller.h"
 
 #include "Core/WorkMessageNames.h"
@@ -34,211 +36,193 @@ namespace PbEditPN = PhoneBookNotification;
 
 } // namespace
 
-bool PhoneBookContoroller::PBIsTelNumber(const QString& number)
-{
-    return PhoneBookTextRules::isTelNumber(number);
-}
+PhoneBookContorollerEdit::PhoneBookContorollerEdit(PhoneBookContoroller& owner) : m_owner(owner) {}
 
 // ---- The edit sheet -----------------------------------------------------------------------------
 
-void PhoneBookContoroller::actionNew()
+void PhoneBookContorollerEdit::actionNew()
 {
-    m_sheet._lblTitle->setText(localizedText(QStringLiteral("IDS_NEW_CONTACT")));
-    m_sheet._txtName->setText(QString());
-    m_sheet._txtNumber->setText(QString());
+    m_owner.m_sheet._lblTitle->setText(localizedText(QStringLiteral("IDS_NEW_CONTACT")));
+    m_owner.m_sheet._txtName->setText(QString());
+    m_owner.m_sheet._txtNumber->setText(QString());
     enablePopupStorageCheck(true);
     _blOpenEditForAddNew = true;
-    m_editRecord.reset();
-    showEditWindow(_nCurrentStoreSelected);
+    m_owner.m_editRecord.reset();
+    showEditWindow(m_owner._nCurrentStoreSelected);
 }
 
-void PhoneBookContoroller::actionEdit()
+void PhoneBookContorollerEdit::actionEdit()
 {
-    m_sheet._lblTitle->setText(localizedText(QStringLiteral("IDS_EDIT_CONTACT")));
-    const QList<int> rows = selectedRows();
-    m_editRecord = rows.isEmpty() ? nullptr : m_model->recordAt(rows.first());
-    m_sheet._txtName->setText(m_editRecord ? m_editRecord->name() : QString());
-    m_sheet._txtNumber->setText(m_editRecord ? m_editRecord->number() : QString());
+    m_owner.m_sheet._lblTitle->setText(localizedText(QStringLiteral("IDS_EDIT_CONTACT")));
+    const QList<int> rows = m_owner.selectedRows();
+    m_owner.m_editRecord = rows.isEmpty() ? nullptr : m_owner.m_model->recordAt(rows.first());
+    m_owner.m_sheet._txtName->setText(m_owner.m_editRecord ? m_owner.m_editRecord->name() : QString());
+    m_owner.m_sheet._txtNumber->setText(m_owner.m_editRecord ? m_owner.m_editRecord->number() : QString());
     enablePopupStorageCheck(false);
     _blOpenEditForAddNew = false;
-    showEditWindow(_nCurrentStoreSelected);
+    showEditWindow(m_owner._nCurrentStoreSelected);
 }
 
-void PhoneBookContoroller::handleNotifyPhonebookSave(const QVariantMap& userInfo)
+void PhoneBookContorollerEdit::handleNotifyPhonebookSave(const QVariantMap& userInfo)
 {
     if (userInfo.isEmpty())
         return;
     const QVariantMap record = userInfo.value(PbEditPN::VALUE_OBJECT).toMap();
-    m_sheet._lblTitle->setText(localizedText(QStringLiteral("IDS_NEW_CONTACT")));
-    m_sheet._txtNumber->setText(record.value(QStringLiteral("PB_NUMBER")).toString());
-    m_sheet._txtName->setText(record.value(QStringLiteral("PB_NAME")).toString());
+    m_owner.m_sheet._lblTitle->setText(localizedText(QStringLiteral("IDS_NEW_CONTACT")));
+    m_owner.m_sheet._txtNumber->setText(record.value(QStringLiteral("PB_NUMBER")).toString());
+    m_owner.m_sheet._txtName->setText(record.value(QStringLiteral("PB_NAME")).toString());
     enablePopupStorageCheck(true);
     _blOpenEditForAddNew = true;
-    m_editRecord.reset();
+    m_owner.m_editRecord.reset();
     bool isNumber = false;
     int store = record.value(QStringLiteral("PB_STORE")).toInt(&isNumber);
-    if (!isNumber || store < 0 || store > kStoreAll)
-        store = kStoreSim;
+    if (!isNumber || store < 0 || store > PhoneBookContoroller::kStoreAll)
+        store = PhoneBookContoroller::kStoreSim;
     showEditWindow(store);
 }
 
-void PhoneBookContoroller::showEditWindow(int store)
+void PhoneBookContorollerEdit::showEditWindow(int store)
 {
-    QComboBox* popup = m_sheet._popupStorage;
+    QComboBox* popup = m_owner.m_sheet._popupStorage;
     const bool hasItem = store >= 0 && store < popup->count();
     if (hasItem)
         popup->setCurrentIndex(store);
-    m_sheet.endRequest();
+    m_owner.m_sheet.endRequest();
     callBackTxtNameChanged();
-    CNSLOG(CNSLog::Normal, "_nSimMaxNameLen = %d,_nMeMaxNameLen =%d", m_limits.nSimMaxNameLen, m_limits.nMeMaxNameLen);
+    CNSLOG(CNSLog::Normal, "_nSimMaxNameLen = %d,_nMeMaxNameLen =%d", m_owner.m_limits.nSimMaxNameLen, m_owner.m_limits.nMeMaxNameLen);
     if (!hasItem)
         return;
-    m_sheet.open(mainWindow());
-    m_sheet._txtName->setFocus();
+    m_owner.m_sheet.open(m_owner.mainWindow());
+    m_owner.m_sheet._txtName->setFocus();
 }
 
-int PhoneBookContoroller::nameLimitForPopup(int index) const
+int PhoneBookContorollerEdit::nameLimitForPopup(int index) const
 {
-    return index == kStoreSim ? m_limits.nSimMaxNameLen : m_limits.nMeMaxNameLen;
+    return index == PhoneBookContoroller::kStoreSim ? m_owner.m_limits.nSimMaxNameLen : m_owner.m_limits.nMeMaxNameLen;
 }
 
-void PhoneBookContoroller::callBackTxtNameChanged()
+void PhoneBookContorollerEdit::callBackTxtNameChanged()
 {
-    const QString name = m_sheet._txtName->text();
-    const QString cut = PhoneBookTextRules::cutName(name, nameLimitForPopup(m_sheet._popupStorage->currentIndex()));
+    const QString name = m_owner.m_sheet._txtName->text();
+    const QString cut = PhoneBookTextRules::cutName(name, nameLimitForPopup(m_owner.m_sheet._popupStorage->currentIndex()));
     if (cut != name)
-        m_sheet._txtName->setText(cut);
+        m_owner.m_sheet._txtName->setText(cut);
     callBackTxtNumberChanged();
 }
 
-void PhoneBookContoroller::callBackTxtNumberChanged()
+void PhoneBookContorollerEdit::callBackTxtNumberChanged()
 {
     // While a request from the sheet is out, OK stays off whatever is typed.
-    m_sheet.updateOK();
+    m_owner.m_sheet.updateOK();
 }
 
-void PhoneBookContoroller::enablePopupStorageCheck(bool flag)
+void PhoneBookContorollerEdit::enablePopupStorageCheck(bool flag)
 {
-    CommonFunction::setEnablePopupButton(m_sheet._popupStorage, flag);
+    CommonFunction::setEnablePopupButton(m_owner.m_sheet._popupStorage, flag);
 }
 
-void PhoneBookContoroller::finishSheetFailure()
-{
-    m_sheet.requestFailed();
-}
-
-void PhoneBookContoroller::actionEditOK()
+void PhoneBookContorollerEdit::actionEditOK()
 {
     // One request per press in every edition: OK is off until this one is answered.
-    if (m_sheet.isBusy() || !m_sheet._btnOK->isEnabled())
+    if (m_owner.m_sheet.isBusy() || !m_owner.m_sheet._btnOK->isEnabled())
         return;
-    m_sheet.beginRequest();
-    const QString name = m_sheet._txtName->text();
-    const QString number = m_sheet._txtNumber->text();
-    const int popupStore = m_sheet._popupStorage->currentIndex();
+    m_owner.m_sheet.beginRequest();
+    const QString name = m_owner.m_sheet._txtName->text();
+    const QString number = m_owner.m_sheet._txtNumber->text();
+    const int popupStore = m_owner.m_sheet._popupStorage->currentIndex();
     if (!PhoneBookTextRules::nameFits(name, nameLimitForPopup(popupStore))) {
-        alert("IDS_INVALID_INPUT", m_sheet.window());
-        finishSheetFailure();
+        m_owner.alert("IDS_INVALID_INPUT", m_owner.m_sheet.window());
+        m_owner.finishSheetFailure();
         return;
     }
     if (_blOpenEditForAddNew) {
         const int result = addPhoneBookRecordByName(name, number, popupStore);
-        if (result == ResultFull) {
-            finishSheetFailure();
-            alert("IDS_STORAGE_IS_FULL", m_sheet.window());
-        } else if (result == ResultBadStore) {
-            finishSheetFailure();
+        if (result == PhoneBookContoroller::ResultFull) {
+            m_owner.finishSheetFailure();
+            m_owner.alert("IDS_STORAGE_IS_FULL", m_owner.m_sheet.window());
+        } else if (result == PhoneBookContoroller::ResultBadStore) {
+            m_owner.finishSheetFailure();
         }
         return;
     }
-    const int result = updatePhoneBookRecordByName(name, number, _nCurrentStoreSelected);
-    if (result == ResultBadStore)
-        finishSheetFailure();
-}
-
-void PhoneBookContoroller::actionEditCancel()
-{
-    closeEditWindow();
-}
-
-void PhoneBookContoroller::closeEditWindow()
-{
-    m_sheet.closeIdle();
+    const int result = updatePhoneBookRecordByName(name, number, m_owner._nCurrentStoreSelected);
+    if (result == PhoneBookContoroller::ResultBadStore)
+        m_owner.finishSheetFailure();
 }
 
 // ---- Adding -------------------------------------------------------------------------------------
 
-int PhoneBookContoroller::addPhoneBookRecordByName(const QString& name, const QString& number, int store)
+int PhoneBookContorollerEdit::addPhoneBookRecordByName(const QString& name, const QString& number, int store)
 {
-    int result = ResultBadStore;
-    if (store == kStoreSim || store == kStoreMe) {
+    int result = PhoneBookContoroller::ResultBadStore;
+    if (store == PhoneBookContoroller::kStoreSim || store == PhoneBookContoroller::kStoreMe) {
         _blAddNewCopy = false;
         result = addDevicePBRecordByName(name, number, store);
-    } else if (store == kStoreLocal) {
+    } else if (store == PhoneBookContoroller::kStoreLocal) {
         result = addLocalPBRecordByName(name, number);
     } else {
         CNSLOG(CNSLog::Error, "Store area error stroe = %d", store);
     }
-    rebuildAll();
+    m_owner.rebuildAll();
     return result;
 }
 
-int PhoneBookContoroller::addDevicePBRecordByName(const QString& name, const QString& number, int store)
+int PhoneBookContorollerEdit::addDevicePBRecordByName(const QString& name, const QString& number, int store)
 {
-    const bool full = store == kStoreSim ? PhoneBookCapacity::deviceFull(m_sizes.nSimUsed, m_sizes.nSimTotal)
-                                         : PhoneBookCapacity::deviceFull(m_sizes.nMeUsed, m_sizes.nMeTotal);
+    const bool full = store == PhoneBookContoroller::kStoreSim ? PhoneBookCapacity::deviceFull(m_owner.m_sizes.nSimUsed, m_owner.m_sizes.nSimTotal)
+                                         : PhoneBookCapacity::deviceFull(m_owner.m_sizes.nMeUsed, m_owner.m_sizes.nMeTotal);
     if (full) {
-        stopProgress();
-        alert("IDS_STORAGE_IS_FULL", mainWindow());
-        return ResultFull;
+        m_owner.stopProgress();
+        m_owner.alert("IDS_STORAGE_IS_FULL", m_owner.mainWindow());
+        return PhoneBookContoroller::ResultFull;
     }
-    send(PbEditWM::PB_ADD_ITEM, QVariant::fromValue(BLPBNewItem { store, name, number }));
-    return ResultOK;
+    m_owner.send(PbEditWM::PB_ADD_ITEM, QVariant::fromValue(BLPBNewItem { store, name, number }));
+    return PhoneBookContoroller::ResultOK;
 }
 
-int PhoneBookContoroller::addLocalPBRecordByName(const QString& name, const QString& number)
+int PhoneBookContorollerEdit::addLocalPBRecordByName(const QString& name, const QString& number)
 {
-    PBRecordList& local = m_lists->local;
+    PBRecordList& local = m_owner.m_lists->local;
     if (PhoneBookCapacity::localFull(static_cast<int>(local.size())))
-        return ResultFull;
-    int result = ResultFailed;
-    if (PBIsTelNumber(number)) {
-        const PBRecordPtr record = PBRecord::create(name, number, kStoreLocal);
+        return PhoneBookContoroller::ResultFull;
+    int result = PhoneBookContoroller::ResultFailed;
+    if (m_owner.PBIsTelNumber(number)) {
+        const PBRecordPtr record = PBRecord::create(name, number, PhoneBookContoroller::kStoreLocal);
         local.append(record);
         result = saveLocalPhoneBook();
-        if (result != ResultOK) {
+        if (result != PhoneBookContoroller::ResultOK) {
             // The list stays what the file holds, so trying again adds the contact once.
             local.removeAll(record);
-        } else if (_blSearchListMode && _nCurrentStoreSelected == kStoreLocal && matchesSearch(*record)) {
-            m_lists->search.append(record);
+        } else if (m_owner._blSearchListMode && m_owner._nCurrentStoreSelected == PhoneBookContoroller::kStoreLocal && m_owner.matchesSearch(*record)) {
+            m_owner.m_lists->search.append(record);
         }
     }
-    m_sheet.showSpinner(false);
-    if (result == ResultOK) {
-        m_sheet.endRequest();
-        updateRecordIndication();
-        closeEditWindow();
-        m_model->reload();
+    m_owner.m_sheet.showSpinner(false);
+    if (result == PhoneBookContoroller::ResultOK) {
+        m_owner.m_sheet.endRequest();
+        m_owner.updateRecordIndication();
+        m_owner.closeEditWindow();
+        m_owner.refreshTable();
     } else {
-        if (m_sheet.isVisible())
-            alert("IDS_FAIL_TO_ADD_CONTACT", m_sheet.window());
-        finishSheetFailure();
+        if (m_owner.m_sheet.isVisible())
+            m_owner.alert("IDS_FAIL_TO_ADD_CONTACT", m_owner.m_sheet.window());
+        m_owner.finishSheetFailure();
     }
-    rebuildAll();
+    m_owner.rebuildAll();
     return result;
 }
 
-void PhoneBookContoroller::handleNotifyPhonebookAddItem(const QVariantMap& reply)
+void PhoneBookContorollerEdit::handleNotifyPhonebookAddItem(const QVariantMap& reply)
 {
     CNSLOG(CNSLog::ForTest, "handleNotifyPhonebookAddItem");
-    m_sheet.showSpinner(false);
+    m_owner.m_sheet.showSpinner(false);
     const std::optional<BLPBNewItem> echo = PhoneBookRecordOps::echoOf<BLPBNewItem>(reply);
     const int error = WorkNotification::GetErrorCode(reply);
     if (error != 0 || !echo) {
         CNSLOG(CNSLog::Error, "contact add failed: %d", error);
-        stopProgress();
-        alert("IDS_FAIL_TO_ADD_CONTACT", m_sheet.isVisible() ? static_cast<QWidget*>(m_sheet.window()) : mainWindow());
-        finishSheetFailure();
+        m_owner.stopProgress();
+        m_owner.alert("IDS_FAIL_TO_ADD_CONTACT", m_owner.m_sheet.isVisible() ? static_cast<QWidget*>(m_owner.m_sheet.window()) : m_owner.mainWindow());
+        m_owner.finishSheetFailure();
         endCopy();
         return;
     }
@@ -246,131 +230,129 @@ void PhoneBookContoroller::handleNotifyPhonebookAddItem(const QVariantMap& reply
     const int index = WorkNotification::GetValueObject(reply).toInt(&hasIndex);
     const BLPbItem item { echo->nStoreIn, echo->strName, echo->strNumber, hasIndex ? index : 0 };
     if (_blAddNewCopy) {
-        if (_cnsProgressBar && !_cnsProgressBar->isStoped())
-            _cnsProgressBar->AddOneUnitValue();
-        if (!m_selectedRecords.isEmpty()) {
-            m_selectedRecords.removeLast();
-            _arrayCurrentSelectIndex.removeLast();
-        }
+        if (m_owner._cnsProgressBar && !m_owner._cnsProgressBar->isStoped())
+            m_owner._cnsProgressBar->AddOneUnitValue();
+        if (!m_owner.m_selectedRecords.isEmpty())
+            m_owner.m_selectedRecords.removeLast();
         addPBItemToStoreList(item, item.nStore);
-        if (item.nStore == _nCurrentStoreSelected)
-            m_model->reload();
-        const bool canceled = _cnsProgressBar && _cnsProgressBar->isCanceled();
-        if (!m_selectedRecords.isEmpty() && !canceled)
+        if (item.nStore == m_owner._nCurrentStoreSelected)
+            m_owner.refreshTable();
+        const bool canceled = m_owner._cnsProgressBar && m_owner._cnsProgressBar->isCanceled();
+        if (!m_owner.m_selectedRecords.isEmpty() && !canceled)
             copyToDeviceNext();
         else
             endCopy();
     } else {
-        closeEditWindow();
+        m_owner.closeEditWindow();
         addPBItemToStoreList(item, item.nStore);
-        if (item.nStore == _nCurrentStoreSelected) {
-            m_model->reload();
-            const PBRecordList& shown = getCurrentPhoneBookList();
-            const PBRecordList& storeList = m_lists->byStore(item.nStore);
+        if (item.nStore == m_owner._nCurrentStoreSelected) {
+            m_owner.refreshTable();
+            const PBRecordList& shown = m_owner.getCurrentPhoneBookList();
+            const PBRecordList& storeList = m_owner.m_lists->byStore(item.nStore);
             // The new record is at the top of its list (and of the results when it matches).
             if (!storeList.isEmpty())
-                selectRow(static_cast<int>(shown.indexOf(storeList.first())));
+                m_owner.selectRow(static_cast<int>(shown.indexOf(storeList.first())));
         }
     }
-    m_context.center.post(PbEditPN::PHONEBOOK_UPDATE);
+    m_owner.m_context.center.post(PbEditPN::PHONEBOOK_UPDATE);
 }
 
-int PhoneBookContoroller::addPBItemToStoreList(const BLPbItem& item, int store)
+int PhoneBookContorollerEdit::addPBItemToStoreList(const BLPbItem& item, int store)
 {
-    PBRecordList* list = mutableListByStore(store);
+    PBRecordList* list = m_owner.mutableListByStore(store);
     if (!list)
         return -1;
     const PBRecordPtr record = PBRecord::create(item.strName, item.strNumber, store, item.nIndex);
     list->prepend(record);
-    if (_blSearchListMode && store == _nCurrentStoreSelected && matchesSearch(*record))
-        m_lists->search.prepend(record);
-    if (store == kStoreSim)
-        ++m_sizes.nSimUsed;
-    else if (store == kStoreMe)
-        ++m_sizes.nMeUsed;
-    updateRecordIndication();
-    rebuildAll();
+    if (m_owner._blSearchListMode && store == m_owner._nCurrentStoreSelected && m_owner.matchesSearch(*record))
+        m_owner.m_lists->search.prepend(record);
+    if (store == PhoneBookContoroller::kStoreSim)
+        ++m_owner.m_sizes.nSimUsed;
+    else if (store == PhoneBookContoroller::kStoreMe)
+        ++m_owner.m_sizes.nMeUsed;
+    m_owner.updateRecordIndication();
+    m_owner.rebuildAll();
     return 0;
 }
 
 // ---- Editing ------------------------------------------------------------------------------------
 
-int PhoneBookContoroller::updatePhoneBookRecordByName(const QString& name, const QString& number, int store)
+int PhoneBookContorollerEdit::updatePhoneBookRecordByName(const QString& name, const QString& number, int store)
 {
-    int result = ResultBadStore;
-    if (store == kStoreSim || store == kStoreMe)
+    int result = PhoneBookContoroller::ResultBadStore;
+    if (store == PhoneBookContoroller::kStoreSim || store == PhoneBookContoroller::kStoreMe)
         result = updateDevicePBRecordByName(name, number, store);
-    else if (store == kStoreLocal)
+    else if (store == PhoneBookContoroller::kStoreLocal)
         result = updateLocalPBRecordByName(name, number);
     else
         CNSLOG(CNSLog::Error, "Store area error stroe = %d", store);
-    rebuildAll();
+    m_owner.rebuildAll();
     return result;
 }
 
-int PhoneBookContoroller::updateDevicePBRecordByName(const QString& name, const QString& number, int store)
+int PhoneBookContorollerEdit::updateDevicePBRecordByName(const QString& name, const QString& number, int store)
 {
-    if (!m_editRecord || !m_editRecord->index()) {
-        alert("IDS_FAIL_TO_SAVE_CONTACT", m_sheet.window());
-        finishSheetFailure();
-        return ResultFailed;
+    if (!m_owner.m_editRecord || !m_owner.m_editRecord->index()) {
+        m_owner.alert("IDS_FAIL_TO_SAVE_CONTACT", m_owner.m_sheet.window());
+        m_owner.finishSheetFailure();
+        return PhoneBookContoroller::ResultFailed;
     }
     // The record the sheet opened with, whatever row it is on now.
-    const int recordStore = m_editRecord->store() >= 0 ? m_editRecord->store() : store;
-    send(PbEditWM::PB_UPDATE_ITEM, QVariant::fromValue(BLPbItem { recordStore, name, number, *m_editRecord->index() }));
-    return ResultOK;
+    const int recordStore = m_owner.m_editRecord->store() >= 0 ? m_owner.m_editRecord->store() : store;
+    m_owner.send(PbEditWM::PB_UPDATE_ITEM, QVariant::fromValue(BLPbItem { recordStore, name, number, *m_owner.m_editRecord->index() }));
+    return PhoneBookContoroller::ResultOK;
 }
 
-int PhoneBookContoroller::updateLocalPBRecordByName(const QString& name, const QString& number)
+int PhoneBookContorollerEdit::updateLocalPBRecordByName(const QString& name, const QString& number)
 {
-    int result = ResultFailed;
-    if (m_editRecord && PBIsTelNumber(number)) {
-        m_editRecord->setName(name);
-        m_editRecord->setNumber(number);
+    int result = PhoneBookContoroller::ResultFailed;
+    if (m_owner.m_editRecord && m_owner.PBIsTelNumber(number)) {
+        m_owner.m_editRecord->setName(name);
+        m_owner.m_editRecord->setNumber(number);
         result = saveLocalPhoneBook();
     }
-    m_sheet.showSpinner(false);
-    if (result == ResultOK) {
-        closeEditWindow();
-        m_model->reload();
-        m_lists->notifyChanged();
+    m_owner.m_sheet.showSpinner(false);
+    if (result == PhoneBookContoroller::ResultOK) {
+        m_owner.closeEditWindow();
+        m_owner.refreshTable();
+        m_owner.m_lists->notifyChanged();
     } else {
-        alert("IDS_FAIL_TO_SAVE_CONTACT", mainWindow());
-        finishSheetFailure();
+        m_owner.alert("IDS_FAIL_TO_SAVE_CONTACT", m_owner.mainWindow());
+        m_owner.finishSheetFailure();
     }
     return result;
 }
 
-void PhoneBookContoroller::handleNotifyPhonebookUpdateItem(const QVariantMap& reply)
+void PhoneBookContorollerEdit::handleNotifyPhonebookUpdateItem(const QVariantMap& reply)
 {
     CNSLOG(CNSLog::ForTest, "handleNotifyPhonebookUpdateItem");
-    finishSheetFailure();
+    m_owner.finishSheetFailure();
     const int error = WorkNotification::GetErrorCode(reply);
     const std::optional<BLPbItem> echo = PhoneBookRecordOps::echoOf<BLPbItem>(reply);
     if (error != 0 || !echo) {
         CNSLOG(CNSLog::Error, "contact update failed: %d", error);
-        alert("IDS_FAIL_TO_SAVE_CONTACT", m_sheet.isVisible() ? static_cast<QWidget*>(m_sheet.window()) : mainWindow());
+        m_owner.alert("IDS_FAIL_TO_SAVE_CONTACT", m_owner.m_sheet.isVisible() ? static_cast<QWidget*>(m_owner.m_sheet.window()) : m_owner.mainWindow());
         return;
     }
-    closeEditWindow();
-    if (!PhoneBookRecordOps::applyUpdate(mutableListByStore(echo->nStore), *echo)) {
+    m_owner.closeEditWindow();
+    if (!PhoneBookRecordOps::applyUpdate(m_owner.mutableListByStore(echo->nStore), *echo)) {
         CNSLOG(CNSLog::Error, "updated contact %d/%d is no longer listed", echo->nStore, echo->nIndex);
         return;
     }
-    m_model->reload();
-    m_lists->notifyChanged();
+    m_owner.refreshTable();
+    m_owner.m_lists->notifyChanged();
 }
 
 // ---- Deleting -----------------------------------------------------------------------------------
 
-void PhoneBookContoroller::actionDelete()
+void PhoneBookContorollerEdit::actionDelete()
 {
     APPShell* shell = g_APPShell();
     if (!shell)
         return;
-    QPointer<PhoneBookContoroller> self(this);
+    QPointer<PhoneBookContoroller> self(&m_owner);
     shell->messageOKCancelWithSelector(
-        localizedText(QStringLiteral("IDS_CONTACT_DELETE_REQUEST")), mainWindow(),
+        localizedText(QStringLiteral("IDS_CONTACT_DELETE_REQUEST")), m_owner.mainWindow(),
         [self](int returnCode, const QVariant&) {
             if (self)
                 self->deleteSheetDidEnd(returnCode);
@@ -378,220 +360,213 @@ void PhoneBookContoroller::actionDelete()
         QVariant());
 }
 
-void PhoneBookContoroller::deleteSheetDidEnd(int returnCode)
+void PhoneBookContorollerEdit::deleteSheetDidEnd(int returnCode)
 {
     if (returnCode == APPShell::AlertDefaultReturn)
         deleteSelectedPhoneBookRecord();
 }
 
-int PhoneBookContoroller::deleteSelectedPhoneBookRecord()
+int PhoneBookContorollerEdit::deleteSelectedPhoneBookRecord()
 {
-    fillCurrentSelectIndex();
-    int result = ResultOK;
-    if (_nCurrentStoreSelected == kStoreSim || _nCurrentStoreSelected == kStoreMe) {
-        if (_cnsProgressBar) {
-            _cnsProgressBar->setMaxValue(static_cast<int>(m_selectedRecords.size()));
-            _cnsProgressBar->setTitle(localizedText(QStringLiteral("IDS_DELETING")));
-            _cnsProgressBar->setModalWindow(mainWindow());
-            if (!m_selectedRecords.isEmpty())
-                _cnsProgressBar->show();
+    m_owner.fillCurrentSelectIndex();
+    int result = PhoneBookContoroller::ResultOK;
+    if (m_owner._nCurrentStoreSelected == PhoneBookContoroller::kStoreSim || m_owner._nCurrentStoreSelected == PhoneBookContoroller::kStoreMe) {
+        if (m_owner._cnsProgressBar) {
+            m_owner._cnsProgressBar->setMaxValue(static_cast<int>(m_owner.m_selectedRecords.size()));
+            m_owner._cnsProgressBar->setTitle(localizedText(QStringLiteral("IDS_DELETING")));
+            m_owner._cnsProgressBar->setModalWindow(m_owner.mainWindow());
+            if (!m_owner.m_selectedRecords.isEmpty())
+                m_owner._cnsProgressBar->show();
         }
         m_deleting = true;
         deleteNextDevicePBRecord();
-    } else if (_nCurrentStoreSelected == kStoreLocal) {
+    } else if (m_owner._nCurrentStoreSelected == PhoneBookContoroller::kStoreLocal) {
         result = deleteLocalPBRecord();
     } else {
-        CNSLOG(CNSLog::Error, "Store area error stroe = %d", _nCurrentStoreSelected);
-        result = ResultBadStore;
+        CNSLOG(CNSLog::Error, "Store area error stroe = %d", m_owner._nCurrentStoreSelected);
+        result = PhoneBookContoroller::ResultBadStore;
     }
-    rebuildAll();
+    m_owner.rebuildAll();
     return result;
 }
 
-void PhoneBookContoroller::deleteNextDevicePBRecord()
+void PhoneBookContorollerEdit::deleteNextDevicePBRecord()
 {
-    if (m_selectedRecords.isEmpty()) {
+    if (m_owner.m_selectedRecords.isEmpty()) {
         CNSLOG(CNSLog::Error, "the count of delete list is 0");
         // Nothing in flight: no sheet may stay up waiting for a reply.
         endDelete();
         return;
     }
-    const PBRecord& record = *m_selectedRecords.last();
-    send(PbEditWM::PB_DELETE_ITEM, QVariant::fromValue(BLPBDeleteItem { record.store(), record.index().value_or(0) }));
+    const PBRecord& record = *m_owner.m_selectedRecords.last();
+    m_owner.send(PbEditWM::PB_DELETE_ITEM, QVariant::fromValue(BLPBDeleteItem { record.store(), record.index().value_or(0) }));
 }
 
-void PhoneBookContoroller::handleNotifyPhonebookDeleteItem(const QVariantMap& reply)
+void PhoneBookContorollerEdit::handleNotifyPhonebookDeleteItem(const QVariantMap& reply)
 {
     const int error = WorkNotification::GetErrorCode(reply);
     const std::optional<BLPBDeleteItem> echo = PhoneBookRecordOps::echoOf<BLPBDeleteItem>(reply);
     if (error != 0 || !echo) {
         CNSLOG(CNSLog::Error, "contact delete failed: %d", error);
-        stopProgress();
-        alert("IDS_CONTACTS_DELETE_KO", mainWindow());
+        m_owner.stopProgress();
+        m_owner.alert("IDS_CONTACTS_DELETE_KO", m_owner.mainWindow());
         endDelete();
         return;
     }
-    if (_cnsProgressBar && !_cnsProgressBar->isStoped())
-        _cnsProgressBar->AddOneUnitValue();
+    if (m_owner._cnsProgressBar && !m_owner._cnsProgressBar->isStoped())
+        m_owner._cnsProgressBar->AddOneUnitValue();
     const BLPbItem deleted { echo->nStoreIn, QString(), QString(), echo->nIndex };
-    if (PBRecordList* list = mutableListByStore(echo->nStoreIn)) {
+    if (PBRecordList* list = m_owner.mutableListByStore(echo->nStoreIn)) {
         removePBItem(deleted, *list);
-        removePBItem(deleted, m_lists->search);
-        if (echo->nStoreIn == kStoreSim)
-            m_sizes.nSimUsed = std::max(0, m_sizes.nSimUsed - 1);
-        else if (echo->nStoreIn == kStoreMe)
-            m_sizes.nMeUsed = std::max(0, m_sizes.nMeUsed - 1);
-        updateRecordIndication();
+        removePBItem(deleted, m_owner.m_lists->search);
+        if (echo->nStoreIn == PhoneBookContoroller::kStoreSim)
+            m_owner.m_sizes.nSimUsed = std::max(0, m_owner.m_sizes.nSimUsed - 1);
+        else if (echo->nStoreIn == PhoneBookContoroller::kStoreMe)
+            m_owner.m_sizes.nMeUsed = std::max(0, m_owner.m_sizes.nMeUsed - 1);
+        m_owner.updateRecordIndication();
     }
-    m_model->reload();
-    if (!m_selectedRecords.isEmpty()) {
-        m_selectedRecords.removeLast();
-        _arrayCurrentSelectIndex.removeLast();
-    }
-    const bool canceled = _cnsProgressBar && _cnsProgressBar->isCanceled();
-    if (m_deleting && !m_selectedRecords.isEmpty() && !canceled)
+    m_owner.refreshTable();
+    if (!m_owner.m_selectedRecords.isEmpty())
+        m_owner.m_selectedRecords.removeLast();
+    const bool canceled = m_owner._cnsProgressBar && m_owner._cnsProgressBar->isCanceled();
+    if (m_deleting && !m_owner.m_selectedRecords.isEmpty() && !canceled)
         deleteNextDevicePBRecord();
     else
         endDelete();
-    rebuildAll();
+    m_owner.rebuildAll();
 }
 
-int PhoneBookContoroller::removePBItem(const BLPbItem& item, PBRecordList& list)
+int PhoneBookContorollerEdit::removePBItem(const BLPbItem& item, PBRecordList& list)
 {
     return PhoneBookRecordOps::removeRecord(list, item.nStore, item.nIndex);
 }
 
-int PhoneBookContoroller::deleteLocalPBRecord()
+int PhoneBookContorollerEdit::deleteLocalPBRecord()
 {
-    if (m_selectedRecords.isEmpty()) {
+    if (m_owner.m_selectedRecords.isEmpty()) {
         CNSLOG(CNSLog::Error, "the count of delete list is 0");
-        return ResultFailed;
+        return PhoneBookContoroller::ResultFailed;
     }
-    for (qsizetype i = m_selectedRecords.size() - 1; i >= 0; --i) {
-        const PBRecordPtr& record = m_selectedRecords.at(i);
-        m_lists->local.removeAll(record);
-        m_lists->search.removeAll(record);
+    for (qsizetype i = m_owner.m_selectedRecords.size() - 1; i >= 0; --i) {
+        const PBRecordPtr& record = m_owner.m_selectedRecords.at(i);
+        m_owner.m_lists->local.removeAll(record);
+        m_owner.m_lists->search.removeAll(record);
     }
-    m_selectedRecords.clear();
-    _arrayCurrentSelectIndex.clear();
-    if (saveLocalPhoneBook() == ResultOK) {
-        updateRecordIndication();
-        updateTableView();
+    m_owner.m_selectedRecords.clear();
+    if (saveLocalPhoneBook() == PhoneBookContoroller::ResultOK) {
+        m_owner.updateRecordIndication();
+        m_owner.updateTableView();
     } else {
-        updateRecordIndication();
-        m_model->reload();
-        alert("IDS_CONTACTS_DELETE_KO", mainWindow());
+        m_owner.updateRecordIndication();
+        m_owner.refreshTable();
+        m_owner.alert("IDS_CONTACTS_DELETE_KO", m_owner.mainWindow());
     }
-    return ResultOK;
+    return PhoneBookContoroller::ResultOK;
 }
 
-void PhoneBookContoroller::endDelete()
+void PhoneBookContorollerEdit::endDelete()
 {
     m_deleting = false;
-    m_selectedRecords.clear();
-    _arrayCurrentSelectIndex.clear();
-    stopProgress();
+    m_owner.m_selectedRecords.clear();
+    m_owner.stopProgress();
 }
 
 // ---- Copying ------------------------------------------------------------------------------------
 
-int PhoneBookContoroller::checkCopyTo(int store)
+int PhoneBookContorollerEdit::checkCopyTo(int store)
 {
     bool full = false;
-    if (store == kStoreSim)
-        full = PhoneBookCapacity::deviceFull(m_sizes.nSimUsed, m_sizes.nSimTotal);
-    else if (store == kStoreMe)
-        full = PhoneBookCapacity::deviceFull(m_sizes.nMeUsed, m_sizes.nMeTotal);
-    else if (store == kStoreLocal)
-        full = PhoneBookCapacity::localFull(static_cast<int>(m_lists->local.size()));
+    if (store == PhoneBookContoroller::kStoreSim)
+        full = PhoneBookCapacity::deviceFull(m_owner.m_sizes.nSimUsed, m_owner.m_sizes.nSimTotal);
+    else if (store == PhoneBookContoroller::kStoreMe)
+        full = PhoneBookCapacity::deviceFull(m_owner.m_sizes.nMeUsed, m_owner.m_sizes.nMeTotal);
+    else if (store == PhoneBookContoroller::kStoreLocal)
+        full = PhoneBookCapacity::localFull(static_cast<int>(m_owner.m_lists->local.size()));
     if (!full)
         return 0;
-    alert("IDS_STORAGE_IS_FULL", mainWindow());
+    m_owner.alert("IDS_STORAGE_IS_FULL", m_owner.mainWindow());
     return 1;
 }
 
-int PhoneBookContoroller::copyToStore(int store)
+int PhoneBookContorollerEdit::copyToStore(int store)
 {
-    fillCurrentSelectIndex();
+    m_owner.fillCurrentSelectIndex();
     if (checkCopyTo(store) != 0) {
-        m_selectedRecords.clear();
-        _arrayCurrentSelectIndex.clear();
+        m_owner.m_selectedRecords.clear();
         return 1;
     }
     _nCopyToStore = store;
-    const int source = _nCurrentStoreSelected;
-    const bool sourceDevice = source == kStoreSim || source == kStoreMe;
-    const bool targetDevice = store == kStoreSim || store == kStoreMe;
-    if (sourceDevice && store == kStoreLocal) {
+    const int source = m_owner._nCurrentStoreSelected;
+    const bool sourceDevice = source == PhoneBookContoroller::kStoreSim || source == PhoneBookContoroller::kStoreMe;
+    const bool targetDevice = store == PhoneBookContoroller::kStoreSim || store == PhoneBookContoroller::kStoreMe;
+    if (sourceDevice && store == PhoneBookContoroller::kStoreLocal) {
         copyToLocal();
-    } else if (targetDevice && source >= kStoreSim && source <= kStoreLocal && source != store) {
-        if (_cnsProgressBar && !m_selectedRecords.isEmpty()) {
-            _cnsProgressBar->setTitle(localizedText(QStringLiteral("Copying...")));
-            _cnsProgressBar->setMaxValue(static_cast<int>(m_selectedRecords.size()));
-            _cnsProgressBar->setCurrentValue(0);
-            _cnsProgressBar->setModalWindow(mainWindow());
-            _cnsProgressBar->show();
+    } else if (targetDevice && source >= PhoneBookContoroller::kStoreSim && source <= PhoneBookContoroller::kStoreLocal && source != store) {
+        if (m_owner._cnsProgressBar && !m_owner.m_selectedRecords.isEmpty()) {
+            m_owner._cnsProgressBar->setTitle(localizedText(QStringLiteral("Copying...")));
+            m_owner._cnsProgressBar->setMaxValue(static_cast<int>(m_owner.m_selectedRecords.size()));
+            m_owner._cnsProgressBar->setCurrentValue(0);
+            m_owner._cnsProgressBar->setModalWindow(m_owner.mainWindow());
+            m_owner._cnsProgressBar->show();
         }
         copyToDeviceNext();
     } else {
-        m_selectedRecords.clear();
-        _arrayCurrentSelectIndex.clear();
+        m_owner.m_selectedRecords.clear();
     }
-    rebuildAll();
+    m_owner.rebuildAll();
     return 0;
 }
 
-int PhoneBookContoroller::copyToDeviceNext()
+int PhoneBookContorollerEdit::copyToDeviceNext()
 {
-    if (m_selectedRecords.isEmpty()) {
+    if (m_owner.m_selectedRecords.isEmpty()) {
         CNSLOG(CNSLog::Error, "the count of select list is 0");
         endCopy();
         return 1;
     }
     _blAddNewCopy = true;
-    const PBRecord& record = *m_selectedRecords.last();
+    const PBRecord& record = *m_owner.m_selectedRecords.last();
     const QString name =
-        _nCopyToStore == kStoreSim ? PhoneBookTextRules::cutName(record.name(), m_limits.nSimMaxNameLen) : record.name();
+        _nCopyToStore == PhoneBookContoroller::kStoreSim ? PhoneBookTextRules::cutName(record.name(), m_owner.m_limits.nSimMaxNameLen) : record.name();
     const int result = addDevicePBRecordByName(name, record.number(), _nCopyToStore);
-    if (result != ResultOK)
+    if (result != PhoneBookContoroller::ResultOK)
         endCopy();
     return result;
 }
 
-void PhoneBookContoroller::copyToLocal()
+void PhoneBookContorollerEdit::copyToLocal()
 {
-    const int selected = static_cast<int>(m_selectedRecords.size());
-    const int count = PhoneBookCapacity::localCopyCount(selected, static_cast<int>(m_lists->local.size()));
-    const PBRecordList records = m_selectedRecords;
-    m_selectedRecords.clear();
-    _arrayCurrentSelectIndex.clear();
+    const int selected = static_cast<int>(m_owner.m_selectedRecords.size());
+    const int count = PhoneBookCapacity::localCopyCount(selected, static_cast<int>(m_owner.m_lists->local.size()));
+    const PBRecordList records = m_owner.m_selectedRecords;
+    m_owner.m_selectedRecords.clear();
     for (int i = 0; i < count; ++i)
         addLocalPBRecordByName(records.at(i)->name(), records.at(i)->number());
-    updateRecordIndication();
+    m_owner.updateRecordIndication();
     if (count < selected)
-        alert("IDS_STORAGE_IS_FULL", mainWindow());
+        m_owner.alert("IDS_STORAGE_IS_FULL", m_owner.mainWindow());
 }
 
-void PhoneBookContoroller::endCopy()
+void PhoneBookContorollerEdit::endCopy()
 {
     _blAddNewCopy = false;
-    m_selectedRecords.clear();
-    _arrayCurrentSelectIndex.clear();
-    stopProgress();
-}
-
-void PhoneBookContoroller::stopProgress()
-{
-    if (_cnsProgressBar && !_cnsProgressBar->isStoped())
-        _cnsProgressBar->stop();
+    m_owner.m_selectedRecords.clear();
+    m_owner.stopProgress();
 }
 
 // ---- The computer file --------------------------------------------------------------------------
 
-int PhoneBookContoroller::saveLocalPhoneBook()
+int PhoneBookContorollerEdit::saveLocalPhoneBook()
 {
-    if (!LocalPhoneBookFile::saveIfLoaded(m_userDataFolder, m_lists->local, m_localWritable))
-        return ResultFailed;
-    m_context.center.post(PbEditPN::PHONEBOOK_UPDATE);
-    return ResultOK;
+    if (!m_owner.writeLocalList())
+        return PhoneBookContoroller::ResultFailed;
+    m_owner.m_context.center.post(PbEditPN::PHONEBOOK_UPDATE);
+    return PhoneBookContoroller::ResultOK;
+}
+
+void PhoneBookContorollerEdit::resetRuns()
+{
+    _blAddNewCopy = false;
+    m_deleting = false;
+    _nCopyToStore = 0;
 }

@@ -15,17 +15,58 @@
 
 #include <utility>
 
+PhoneBookSelectWindow::Profile PhoneBookSelectWindow::profileFor(Edition edition)
+{
+    Profile profile;
+    if (edition == Edition::C) {
+        profile.objectName = QStringLiteral("zPhoneBookSelectWindow");
+        profile.layoutPrefix = QStringLiteral("zPb");
+        profile.storeItems = { QStringLiteral("SIM"), QStringLiteral("ME"), QStringLiteral("MAC") };
+        profile.storeKeys = { QStringLiteral("IDS_COMMON_MEMORY_SIM"), QStringLiteral("IDS_COMMON_MEMORY_ME"),
+                              QStringLiteral("IDS_PAGE_CONTACT_BTN_PC") };
+        profile.titleKey = QStringLiteral("IDS_SMSSELDLG_TITLE");
+        profile.okKey = QStringLiteral("IDS_COMMON_OK");
+        profile.cancelKey = QStringLiteral("IDS_COMMON_CANCEL");
+        profile.nameHeaderKey = QStringLiteral("IDS_CONTACTMODIFYDLG_NAME");
+        profile.numberHeaderKey = QStringLiteral("IDS_CONTACTMODIFYDLG_NUMBER");
+        profile.firstStore = PBRecord::kStoreMe;
+        profile.lastStore = PBRecord::kStoreLocal;
+        profile.ticksPerStore = true;
+        return profile;
+    }
+    profile.objectName = QStringLiteral("PhoneBookSelectWindow");
+    profile.layoutPrefix = QStringLiteral("pb");
+    profile.storeItems = { QStringLiteral("ID_SIM"), QStringLiteral("ID_MODEM"), QStringLiteral("ID_PC"),
+                           QStringLiteral("All") };
+    profile.storeKeys = { QStringLiteral("IDS_SIM"), QStringLiteral("IDS_MODEM"), QStringLiteral("IDS_PC"),
+                          QStringLiteral("All") };
+    profile.titleKey = QStringLiteral("IDS_SELECT_CONTACTS");
+    profile.okKey = QStringLiteral("IDS_OK");
+    profile.cancelKey = QStringLiteral("IDS_CANCEL");
+    return profile;
+}
+
 PhoneBookSelectWindow::PhoneBookSelectWindow(NotificationCenter& center, QWidget* home)
+    : PhoneBookSelectWindow(center, profileFor(Edition::A), home)
+{
+}
+
+PhoneBookSelectWindow::PhoneBookSelectWindow(NotificationCenter& center, Profile profile, QWidget* home)
     : SheetDialog(home)
     , m_center(center)
+    , m_profile(std::move(profile))
     , m_home(home)
     , m_hasHome(home != nullptr)
     , m_model(new PhoneBookSelectModel(this))
 {
-    setObjectName(QStringLiteral("PhoneBookSelectWindow"));
+    setObjectName(m_profile.objectName);
     setWindowFlag(Qt::Dialog);
-    const PhoneBookPickerLayout::Controls controls = PhoneBookPickerLayout::build(
-        this, m_model, QStringLiteral("pb"), { QStringLiteral("ID_SIM"), QStringLiteral("ID_MODEM"), QStringLiteral("ID_PC"), QStringLiteral("All") });
+    if (m_profile.ticksPerStore)
+        m_model->setMode(PhoneBookSelectModel::kModeCheck);
+    if (!m_profile.nameHeaderKey.isEmpty())
+        m_model->setHeaderKeys(m_profile.nameHeaderKey, m_profile.numberHeaderKey);
+    const PhoneBookPickerLayout::Controls controls =
+        PhoneBookPickerLayout::build(this, m_model, m_profile.layoutPrefix, m_profile.storeItems);
     m_lblSelectContacts = controls.title;
     m_popupBtnStore = controls.stores;
     m_tableView = controls.table;
@@ -36,6 +77,7 @@ PhoneBookSelectWindow::PhoneBookSelectWindow(NotificationCenter& center, QWidget
     connect(m_btnOK, &QPushButton::clicked, this, [this] { actionOK(); });
     connect(m_btnCancel, &QPushButton::clicked, this, [this] { actionCancel(); });
     setRejectHandler([this] { actionCancel(); });
+    // A click anywhere in the tick cell, or Space on the current row, flips the tick.
     connect(m_tableView, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.column() == 0)
             checkCellChecked(index.row());
@@ -56,9 +98,9 @@ PhoneBookSelectWindow::~PhoneBookSelectWindow()
 
 bool PhoneBookSelectWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // Space ticks the current row, as a click on its box does.
     if (watched == m_tableView && event->type() == QEvent::KeyPress
-        && m_model->mode() == PhoneBookSelectModel::kModeCheck && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && m_tableView->currentIndex().isValid()) {
+        && m_model->mode() == PhoneBookSelectModel::kModeCheck && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space
+        && m_tableView->currentIndex().isValid()) {
         checkCellChecked(m_tableView->currentIndex().row());
         return true;
     }
@@ -67,13 +109,12 @@ bool PhoneBookSelectWindow::eventFilter(QObject* watched, QEvent* event)
 
 void PhoneBookSelectWindow::localLizedUIComponent()
 {
-    setWindowTitle(localizedText(QStringLiteral("IDS_SELECT_CONTACTS")));
-    m_lblSelectContacts->setText(localizedText(QStringLiteral("IDS_SELECT_CONTACTS")));
-    const char* keys[] = { "IDS_SIM", "IDS_MODEM", "IDS_PC", "All" };
-    for (int i = 0; i < m_popupBtnStore->count() && i < 4; ++i)
-        m_popupBtnStore->setItemText(i, localizedText(QString::fromLatin1(keys[i])));
-    m_btnOK->setText(localizedText(QStringLiteral("IDS_OK")));
-    m_btnCancel->setText(localizedText(QStringLiteral("IDS_CANCEL")));
+    setWindowTitle(localizedText(m_profile.titleKey));
+    m_lblSelectContacts->setText(localizedText(m_profile.titleKey));
+    for (int i = 0; i < m_popupBtnStore->count() && i < m_profile.storeKeys.size(); ++i)
+        m_popupBtnStore->setItemText(i, localizedText(m_profile.storeKeys.at(i)));
+    m_btnOK->setText(localizedText(m_profile.okKey));
+    m_btnCancel->setText(localizedText(m_profile.cancelKey));
 }
 
 void PhoneBookSelectWindow::setSimList(std::shared_ptr<PhoneBookLists> lists)
@@ -90,17 +131,18 @@ void PhoneBookSelectWindow::listsChanged()
     m_model->reload();
 }
 
-void PhoneBookSelectWindow::showMeFor(QWidget* window)
+void PhoneBookSelectWindow::showMeFor(QWidget* window, SelectedCallback onSelected)
 {
     if (!m_lists || !window) {
         CNSLOG(CNSLog::Error, "contact picker not shown: %s", m_lists ? "no window" : "no contacts yet");
         return;
     }
+    m_onSelected = std::move(onSelected);
     m_model->setMode(PhoneBookSelectModel::kModeCheck);
     m_model->clearTicks();
-    m_popupBtnStore->setCurrentIndex(PBRecord::kStoreSim);
+    m_popupBtnStore->setCurrentIndex(m_profile.firstStore);
     m_btnOK->setEnabled(true);
-    setCurrentStorage(PBRecord::kStoreSim);
+    setCurrentStorage(m_profile.firstStore);
 
     QWidget* host = window->window();
     if (parentWidget() != host)
@@ -127,8 +169,10 @@ void PhoneBookSelectWindow::goHome()
 
 void PhoneBookSelectWindow::setCurrentStorage(int store)
 {
-    if (store < PBRecord::kStoreSim || store > PhoneBookLists::kStoreAll)
+    if (store < PBRecord::kStoreSim || store > m_profile.lastStore)
         return;
+    if (m_profile.ticksPerStore)
+        m_model->clearTicks();
     m_model->setStore(store);
     m_tableView->clearSelection();
 }
@@ -136,7 +180,8 @@ void PhoneBookSelectWindow::setCurrentStorage(int store)
 void PhoneBookSelectWindow::actionStoreSelected()
 {
     const int store = m_popupBtnStore->currentIndex();
-    if (store != m_model->store())
+    // Choosing the store on show again drops its ticks where ticks belong to the store.
+    if (store != m_model->store() || m_profile.ticksPerStore)
         setCurrentStorage(store);
 }
 
@@ -153,7 +198,7 @@ void PhoneBookSelectWindow::checkCellChecked(int row)
 void PhoneBookSelectWindow::updateSelected(QVariantList& result, const PBRecordList& records) const
 {
     for (const PBRecordPtr& record : records) {
-        if (m_model->isTicked(record.get()))
+        if (record && m_model->isTicked(record.get()))
             result.append(record->toMap());
     }
 }
@@ -162,7 +207,10 @@ void PhoneBookSelectWindow::actionOK()
 {
     QVariantList chosen;
     if (m_model->mode() == PhoneBookSelectModel::kModeCheck) {
-        if (m_lists) {
+        if (m_profile.ticksPerStore) {
+            if (const PBRecordList* records = m_model->currentList())
+                updateSelected(chosen, *records);
+        } else if (m_lists) {
             for (int store = PBRecord::kStoreSim; store <= PBRecord::kStoreLocal; ++store)
                 updateSelected(chosen, m_lists->byStore(store));
         }
@@ -171,24 +219,42 @@ void PhoneBookSelectWindow::actionOK()
         const QModelIndexList rows = m_tableView->selectionModel()->selectedRows();
         const PBRecordPtr record = rows.isEmpty() ? nullptr : m_model->recordAt(rows.first().row());
         if (!record) {
-            finishSheet();
+            actionCancel();
             return;
         }
         chosen.append(record->toMap());
     }
+    SelectedCallback onSelected = std::move(m_onSelected);
+    m_onSelected = {};
     finishSheet();
     m_center.post(PhoneBookNotification::PHONEBOOK_SELECTED,
                   { { PhoneBookNotification::KEY_VALUE_OBJECT, chosen } });
+    if (onSelected)
+        onSelected(chosen);
 }
 
 void PhoneBookSelectWindow::actionCancel()
 {
+    m_onSelected = {};
     finishSheet();
+}
+
+void PhoneBookSelectWindow::closeForReset()
+{
+    m_onSelected = {};
+    if (m_profile.ticksPerStore)
+        m_model->clearTicks();
+    if (isVisible())
+        closeSheet();
+    goHome();
 }
 
 void PhoneBookSelectWindow::finishSheet()
 {
+    if (m_profile.ticksPerStore)
+        m_model->clearTicks();
     closeSheet();
+    goHome();
 }
 
 void PhoneBookSelectWindow::setMode(int mode)

@@ -38,10 +38,15 @@ void PhoneBookService::setSelectWindow(PhoneBookSelectWindow* picker)
     m_winSelect = picker;
 }
 
-void PhoneBookService::showSelectWindow(QWidget* window)
+PhoneBookSelectWindow* PhoneBookService::selectWindow() const
+{
+    return m_winSelect;
+}
+
+void PhoneBookService::showSelectWindow(QWidget* window, SelectedCallback onSelected)
 {
     if (m_winSelect)
-        m_winSelect->showMeFor(window);
+        m_winSelect->showMeFor(window, std::move(onSelected));
 }
 
 const PBRecordList* PhoneBookService::getPhoenBookListByStore(int store) const

@@ -12,7 +12,9 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,6 +23,9 @@ class QWidget;
 
 class PhoneBookService {
 public:
+    // The picker's OK: copies of the ticked records (PBRecord::toMap each), in list order.
+    using SelectedCallback = std::function<void(const QVariantList& records)>;
+
     explicit PhoneBookService(Edition edition);
     ~PhoneBookService();
     PhoneBookService(const PhoneBookService&) = delete;
@@ -29,8 +34,9 @@ public:
     // Keeps the page's lists and makes the searcher read their all list.
     void setSimList(std::shared_ptr<PhoneBookLists> lists);
     void setSelectWindow(PhoneBookSelectWindow* picker);
-    // Shows the picker over window; nothing without a picker.
-    void showSelectWindow(QWidget* window);
+    // Shows the picker over window; OK calls onSelected. Nothing without a picker or a window.
+    void showSelectWindow(QWidget* window, SelectedCallback onSelected = {});
+    PhoneBookSelectWindow* selectWindow() const;
 
     // 0 SIM, 1 modem, 2 computer; any other store, or no lists yet: nullptr.
     const PBRecordList* getPhoenBookListByStore(int store) const;

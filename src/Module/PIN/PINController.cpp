@@ -29,29 +29,10 @@ const QString* const kReplies[] = { &WM::PIN_CHECK_STATE, &WM::PIN_GET_STATE, &W
 constexpr int kConnectStatusDisconnected = 0;
 constexpr int kConnectStatusConnected = 2;
 
-bool isCodeEntryMode(int mode)
-{
-    return mode == PINCONTROLLER_ACTIVE_WIN_VERIFY || mode == PINCONTROLLER_ACTIVE_WIN_ENABLE;
-}
-
 void setEnabled(QWidget* widget, bool enabled)
 {
     if (widget)
         widget->setEnabled(enabled);
-}
-
-void spin(QProgressBar* spinner, bool on)
-{
-    if (spinner)
-        spinner->setVisible(on);
-}
-
-// Opens the sheet on `window` (re-parenting it there first) unless it is already showing.
-void openSheetOn(SheetDialog* sheet, QWidget* window)
-{
-    if (sheet->parentWidget() != window)
-        sheet->setParent(window, sheet->windowFlags());
-    sheet->openAsSheet();
 }
 
 } // namespace
@@ -73,7 +54,7 @@ PINController::ProcessState& PINController::processState()
 }
 
 PINController::PINController(const ModuleContext& context, QObject* parent)
-    : QObject(parent),
+    : PinSheetFlow(context.edition, context.center, parent),
       m_context(context),
       m_profile(profileFor(context.edition)),
       m_checkRetry(context.scheduler, QStringLiteral("PIN check")),
@@ -88,10 +69,6 @@ PINController::~PINController()
 {
     cancelTimers();
     dropChannel();
-    for (const QPointer<QMessageBox>& box : m_alerts)
-        delete box.data();
-    delete _winPinVerify.window.data();
-    delete _winPinModifyOrPuk.window.data();
 }
 
 // ---- set-up ----------------------------------------------------------------------------------
@@ -117,43 +94,6 @@ void PINController::awakeFromNib()
     localLizedUIComponent();
 }
 
-void PINController::awakeVerifySheet()
-{
-    const PINWindow::VerifySheet& sheet = _winPinVerify;
-    sheet.code->setTextLimitMax(8);
-    sheet.code->setTextChangeCallback([this] { ButtonStateChange(); }, this);
-    QObject::connect(sheet.ok, &QPushButton::clicked, this, [this] { actionVerifyPin(); });
-    QObject::connect(sheet.cancel, &QPushButton::clicked, this, [this] { actionCancelVerifyPin(); });
-    // Escape and the close box are Cancel while Cancel can be pressed.
-    sheet.window->setRejectHandler([this] {
-        if (_winPinVerify.cancel && _winPinVerify.cancel->isEnabled())
-            actionCancelVerifyPin();
-    });
-    const QString ok = localizedText(QStringLiteral("IDS_OK"));
-    const QString cancel = localizedText(QStringLiteral("IDS_CANCEL"));
-    sheet.ok->setText(ok);
-    sheet.cancel->setText(cancel);
-}
-
-void PINController::awakeModifyOrPukSheet()
-{
-    const PINWindow::ModifyOrPukSheet& sheet = _winPinModifyOrPuk;
-    for (CNSSecureTextField* field : { sheet.code.data(), sheet.newPin1.data(), sheet.newPin2.data() }) {
-        field->setTextLimitMax(8);
-        field->setTextChangeCallback([this] { ButtonStateChange(); }, this);
-    }
-    QObject::connect(sheet.ok, &QPushButton::clicked, this, [this] { actionModifyOrVerifyPUK(); });
-    QObject::connect(sheet.cancel, &QPushButton::clicked, this, [this] { actionCancelModifyOrVerifyPUK(); });
-    sheet.window->setRejectHandler([this] {
-        if (_winPinModifyOrPuk.cancel && _winPinModifyOrPuk.cancel->isEnabled())
-            actionCancelModifyOrVerifyPUK();
-    });
-    sheet.ok->setText(localizedText(QStringLiteral("IDS_OK")));
-    sheet.cancel->setText(localizedText(QStringLiteral("IDS_CANCEL")));
-    sheet.newPinLabel->setText(localizedText(QStringLiteral("IDS_NEW_PIN")));
-    sheet.confirmLabel->setText(localizedText(QStringLiteral("IDS_CONFIRM_NEW_PIN")));
-}
-
 void PINController::localLizedUIComponent()
 {
     const PINWindow::SettingPage& page = _viewPINSetting;
@@ -165,23 +105,6 @@ void PINController::localLizedUIComponent()
     page.changePin->setText(localizedText(QStringLiteral("IDS_CHANGE_PIN")));
     page.checkPinEnable->setText(localizedText(QStringLiteral("IDS_PIN_ENABLE")));
     page.unblockPin->setText(localizedText(QStringLiteral("IDS_UNLOCK_SIM")));
-}
-
-// A sheet whose window went (with the window it was attached to) is built again.
-void PINController::ensureVerifySheet()
-{
-    if (_winPinVerify.window)
-        return;
-    _winPinVerify = PINWindow::buildVerifySheet(m_context.edition);
-    awakeVerifySheet();
-}
-
-void PINController::ensureModifyOrPukSheet()
-{
-    if (_winPinModifyOrPuk.window)
-        return;
-    _winPinModifyOrPuk = PINWindow::buildModifyOrPukSheet(m_context.edition);
-    awakeModifyOrPukSheet();
 }
 
 // ---- module contract ---------------------------------------------------------------------------
@@ -290,13 +213,7 @@ void PINController::handleNotifyCheckPin(const QVariantMap& reply)
     case CheckAction::Ready:
         hidenBlockButton(true);
         send(WM::PIN_GET_STATE);
-        notifyUpdatePinState(PinStatusReady);
-        if (_nCurrentActiveWindow == PINCONTROLLER_ACTIVE_WIN_MODIFY)
-            ShowModifyPinWindow();
-        else if (_nCurrentActiveWindow == PINCONTROLLER_ACTIVE_WIN_ENABLE)
-            showPinVerifyWindow(PINCONTROLLER_ACTIVE_WIN_ENABLE);
-        else
-            closeWindow();
+        resumePendingSheet();
         break;
     case CheckAction::EnterCode:
         closeModifyOrPukSheet();
@@ -394,33 +311,12 @@ void PINController::handleNotifyPUKVerify(const QVariantMap& reply)
     checkPin();
 }
 
-void PINController::handleNotifyChangePin(const QVariantMap& reply)
-{
-    const int result = WorkNotification::GetErrorCode(reply);
-    // Every answer ends the wait.
-    spin(_winPinModifyOrPuk.spinner, false);
-    const auto outcome = PinCodeReply::ofChangePin(result, WorkNotification::GetValueObject(reply).toInt());
-    if (outcome == PinCodeReply::Outcome::Accepted) {
-        setEnabled(_winPinModifyOrPuk.ok, true);
-        _nCurrentActiveWindow = PINCONTROLLER_ACTIVE_WIN_NONE;
-        checkPin();
-        return;
-    }
-    // A time-out, a cancel or an error of its own: the user learns the PIN stayed as it was.
-    if (outcome == PinCodeReply::Outcome::Failed)
-        CNSLOG(CNSLog::Error, "PIN change failed: %d", result);
-    alertOrRecheck(PinCodeReply::refusalAlert(outcome, { "IDS_INCORRECT_CODE", "IDS_PIN_BLOCKED", nullptr, "IDS_PIN_NOT_CHANGED" }));
-}
-
 void PINController::handleNotifyPINEnable(const QVariantMap& reply)
 {
-    const int result = WorkNotification::GetErrorCode(reply);
-    spin(_winPinVerify.spinner, false);
-    const auto outcome = PinCodeReply::ofCodeRequest(result);
+    const auto [result, outcome, requested] = readEnableReply(reply);
     if (outcome == PinCodeReply::Outcome::Accepted) {
-        // The request's flag is the lock's new state; the code beside it is not read.
-        _blPinEnabled = WorkNotification::GetUserInfo(reply).value<BLPINEnableInfo>().blPinEnable;
-        postPinEnableUpdate(_blPinEnabled);
+        _blPinEnabled = requested;
+        postPinEnableUpdate(ConvertUtilty::BOOLToNSStringBOOL(_blPinEnabled));
         if (APPShell* shell = g_APPShell())
             keepAlert(shell->messageOK(localizedText(QStringLiteral("IDS_SETTING_OK")), _mainWin));
         _nCurrentActiveWindow = PINCONTROLLER_ACTIVE_WIN_NONE;
@@ -430,24 +326,11 @@ void PINController::handleNotifyPINEnable(const QVariantMap& reply)
     if (outcome == PinCodeReply::Outcome::Blocked) {
         notifyUpdatePinState(PinStatusPukCancelled);
         // The lock did not change: post it as it stands.
-        postPinEnableUpdate(_blPinEnabled);
+        postPinEnableUpdate(ConvertUtilty::BOOLToNSStringBOOL(_blPinEnabled));
     } else if (outcome != PinCodeReply::Outcome::WrongCode) {
         CNSLOG(CNSLog::Error, "unexpect result code %d", result);
     }
     alertOrRecheck(PinCodeReply::refusalAlert(outcome, { "IDS_INCORRECT_CODE", "IDS_PIN_BLOCKED", nullptr, nullptr }));
-}
-
-void PINController::alertOrRecheck(const char* key)
-{
-    if (key)
-        alertAndRecheckOnOK(QString::fromLatin1(key));
-    else
-        checkPin();
-}
-
-void PINController::postPinEnableUpdate(bool enabled)
-{
-    m_context.center.post(ModuleNotification::KEY_PIN_ENABLE_UPDATE, { { ModuleNotification::KEY_VALUE_OBJECT, ConvertUtilty::BOOLToNSStringBOOL(enabled) } });
 }
 
 void PINController::handleNotifyConnectStatus(const QVariantMap& reply)
@@ -527,30 +410,6 @@ QString PINController::remainingText(int remaining) const
     return fillRemaining(localizedText(QStringLiteral("IDS_PIN_REMAINING")), remaining);
 }
 
-void PINController::actionVerifyPin()
-{
-    const int mode = _nCurrentActiveWindow;
-    if (!isCodeEntryMode(mode)) {
-        CNSLOG(CNSLog::Normal, "current state Error  state = %d", mode);
-        return;
-    }
-    const PINWindow::VerifySheet& sheet = _winPinVerify;
-    spin(sheet.spinner, true);
-    const QString code = sheet.code ? sheet.code->text() : QString();
-    if (code.isEmpty()) {
-        CNSLOG(CNSLog::Error, "pin code NULL");
-        return;
-    }
-    sheet.ok->setEnabled(false);
-    if (mode == PINCONTROLLER_ACTIVE_WIN_ENABLE)
-        send(WM::PIN_ENABLE,
-             { { WM::VALUE_OBJECT, QVariant::fromValue(BLPINEnableInfo { _blRequestPinEnable, code }) } });
-    else
-        send(WM::PIN_VERIFY, { { WM::VALUE_OBJECT, code } });
-    sheet.code->clear();
-    _bPINStateChanged = true;
-}
-
 void PINController::actionCancelVerifyPin()
 {
     if (_nCurrentActiveWindow == PINCONTROLLER_ACTIVE_WIN_VERIFY) {
@@ -612,31 +471,6 @@ void PINController::openModifyOrPukSheet()
     _winPinModifyOrPuk.code->setFocus();
 }
 
-void PINController::actionModifyOrVerifyPUK()
-{
-    const PINWindow::ModifyOrPukSheet& sheet = _winPinModifyOrPuk;
-    const QString code = sheet.code ? sheet.code->text() : QString();
-    if (code.isEmpty()) {
-        CNSLOG(CNSLog::Error, "puk code NULL");
-        return;
-    }
-    if (_nCurrentActiveWindow == PINCONTROLLER_ACTIVE_WIN_NONE) {
-        CNSLOG(CNSLog::Error, "window status error:PINCONTROLLER_ACTIVE_WIN_NONE");
-        return;
-    }
-    spin(sheet.spinner, true);
-    const QString newPin = sheet.newPin1->text();
-    if (_nCurrentActiveWindow == PINCONTROLLER_ACTIVE_WIN_PUK)
-        send(WM::PIN_VERIFY_PUK, { { WM::VALUE_OBJECT, QVariant::fromValue(BLPINVerifyPukInfo { code, newPin }) } });
-    else
-        send(WM::PIN_CHANGE, { { WM::VALUE_OBJECT, QVariant::fromValue(BLPINChangeInfo { code, newPin }) } });
-    sheet.code->clear();
-    sheet.newPin1->clear();
-    sheet.newPin2->clear();
-    sheet.ok->setEnabled(false);
-    _bPUKChanged = true;
-}
-
 void PINController::actionCancelModifyOrVerifyPUK()
 {
     if (_nCurrentActiveWindow == PINCONTROLLER_ACTIVE_WIN_PUK) {
@@ -646,28 +480,6 @@ void PINController::actionCancelModifyOrVerifyPUK()
         hidenBlockButton(true);
     }
     closeWindow();
-}
-
-void PINController::ButtonStateChange()
-{
-    const int mode = _nCurrentActiveWindow;
-    if (isCodeEntryMode(mode)) {
-        const int state = _simStateInfo ? _simStateInfo->nState : kStateReady;
-        if (_winPinVerify.code)
-            setEnabled(_winPinVerify.ok, _winPinVerify.code->text().size() >= minimumCodeLength(state));
-        return;
-    }
-    if (mode != PINCONTROLLER_ACTIVE_WIN_MODIFY && mode != PINCONTROLLER_ACTIVE_WIN_PUK) {
-        CNSLOG(CNSLog::Error, "error _nCurrentActiveWindow");
-        return;
-    }
-    const PINWindow::ModifyOrPukSheet& sheet = _winPinModifyOrPuk;
-    if (!sheet.window)
-        return;
-    const int firstMinimum = mode == PINCONTROLLER_ACTIVE_WIN_PUK ? kMinimumPukLength : kMinimumPinLength;
-    const bool allLongEnough = sheet.code->text().size() >= firstMinimum
-        && sheet.newPin1->text().size() >= kMinimumPinLength && sheet.newPin2->text().size() >= kMinimumPinLength;
-    sheet.ok->setEnabled(allLongEnough && sheet.newPin1->text() == sheet.newPin2->text());
 }
 
 // ---- closing and alerts ------------------------------------------------------------------------
@@ -703,12 +515,6 @@ void PINController::closeWindow()
     _nCurrentActiveWindow = PINCONTROLLER_ACTIVE_WIN_NONE;
 }
 
-void PINController::stopSpinners()
-{
-    spin(_winPinVerify.spinner, false);
-    spin(_winPinModifyOrPuk.spinner, false);
-}
-
 QWidget* PINController::windowOfCurrentMode() const
 {
     switch (_nCurrentActiveWindow) {
@@ -737,19 +543,6 @@ void PINController::alertAndRecheckOnOK(const QString& key)
                                                    self->MessageOKSheetDidEnd(returnCode);
                                            },
                                            QVariant()));
-}
-
-void PINController::MessageOKSheetDidEnd(int returnCode)
-{
-    if (returnCode == APPShell::AlertDefaultReturn)
-        checkPin();
-}
-
-void PINController::keepAlert(QMessageBox* box)
-{
-    std::erase_if(m_alerts, [](const QPointer<QMessageBox>& kept) { return kept.isNull(); });
-    if (box)
-        m_alerts.emplace_back(box);
 }
 
 // ---- Security page -------------------------------------------------------------------------------
@@ -835,22 +628,14 @@ void PINController::actionUnblockPIN()
     checkPin();
 }
 
-// ---- status ----------------------------------------------------------------------------------
+// ---- requests ------------------------------------------------------------------------------------
 
-QVariantMap PINController::createMessageParamBySimStatus(int status)
+void PINController::sendPinRequest(const QString& name, const QVariant& value)
 {
-    return { { ModuleNotification::PIN_STATUS, status } };
+    send(name, { { WM::VALUE_OBJECT, value } });
 }
 
-void PINController::notifyUpdatePinState(int status)
+void PINController::codeRequestSent(bool fromModifyOrPukSheet)
 {
-    ProcessState& shared = processState();
-    if (status == PinStatusNone) {
-        shared.lastPostedPinStatus = PinStatusNone;
-        return;
-    }
-    if (status == shared.lastPostedPinStatus)
-        return;
-    shared.lastPostedPinStatus = status;
-    m_context.center.post(ModuleNotification::PIN_STATUS_UPDATE, createMessageParamBySimStatus(status));
+    (fromModifyOrPukSheet ? _bPUKChanged : _bPINStateChanged) = true;
 }

@@ -14,6 +14,7 @@
 #include "Shell/ModuleContext.h"
 #include "Shell/ModuleContract.h"
 #include "Module/PIN/PINWindow.h"
+#include "Module/PIN/PinSheetFlow.h"
 #include "Platform/Scheduler.h"
 
 #include <QObject>
@@ -29,21 +30,11 @@ class QMessageBox;
 class SettingItemAgent;
 class WorkNotification;
 
-class PINController : public QObject,
+class PINController : public PinSheetFlow,
                       public ModuleInitializable,
                       public ModuleResettable,
                       public ModuleSettingsOwner {
 public:
-    // Values of "PIN STATUS".
-    enum PinStatus {
-        PinStatusNone = 0,       // clears the last posted value; never posted
-        PinStatusReady = 1,
-        PinStatusNoSim = 2,
-        PinStatusCodeCancelled = 3,
-        PinStatusPukCancelled = 4, // also: the PIN got blocked while switching the lock
-        PinStatusEntryPending = 5,
-        PinStatusModemLocked = 6,
-    };
     static constexpr int kLockStateNoSim = 0;
     static constexpr int kLockStateReady = 1;
 
@@ -80,19 +71,16 @@ public:
     SettingItemAgent* getSettingItemByID(const QString& identifier) override;
 
     // Asks the SIM's lock state ("MESSAGE_PIN_CHECK_STATE").
-    void checkPin();
+    void checkPin() override;
 
     // 0 clears the last posted status; any other value is posted in "PIN_STATUS_UPDATE" when it
     // differs from the last one posted in this process.
-    void notifyUpdatePinState(int status);
+    using PinSheetFlow::notifyUpdatePinState;
     static int lastPostedPinStatus() { return processState().lastPostedPinStatus; }
-    static QVariantMap createMessageParamBySimStatus(int status);
 
     // Actions of the sheets and the page (their buttons run these).
-    void actionVerifyPin();
-    void actionCancelVerifyPin();
-    void actionModifyOrVerifyPUK();
-    void actionCancelModifyOrVerifyPUK();
+    void actionCancelVerifyPin() override;
+    void actionCancelModifyOrVerifyPUK() override;
     void actionPinSettingPinEnableCheck();
     void actionApply();
     void actionCancel();
@@ -103,21 +91,20 @@ public:
     // Puts the check box back to the lock state; answers whether it changed.
     bool restoreUIState();
 
-    // The windows, for the main window's layout, the gallery and tests.
-    const PINWindow::VerifySheet& verifySheet() const { return _winPinVerify; }
-    const PINWindow::ModifyOrPukSheet& modifyOrPukSheet() const { return _winPinModifyOrPuk; }
+    // The Security page, for the main window's layout, the gallery and tests.
     const PINWindow::SettingPage& settingPage() const { return _viewPINSetting; }
-    int currentActiveWindow() const { return _nCurrentActiveWindow; }
 
     static QString className() { return QStringLiteral("PINController"); }
 
+protected:
+    void sendPinRequest(const QString& name, const QVariant& value) override;
+    void codeRequestSent(bool fromModifyOrPukSheet) override;
+    void alertAndRecheckOnOK(const QString& key) override;
+    int& lastPostedStatusSlot() override { return processState().lastPostedPinStatus; }
+
 private:
     void awakeFromNib();
-    void awakeVerifySheet();
-    void awakeModifyOrPukSheet();
     void localLizedUIComponent();
-    void ensureVerifySheet();
-    void ensureModifyOrPukSheet();
     void dropChannel();
     void cancelTimers();
     void send(const QString& name, const QVariantMap& userInfo = {});
@@ -126,53 +113,36 @@ private:
     void handleNotifyGetPINState(const QVariantMap& reply);
     void handleNotifyPinVerify(const QVariantMap& reply);
     void handleNotifyPUKVerify(const QVariantMap& reply);
-    void handleNotifyChangePin(const QVariantMap& reply);
     void handleNotifyPINEnable(const QVariantMap& reply);
     void handleNotifyConnectStatus(const QVariantMap& reply);
     void checkFailed();
     void getStateFailed();
     void moduleFailed();
 
-    void showPinVerifyWindow(int mode);
-    void ShowModifyPinOrPukWindow(bool puk);
+    void showPinVerifyWindow(int mode) override;
+    void ShowModifyPinOrPukWindow(bool puk) override;
     void ShowModifyPinWindow() { ShowModifyPinOrPukWindow(false); }
     void openVerifySheet();
     void openModifyOrPukSheet();
     void setCodeTitle(QLabel* title);
     QString remainingText(int remaining) const;
-    void ButtonStateChange();
     void updateApplyBtnState();
     void enablePin(bool enable);
     void hidenBlockButton(bool hide);
     void setSettingEnabled(bool enabled);
-    void closeWindow();
+    void closeWindow() override;
     void closeModifyOrPukSheet();
     void closeVerifySheet();
-    void stopSpinners();
-
-    // Alerts with one OK on the window of the current mode; OK re-checks the SIM.
-    void alertAndRecheckOnOK(const QString& key);
-    // The alert of that key, or with none a check at once.
-    void alertOrRecheck(const char* key);
-    void MessageOKSheetDidEnd(int returnCode);
     QWidget* windowOfCurrentMode() const;
-    void keepAlert(QMessageBox* box);
-    void postPinEnableUpdate(bool enabled);
 
     ModuleContext m_context;
     Profile m_profile;
     std::unique_ptr<WorkNotification> _workNotification;
     QPointer<QWidget> _mainWin;
-    PINWindow::VerifySheet _winPinVerify;
-    PINWindow::ModifyOrPukSheet _winPinModifyOrPuk;
     PINWindow::SettingPage _viewPINSetting;
     std::unique_ptr<SettingItemAgent> _settingItemAgent;
     QString m_securityTitle;
 
-    int _nCurrentActiveWindow = 0;
-    // The last successful check reply; dropped by reset.
-    std::optional<BLPinCheckState> _simStateInfo;
-    bool _blRequestPinEnable = false;
     bool _blPinEnabled = false;
     bool _bPINStateChanged = false;
     bool _bPUKChanged = false;
@@ -183,5 +153,4 @@ private:
     std::optional<Scheduler::TaskId> m_modifyOpenRetry;
     BoundedRetry m_checkRetry;
     BoundedRetry m_getStateRetry;
-    std::vector<QPointer<QMessageBox>> m_alerts;
 };

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -620,6 +621,57 @@ TEST_P(PhoneBookContorollerTest, DeletingThreeGoesHighestRowFirstAndStopsAtARefu
     EXPECT_EQ(alertTexts(), QStringList { QStringLiteral("Delete failed") });
     EXPECT_EQ(shownNames(), (QStringList { "A", "B", "D" }));
     EXPECT_EQ(page->counterText(0), QStringLiteral("3/10"));
+}
+
+// One contact added, edited or deleted in a long list reaches the table as that one row.
+TEST_P(PhoneBookContorollerTest, OneContactChangesOneRowOfALongListWithoutAReset)
+{
+    QVariantList items;
+    for (int i = 0; i < 200; ++i)
+        items << QVariant::fromValue(BLPbItem { 0, QStringLiteral("C%1").arg(i), QStringLiteral("0%1").arg(i), i + 1 });
+    page->initModule();
+    clock.advance(PhoneBookContoroller::kListDelayMs);
+    answer(PbTestWM::PB_INIT_LIST, 0, items);
+    answer(PbTestWM::PB_GET_STORAGE_INFO, 0, QVariant::fromValue(BLPBStorageInfo { 250, 200, 20, 0 }));
+    answer(PbTestWM::PB_GET_CONSTRAINT, 0, QVariant::fromValue(BLPbConstraint { 20, 14, 20, 14 }));
+    PhoneBookTableModel* model = page->tableModel();
+    ASSERT_EQ(model->rowCount(), 200);
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+
+    click(view()._btnNew);
+    typeInto(sheet()._txtName, QStringLiteral("New"));
+    typeInto(sheet()._txtNumber, QStringLiteral("123"));
+    click(sheet()._btnOK);
+    answerLast(PbTestWM::PB_ADD_ITEM, 0, 300);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), 0);
+    EXPECT_EQ(model->rowCount(), 201);
+
+    view()._tableView->selectRow(50);
+    click(view()._btnEdit);
+    sheet()._txtName->selectAll();
+    typeInto(sheet()._txtName, QStringLiteral("Edited"));
+    click(sheet()._btnOK);
+    answerLast(PbTestWM::PB_UPDATE_ITEM, 0);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), 50);
+    EXPECT_EQ(model->data(model->index(50, PhoneBookTableModel::ColumnName)).toString(), QStringLiteral("Edited"));
+
+    selectRows({ 120 });
+    click(view()._btnDelete);
+    ASSERT_EQ(alerts::pressFirstAlertOK(), QStringLiteral("Delete?"));
+    answerLast(PbTestWM::PB_DELETE_ITEM, 0);
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.at(0).at(1).toInt(), 120);
+    EXPECT_EQ(model->rowCount(), 200);
+
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(changed.count(), 1);
 }
 
 // With nothing selected nothing is in flight, so no progress sheet may stay up.

@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -279,4 +280,42 @@ TEST_F(ZelmoraPhoneBookPageTest, DoubleClickEditsTheClickedRowEvenWithSeveralSel
     ASSERT_TRUE(page.editSheet().isVisible());
     EXPECT_EQ(page.editSheet()._txtName->text(), "anna");
     EXPECT_EQ(page.editSheet()._txtNumber->text(), "0303");
+}
+
+// Edition C's page tells its table of one contact added, edited or deleted as that one row.
+TEST_F(ZelmoraPhoneBookPageTest, OneContactChangesOneRowWithoutAReset)
+{
+    startReady();
+    PhoneBookTableModel* model = page.tableModel();
+    ASSERT_EQ(model->rowCount(), 3);
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+
+    QTest::mouseClick(page.page()._btnNew, Qt::LeftButton);
+    QTest::keyClicks(page.editSheet()._txtName, QStringLiteral("Zoe"));
+    QTest::keyClicks(page.editSheet()._txtNumber, QStringLiteral("555"));
+    QTest::mouseClick(page.editSheet()._btnOK, Qt::LeftButton);
+    reply(ZPbPageWM::PB_ADD_ITEM, 0, 9);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(shownNames(), QStringList({ "Zoe", "bob", "Anna", "anna" }));
+
+    page.page()._tableView->selectRow(2);
+    page.actionEdit();
+    page.editSheet()._txtName->setText(QStringLiteral("Ann"));
+    QTest::mouseClick(page.editSheet()._btnOK, Qt::LeftButton);
+    reply(ZPbPageWM::PB_UPDATE_ITEM, 0);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), 2);
+    EXPECT_EQ(model->data(model->index(2, PhoneBookTableModel::ColumnName)).toString(), "Ann");
+
+    page.page()._tableView->selectRow(1);
+    page.deleteSelectedPhoneBookRecord();
+    reply(ZPbPageWM::PB_DELETE_ITEM, 0);
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(shownNames(), QStringList({ "Zoe", "Ann", "anna" }));
+    EXPECT_EQ(resets.count(), 0);
 }
