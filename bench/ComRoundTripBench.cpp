@@ -35,7 +35,7 @@ void viaComOperation(benchmark::State& state)
         state.SkipWithError("cannot open the pseudo-terminal");
         return;
     }
-    std::string reply;
+    AtResponse reply; // the reply as the AT layer gets it: cut into lines and its result
     com.writeCom("ATE0\r", nullptr, 5, reply);
     for (auto _ : state) {
         if (com.writeCom("AT\r", nullptr, 5, reply) != ComOperation::Ok) {

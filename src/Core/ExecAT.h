@@ -12,7 +12,7 @@ class ComOperation;
 // password values are masked in both the traced command and the traced reply (the modem echoes).
 // Edition C passes no expected prefix to the port and maps a cancel to 25.
 int g_ExecAT(ComOperation& port, Edition edition, const char* cmd, const char* expect, int timeoutMs,
-             std::string& reply);
+             AtResponse& reply);
 
 // The executor bound to a port, as the AT layer's lower callback.
 ExecATFn makeExecAT(ComOperation& port, Edition edition);

@@ -1,6 +1,6 @@
 #include "Core/ModemPortNetworkService.h"
 
-#include "AT_Sublayer/Port/ComFinalResult.h"
+#include "AT_Sublayer/Port/AtResponse.h"
 
 #include <QVariantList>
 
@@ -206,7 +206,7 @@ void ModemPortNetworkService::runScript(Link& linkRef, std::string dial) const
             // Lines and final results as the AT channel reads them; a dial also ends at the call results.
             const ComFinalResult::Family family { true, connect };
             const auto wanted = connect ? ComFinalResult::Kind::Connect : ComFinalResult::Kind::Ok;
-            while (const auto taken = ComFinalResult::takeLine(pending)) {
+            while (const auto taken = AtResponse::takeLine(pending)) {
                 const std::string& line = *taken;
                 const ComFinalResult::Kind kind = ComFinalResult::classify(line, family);
                 if (kind == wanted)

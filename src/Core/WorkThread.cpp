@@ -365,7 +365,7 @@ void WorkThread::actionTimer()
 
 void WorkThread::receiveData()
 {
-    std::string reply;
+    AtResponse reply;
     g_ExecAT(*m_deps.com, m_edition, "at\r", nullptr, kPollTimeoutMs, reply);
 }
 

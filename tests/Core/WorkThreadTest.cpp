@@ -886,7 +886,7 @@ TEST(ExecATTest, MapsACancelByEdition)
                           c.edition);
         port.setTrace([](const std::string&) {});
         ASSERT_EQ(port.openCom("/dev/x"), ComOperation::Ok);
-        std::string reply;
+        AtResponse reply;
         state->onWrite = [](FakeComPort::State& s, const std::string&) { s.chunks.push_back("\r\nOK\r\n"); };
         EXPECT_EQ(g_ExecAT(port, c.edition, "AT+CPIN=\"1234\"\r", nullptr, 500, reply), 0);
         state->onWrite = nullptr;

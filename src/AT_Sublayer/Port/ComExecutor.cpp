@@ -23,6 +23,13 @@ int comResultToAtResult(int portResult, bool editionC)
     }
 }
 
+int execATOnPort(ComOperation& port, const char* cmd, const char* expect, int timeoutMs, AtResponse& reply,
+                 bool editionC)
+{
+    int result = port.writeCom(cmd, expect, comTimeoutSeconds(timeoutMs), reply);
+    return comResultToAtResult(result, editionC);
+}
+
 int execATOnPort(ComOperation& port, const char* cmd, const char* expect, int timeoutMs, std::string& reply,
                  bool editionC)
 {

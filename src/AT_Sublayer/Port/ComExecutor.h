@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AT_Sublayer/Port/AtResponse.h"
+
 #include <string>
 #include <vector>
 
@@ -10,5 +12,8 @@ class ComOperation;
 // failed port, a reply too long and every other failure 1).
 int comTimeoutSeconds(int timeoutMs);
 int comResultToAtResult(int portResult, bool editionC = false);
+int execATOnPort(ComOperation& port, const char* cmd, const char* expect, int timeoutMs, AtResponse& reply,
+                 bool editionC = false);
+// The reply as the text read (tests that look at what the port read).
 int execATOnPort(ComOperation& port, const char* cmd, const char* expect, int timeoutMs, std::string& reply,
                  bool editionC = false);

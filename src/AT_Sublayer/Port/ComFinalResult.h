@@ -1,12 +1,11 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
-// The one list of final results: what ends a command's reply. The channel (ComReply), the
-// readers of replies (ReplyReader) and the dial script of the modem-port network service all ask
-// here. Plain header, std only, so every layer that talks to the modem can share it.
+// The one list of final results: what ends a command's reply. The channel asks here while a reply
+// arrives (ComReply) and when it cuts the finished reply into lines and result (AtResponse), and so
+// does the dial script of the modem-port network service. Plain header, std only.
 //
 // Every edition ends replies at the same results. Call commands ("ATD", "ATA", "AT+CHUP") also end
 // at the call results; for any other command "NO CARRIER" is an unsolicited report and "BUSY" an
@@ -109,21 +108,8 @@ inline std::string_view code(std::string_view line)
     if (!line.starts_with("+CME ERROR:") && !line.starts_with("+CMS ERROR:"))
         return {};
     line.remove_prefix(11);
-    while (!line.empty() && line.front() == ' ')
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
         line.remove_prefix(1);
-    return line;
-}
-
-// Cuts the next line off the front of `pending`: the text up to the first CR or LF, which goes
-// with it. The LF of a CR LF pair is left as an empty line of its own, so after "CONNECT" the
-// caller decides where the data begins. nullopt while no line end has arrived.
-inline std::optional<std::string> takeLine(std::string& pending)
-{
-    const std::size_t eol = pending.find_first_of("\r\n");
-    if (eol == std::string::npos)
-        return std::nullopt;
-    std::string line = pending.substr(0, eol);
-    pending.erase(0, eol + 1);
     return line;
 }
 

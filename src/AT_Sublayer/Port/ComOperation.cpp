@@ -335,6 +335,15 @@ int ComOperation::writeCom(const char* cmd, const char* expect, int timeoutSecon
     }
 }
 
+int ComOperation::writeCom(const char* cmd, const char* expect, int timeoutSeconds, AtResponse& reply)
+{
+    std::string text;
+    const int result = writeCom(cmd, expect, timeoutSeconds, text);
+    if (result == Ok)
+        reply = AtResponse::forCommand(text, cmd);
+    return result;
+}
+
 bool ComOperation::containsFinalResult(std::string_view text)
 {
     return anyCompleteLine(text, [](std::string_view line) { return ComReply::isFinalResult(line); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AT_Sublayer/Edition.h"
+#include "AT_Sublayer/Port/AtResponse.h"
 #include "AT_Sublayer/Port/ComClock.h"
 #include "AT_Sublayer/Port/ComPort.h"
 #include "AT_Sublayer/Port/ComReply.h"
@@ -88,6 +89,9 @@ public:
     // line stays in the reply, and another command's "+XXX:" line before it is a late reply,
     // dropped up to its final result.
     int writeCom(const char* cmd, const char* expect, int timeoutSeconds, std::string& reply);
+    // The same, the reply cut into lines and its final result (for the command's result family)
+    // once, here, with the command's echo left out.
+    int writeCom(const char* cmd, const char* expect, int timeoutSeconds, AtResponse& reply);
     void checkUnsolicitedReport(std::string& data, const char* expect);
     std::deque<UnsolicitedReportDataType>& getUnsoliciteReportList() { return m_reports; }
     void cancel() { m_cancel.store(true); }

@@ -1,18 +1,13 @@
 #include "AT_Sublayer/Reply/ReplyReader.h"
 
 #include "AT_Sublayer/Reply/HexText.h"
-#include "AT_Sublayer/Port/ComFinalResult.h"
 
 #include <charconv>
+#include <utility>
 
 namespace ReplyReader {
 
 namespace {
-
-bool isLineEnd(char c)
-{
-    return c == '\r' || c == '\n';
-}
 
 bool isBlank(char c)
 {
@@ -28,9 +23,28 @@ std::string_view stripName(std::string_view name)
     return name;
 }
 
-// The payload of `line` when it begins with "<name>:".
+// Calls fn with every line of the reply in the order they came, the final result in its place;
+// stops early when fn returns true.
+template <typename Fn>
+void forEachLine(const AtResponse& reply, Fn fn)
+{
+    const std::vector<std::string>& lines = reply.lines();
+    const std::size_t before = reply.linesBeforeResult().size();
+    for (std::size_t i = 0; i < before; ++i)
+        if (fn(std::string_view(lines[i])))
+            return;
+    if (reply.result() != FinalResult::None && fn(std::string_view(reply.resultLine())))
+        return;
+    for (std::size_t i = before; i < lines.size(); ++i)
+        if (fn(std::string_view(lines[i])))
+            return;
+}
+
+} // namespace
+
 std::optional<std::string_view> linePayload(std::string_view line, std::string_view name)
 {
+    name = stripName(name);
     std::size_t pos = 0;
     while (pos < line.size() && isBlank(line[pos]))
         ++pos;
@@ -43,74 +57,50 @@ std::optional<std::string_view> linePayload(std::string_view line, std::string_v
     return line;
 }
 
-template <typename Fn>
-void forEachLine(std::string_view reply, Fn fn)
+std::optional<std::string_view> reportPayload(std::string_view text, std::string_view name)
 {
-    std::size_t pos = 0;
-    while (pos < reply.size()) {
-        while (pos < reply.size() && isLineEnd(reply[pos]))
-            ++pos;
-        std::size_t end = pos;
-        while (end < reply.size() && !isLineEnd(reply[end]))
-            ++end;
-        if (end > pos && fn(reply.substr(pos, end - pos)))
-            return;
-        pos = end;
+    for (;;) {
+        std::optional<std::string_view> line = AtResponse::nextLine(text);
+        if (!line && text.empty())
+            return std::nullopt;
+        if (!line)
+            line = std::exchange(text, std::string_view());
+        if (auto found = linePayload(*line, name))
+            return found;
     }
 }
 
-} // namespace
-
-std::vector<std::string_view> lines(std::string_view reply)
+const std::vector<std::string>& lines(const AtResponse& reply)
 {
-    std::vector<std::string_view> out;
-    forEachLine(reply, [&out](std::string_view line) {
-        out.push_back(line);
-        return false;
-    });
-    return out;
+    return reply.lines();
 }
 
-bool hasLine(std::string_view reply, std::string_view wanted)
+bool hasLine(const AtResponse& reply, std::string_view wanted)
 {
     bool found = false;
     forEachLine(reply, [&](std::string_view line) { return found = line == wanted; });
     return found;
 }
 
-FinalResult finalResult(std::string_view reply)
+FinalResult finalResult(const AtResponse& reply)
 {
-    // The channel's own list decides which lines are final results.
-    FinalResult result = FinalResult::None;
-    forEachLine(reply, [&result](std::string_view line) {
-        switch (ComFinalResult::classify(line)) {
-        case ComFinalResult::Kind::Ok: result = FinalResult::Ok; break;
-        case ComFinalResult::Kind::Error: result = FinalResult::Error; break;
-        case ComFinalResult::Kind::CmeError: result = FinalResult::CmeError; break;
-        case ComFinalResult::Kind::CmsError: result = FinalResult::CmsError; break;
-        default: break;
-        }
-        return result != FinalResult::None;
-    });
-    return result;
+    return reply.result();
 }
 
-bool succeeded(std::string_view reply)
+bool succeeded(const AtResponse& reply)
 {
-    return finalResult(reply) == FinalResult::Ok;
+    return reply.succeeded();
 }
 
-std::optional<std::string_view> payload(std::string_view reply, std::string_view name)
+std::optional<std::string_view> payload(const AtResponse& reply, std::string_view name)
 {
-    name = stripName(name);
     std::optional<std::string_view> found;
     forEachLine(reply, [&](std::string_view line) { return (found = linePayload(line, name)).has_value(); });
     return found;
 }
 
-std::vector<std::string_view> payloads(std::string_view reply, std::string_view name)
+std::vector<std::string_view> payloads(const AtResponse& reply, std::string_view name)
 {
-    name = stripName(name);
     std::vector<std::string_view> out;
     forEachLine(reply, [&](std::string_view line) {
         if (auto p = linePayload(line, name))
@@ -120,9 +110,11 @@ std::vector<std::string_view> payloads(std::string_view reply, std::string_view 
     return out;
 }
 
-std::optional<std::string_view> cmeErrorText(std::string_view reply)
+std::optional<std::string_view> cmeErrorText(const AtResponse& reply)
 {
-    return payload(reply, "+CME ERROR");
+    if (reply.result() != FinalResult::CmeError)
+        return std::nullopt;
+    return std::string_view(reply.code());
 }
 
 std::optional<std::string> decodeHex(std::string_view hex)

@@ -1,46 +1,51 @@
 #pragma once
 
+#include "AT_Sublayer/Port/AtResponse.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The one reader of modem replies. A reply is read by whole lines; an information line is found by
-// its "+NAME:" prefix at the start of a line (with or without the blank after the colon), and its
-// fields are read one by one with a FieldReader. Real modems differ in blanks, leading zeros,
-// quoting and which optional fields they send; the reader takes all of those shapes.
+// The one reader of modem replies. A reply comes from the channel cut into lines with its final
+// result (AtResponse); an information line is found by its "+NAME:" prefix at the start of a line
+// (with or without the blank after the colon), and its fields are read one by one with a
+// FieldReader. Real modems differ in blanks, leading zeros, quoting and which optional fields they
+// send; the reader takes all of those shapes.
 namespace ReplyReader {
 
-enum class FinalResult {
-    None,     // no final-result line (yet)
-    Ok,       // "OK"
-    Error,    // "ERROR"
-    CmeError, // "+CME ERROR: ..."
-    CmsError, // "+CMS ERROR: ..."
-};
+// The final result of a reply: the channel's kinds (None: no final-result line yet).
+using FinalResult = ComFinalResult::Kind;
 
-// The lines of a reply, without their line ends; empty lines are left out. CR, LF and CRLF all end
-// a line.
-std::vector<std::string_view> lines(std::string_view reply);
+// The information lines of a reply, without their line ends (the final result is not one).
+const std::vector<std::string>& lines(const AtResponse& reply);
 
-// True when a line of the reply is exactly `line`.
-bool hasLine(std::string_view reply, std::string_view line);
+// True when a line of the reply, its final result included, is exactly `line`.
+bool hasLine(const AtResponse& reply, std::string_view line);
 
 // The first final-result line of the reply decides: "OK" inside a name or a number is data.
-FinalResult finalResult(std::string_view reply);
+FinalResult finalResult(const AtResponse& reply);
 
 // The reply ends in success: its final result is "OK".
-bool succeeded(std::string_view reply);
+bool succeeded(const AtResponse& reply);
 
 // What follows "<name>:" and any blanks on the first line that begins with the name. `name` may be
-// given as "+CREG", "+CREG:" or "+CREG: ". nullopt when no line carries it.
-std::optional<std::string_view> payload(std::string_view reply, std::string_view name);
+// given as "+CREG", "+CREG:" or "+CREG: ". nullopt when no line carries it. The view points into
+// `reply`.
+std::optional<std::string_view> payload(const AtResponse& reply, std::string_view name);
 
 // The payloads of every line that begins with the name, in order.
-std::vector<std::string_view> payloads(std::string_view reply, std::string_view name);
+std::vector<std::string_view> payloads(const AtResponse& reply, std::string_view name);
 
-// The text of a "+CME ERROR:" line (blanks after the colon skipped); nullopt without one.
-std::optional<std::string_view> cmeErrorText(std::string_view reply);
+// The payload of one line that begins with "<name>:".
+std::optional<std::string_view> linePayload(std::string_view line, std::string_view name);
+
+// The payload of the first line of a report text (with the CRLF around it or not) that begins
+// with the name; the view points into `text`.
+std::optional<std::string_view> reportPayload(std::string_view text, std::string_view name);
+
+// The text of a "+CME ERROR:" result (blanks after the colon skipped); nullopt without one.
+std::optional<std::string_view> cmeErrorText(const AtResponse& reply);
 
 // Two hexadecimal digits per byte; nullopt for an odd count or a character that is no hex digit.
 std::optional<std::string> decodeHex(std::string_view hex);

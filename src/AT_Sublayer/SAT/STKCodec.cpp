@@ -5,6 +5,8 @@
 #include "AT_Sublayer/SmsCodec/GsmAlphabet.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <array>
 
 namespace {
@@ -121,29 +123,28 @@ std::vector<std::string_view> splitFields(std::string_view line)
     return fields;
 }
 
-// What follows the line that `payload` ends, past its line end.
-std::string_view linesAfter(std::string_view text, std::string_view payload)
-{
-    std::size_t pos = static_cast<std::size_t>(payload.data() - text.data()) + payload.size();
-    if (pos < text.size() && text[pos] == '\r')
-        ++pos;
-    if (pos < text.size() && text[pos] == '\n')
-        ++pos;
-    return text.substr(pos);
-}
-
 // One "+STGI:" answer: item 0 is the command number, item k the k-th field of its first line.
 class Answer {
 public:
     explicit Answer(std::string_view answer)
     {
-        const auto payload = ReplyReader::payload(answer, kStgi);
-        if (!payload)
-            return;
-        m_found = true;
-        m_line = *payload;
-        m_after = linesAfter(answer, *payload);
-        m_items = splitFields(m_line);
+        // The answer's lines, cut as the channel cuts a reply; the first "+STGI:" line is the command.
+        for (;;) {
+            std::optional<std::string_view> line = AtResponse::nextLine(answer);
+            if (!line && answer.empty())
+                return;
+            if (!line)
+                line = std::exchange(answer, std::string_view());
+            else if (line->data()[line->size()] == '\r' && answer.starts_with('\n'))
+                answer.remove_prefix(1); // the LF of the line's CRLF
+            if (const auto payload = ReplyReader::linePayload(*line, kStgi)) {
+                m_found = true;
+                m_line = *payload;
+                m_after = answer;
+                m_items = splitFields(m_line);
+                return;
+            }
+        }
     }
 
     bool found() const { return m_found; }

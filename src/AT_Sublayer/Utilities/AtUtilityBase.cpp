@@ -45,26 +45,25 @@ int CAtUtilityBase::RegisterExecAT(ExecATFn fn)
     return AtResult::Success;
 }
 
-int CAtUtilityBase::WriteComm(std::string& reply, const char* cmd, const char* expect, int timeoutMs)
+int CAtUtilityBase::WriteComm(AtResponse& reply, const char* cmd, const char* expect, int timeoutMs)
 {
     if (!m_execAT)
         return AtResult::Failure;
-    int result = m_execAT(cmd, expect, timeoutMs, reply);
-    if (result != AtResult::Success)
-        return result;
-
-    if (cmd && *cmd) {
-        std::size_t echo = reply.find(cmd);
-        if (echo != std::string::npos) {
-            std::size_t crlf = reply.find("\r\n", echo + std::char_traits<char>::length(cmd));
-            if (crlf != std::string::npos)
-                reply.erase(0, crlf);
-        }
-    }
-    return AtResult::Success;
+    return m_execAT(cmd, expect, timeoutMs, reply);
 }
 
-int CAtUtilityBase::GetErrorCode(std::string_view reply)
+int CAtUtilityBase::WriteComm(std::string& reply, const char* cmd, const char* expect, int timeoutMs)
+{
+    AtResponse response;
+    const int result = WriteComm(response, cmd, expect, timeoutMs);
+    if (result == AtResult::Success)
+        reply = response.textAfterEcho();
+    else if (!response.empty())
+        reply = response.text(); // what came before the failure, as it came
+    return result;
+}
+
+int CAtUtilityBase::GetErrorCode(const AtResponse& reply)
 {
     const auto text = ReplyReader::cmeErrorText(reply);
     if (!text)

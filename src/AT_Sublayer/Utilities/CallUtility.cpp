@@ -13,20 +13,21 @@ constexpr int kDialTimeoutMs = 60000;
 
 // The channel ends a call command at "NO CARRIER" too (the port would otherwise cut it out as a
 // report).
-int answerOrHangUpResult(int writeResult, const std::string& reply)
+int answerOrHangUpResult(int writeResult, const AtResponse& reply)
 {
     if (writeResult != AtResult::Success)
         return writeResult;
     if (ReplyReader::succeeded(reply))
         return AtResult::Success;
-    return ReplyReader::hasLine(reply, "NO CARRIER") ? AtResult::NoCarrier : AtResult::Failure;
+    return ReplyReader::finalResult(reply) == ReplyReader::FinalResult::NoCarrier ? AtResult::NoCarrier
+                                                                                  : AtResult::Failure;
 }
 
 } // namespace
 
 int CCallUtility::SimpleCommand(const char* cmd)
 {
-    std::string reply;
+    AtResponse reply;
     int result = WriteComm(reply, cmd, nullptr, kCallTimeoutMs);
     if (result != AtResult::Success)
         return result;
@@ -64,33 +65,30 @@ int CCallUtility::Dial(const char* number)
     if (!number || std::strlen(number) > kMaxDialLength || !AtArgument::isDialString(number))
         return AtResult::Failure;
     const std::string cmd = "ATD" + std::string(number) + ";\r";
-    std::string reply;
+    AtResponse reply;
     int result = WriteComm(reply, cmd.c_str(), nullptr, kDialTimeoutMs);
     if (result != AtResult::Success)
         return result;
-    if (ReplyReader::succeeded(reply))
-        return AtResult::Success;
-    if (ReplyReader::hasLine(reply, "NO CARRIER"))
-        return AtResult::NoCarrier;
-    if (ReplyReader::hasLine(reply, "BUSY"))
-        return AtResult::Busy;
-    if (ReplyReader::hasLine(reply, "NO ANSWER"))
-        return AtResult::NoAnswer;
-    if (ReplyReader::hasLine(reply, "NO DIALTONE"))
-        return AtResult::NoDialtone;
-    return AtResult::Failure;
+    switch (ReplyReader::finalResult(reply)) {
+    case ReplyReader::FinalResult::Ok: return AtResult::Success;
+    case ReplyReader::FinalResult::NoCarrier: return AtResult::NoCarrier;
+    case ReplyReader::FinalResult::Busy: return AtResult::Busy;
+    case ReplyReader::FinalResult::NoAnswer: return AtResult::NoAnswer;
+    case ReplyReader::FinalResult::NoDialtone: return AtResult::NoDialtone;
+    default: return AtResult::Failure;
+    }
 }
 
 int CCallUtility::Answer()
 {
-    std::string reply;
+    AtResponse reply;
     int result = WriteComm(reply, "ATA\r", nullptr, kCallTimeoutMs);
     return answerOrHangUpResult(result, reply);
 }
 
 int CCallUtility::HangUp()
 {
-    std::string reply;
+    AtResponse reply;
     int result =
         WriteComm(reply, "AT+CHUP\r", nullptr, kCallTimeoutMs);
     return answerOrHangUpResult(result, reply);
@@ -105,7 +103,7 @@ int CCallUtility::SendDTMF(char tone)
     return SimpleCommand(cmd.c_str());
 }
 
-std::vector<TCallItemState> CCallUtility::ParseCallList(std::string_view reply)
+std::vector<TCallItemState> CCallUtility::ParseCallList(const AtResponse& reply)
 {
     // +CLCC: <id>,<dir>,<stat>,<mode>,<mpty>[,<number>,<type>[,<alpha>]]
     std::vector<TCallItemState> calls;
@@ -129,7 +127,7 @@ std::vector<TCallItemState> CCallUtility::ParseCallList(std::string_view reply)
 
 int CCallUtility::CheckCallState(std::vector<TCallItemState>& calls)
 {
-    std::string reply;
+    AtResponse reply;
     int result = WriteComm(reply, "AT+CLCC\r", nullptr, kCallTimeoutMs);
     if (result != AtResult::Success)
         return result;

@@ -34,7 +34,7 @@ public:
     int CheckCallState(std::vector<TCallItemState>& calls);
 
     // The "+CLCC:" lines of a reply; lines with fewer than five values are skipped.
-    static std::vector<TCallItemState> ParseCallList(std::string_view reply);
+    static std::vector<TCallItemState> ParseCallList(const AtResponse& reply);
 
 private:
     int InitCRC();

@@ -9,7 +9,7 @@ constexpr int kGpsTimeoutMs = 3000;
 
 int CGPSUtility::Switch(const char* cmd)
 {
-    std::string reply;
+    AtResponse reply;
     int result = WriteComm(reply, cmd, nullptr, kGpsTimeoutMs);
     if (result != AtResult::Success)
         return result;

@@ -60,7 +60,7 @@ CPbUtility::CPbUtility(Edition edition) : m_edition(edition) {}
 int CPbUtility::SetStorageOnce(int store, bool& ok)
 {
     const char* cmd = store != kStoreSim && usesMe() ? "AT+CPBS=\"ME\"\r" : "AT+CPBS=\"SM\"\r";
-    std::string reply;
+    AtResponse reply;
     const int result = WriteComm(reply, cmd, nullptr, kPbSelectTimeoutMs);
     ok = result == AtResult::Success && ReplyReader::succeeded(reply);
     return result;
@@ -113,7 +113,7 @@ int CPbUtility::SelectTeCharacterSet(int id, int codePage, int part)
     if (!set)
         return AtResult::Failure;
     const std::string cmd = "AT+CSCS=\"" + *set + "\"\r";
-    std::string reply;
+    AtResponse reply;
     const int result = WriteComm(reply, cmd.c_str(), nullptr, kPbSelectTimeoutMs);
     return result == AtResult::Success && ReplyReader::succeeded(reply) ? AtResult::Success : AtResult::Failure;
 }
@@ -153,7 +153,7 @@ int CPbUtility::GetStorageInfo(int store)
     int result = SelectForReading(store);
     if (result != AtResult::Success)
         return result;
-    std::string reply;
+    AtResponse reply;
     result = WriteComm(reply, "AT+CPBS?\r", "+CPBS: ", kStorageQueryTimeoutMs);
     if (result != AtResult::Success)
         return result;
@@ -189,7 +189,7 @@ int CPbUtility::GetStorageInfo(TPbStorageInfo& info)
 
 int CPbUtility::GetMaxLengthPair(int& nameLength, int& numberLength)
 {
-    std::string reply;
+    AtResponse reply;
     const int result = WriteComm(reply, "AT+CPBR=?\r", "+CPBR: ", kLengthQueryTimeoutMs);
     if (result != AtResult::Success)
         return result;
@@ -280,7 +280,7 @@ int CPbUtility::GetList(int store, std::vector<TPbBaseItem>& list)
 
     char cmd[48];
     std::snprintf(cmd, sizeof cmd, "AT+CPBR=%d,%d\r", 1, m_total[s]);
-    std::string reply;
+    AtResponse reply;
     result = WriteComm(reply, cmd, nullptr, kListTimeoutMs);
     if (result != AtResult::Success)
         return result;
@@ -356,7 +356,7 @@ int CPbUtility::UpdateItem(const TPbItem& item)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     }
-    std::string reply;
+    AtResponse reply;
     if (WriteComm(reply, cmd.c_str(), nullptr, kWriteTimeoutMs) != AtResult::Success)
         return AtResult::Timeout;
     if (!ReplyReader::succeeded(reply))
@@ -411,7 +411,7 @@ int CPbUtility::DeleteItem(int store, int index)
     if (result != AtResult::Success)
         return result;
     const std::string cmd = "AT+CPBW=" + std::to_string(index) + "\r";
-    std::string reply;
+    AtResponse reply;
     result = WriteComm(reply, cmd.c_str(), nullptr, kWriteTimeoutMs);
     if (result != AtResult::Success)
         return result;
@@ -523,7 +523,7 @@ int CPbUtility::DecodeItem(std::string_view line, TPbBaseItem& item)
     return AtResult::Success;
 }
 
-int CPbUtility::ParseStorageReply(std::string_view reply, int& used, int& total)
+int CPbUtility::ParseStorageReply(const AtResponse& reply, int& used, int& total)
 {
     const auto payload = ReplyReader::payload(reply, "+CPBS");
     if (!payload)
@@ -539,7 +539,7 @@ int CPbUtility::ParseStorageReply(std::string_view reply, int& used, int& total)
     return AtResult::Success;
 }
 
-int CPbUtility::ParseMaxLengthPair(std::string_view reply, int& nameLength, int& numberLength)
+int CPbUtility::ParseMaxLengthPair(const AtResponse& reply, int& nameLength, int& numberLength)
 {
     const auto payload = ReplyReader::payload(reply, "+CPBR");
     if (!payload)
@@ -563,13 +563,13 @@ int CPbUtility::ParseMaxLengthPair(std::string_view reply, int& nameLength, int&
     return AtResult::Success;
 }
 
-int CPbUtility::ParseListReply(std::string_view reply, std::vector<TPbBaseItem>& list)
+int CPbUtility::ParseListReply(const AtResponse& reply, std::vector<TPbBaseItem>& list)
 {
     TPbSkippedEntries skipped;
     return ParseListReply(reply, list, skipped);
 }
 
-int CPbUtility::ParseListReply(std::string_view reply, std::vector<TPbBaseItem>& list, TPbSkippedEntries& skipped)
+int CPbUtility::ParseListReply(const AtResponse& reply, std::vector<TPbBaseItem>& list, TPbSkippedEntries& skipped)
 {
     list.clear();
     skipped = TPbSkippedEntries {};

@@ -124,12 +124,12 @@ public:
     static int DecodeItem(std::string_view line, TPbBaseItem& item);
 
     // Reply parsing, pure so it is tested with reply texts.
-    static int ParseStorageReply(std::string_view reply, int& used, int& total);
-    static int ParseMaxLengthPair(std::string_view reply, int& nameLength, int& numberLength);
+    static int ParseStorageReply(const AtResponse& reply, int& used, int& total);
+    static int ParseMaxLengthPair(const AtResponse& reply, int& nameLength, int& numberLength);
     // The entries of a listing in the modem's order; entries that do not decode are left out and
     // counted in `skipped`. Always 0.
-    static int ParseListReply(std::string_view reply, std::vector<TPbBaseItem>& list, TPbSkippedEntries& skipped);
-    static int ParseListReply(std::string_view reply, std::vector<TPbBaseItem>& list);
+    static int ParseListReply(const AtResponse& reply, std::vector<TPbBaseItem>& list, TPbSkippedEntries& skipped);
+    static int ParseListReply(const AtResponse& reply, std::vector<TPbBaseItem>& list);
     // The place for a new entry: the first gap in the ascending indices, else one past the last.
     static int ChooseNewIndex(const std::vector<int>& indicesInUse);
 

@@ -36,7 +36,7 @@ constexpr std::array<StateRow, 17> v_tPinStateMapTable { {
 } };
 
 // The first number of the line that begins with `name`.
-std::optional<int> numberOf(std::string_view reply, std::string_view name)
+std::optional<int> numberOf(const AtResponse& reply, std::string_view name)
 {
     const auto text = ReplyReader::payload(reply, name);
     int value = 0;
@@ -47,7 +47,7 @@ std::optional<int> numberOf(std::string_view reply, std::string_view name)
 
 } // namespace
 
-std::optional<int> pinState(std::string_view reply)
+std::optional<int> pinState(const AtResponse& reply)
 {
     const auto answer = ReplyReader::payload(reply, "+CPIN");
     if (!answer)
@@ -63,12 +63,12 @@ bool isDeviceLockState(int state)
     return state == PhSimPin || state == PhFsimPin || state == PhFsimPuk || (state >= PhNetPin && state <= PhCorpPuk);
 }
 
-std::optional<int> lockStatus(std::string_view reply)
+std::optional<int> lockStatus(const AtResponse& reply)
 {
     return numberOf(reply, "+CLCK");
 }
 
-std::optional<TPinInfo> pinAttempts(std::string_view reply)
+std::optional<TPinInfo> pinAttempts(const AtResponse& reply)
 {
     const auto text = ReplyReader::payload(reply, "+PNNM");
     if (!text)
@@ -80,7 +80,7 @@ std::optional<TPinInfo> pinAttempts(std::string_view reply)
     return info;
 }
 
-std::optional<TPinInfo> lockAttempts(std::string_view reply, int state)
+std::optional<TPinInfo> lockAttempts(const AtResponse& reply, int state)
 {
     std::string_view label;
     switch (state) {
@@ -115,7 +115,7 @@ std::optional<TPinInfo> lockAttempts(std::string_view reply, int state)
     return wanted;
 }
 
-std::optional<int> simLockRetries(std::string_view reply)
+std::optional<int> simLockRetries(const AtResponse& reply)
 {
     return numberOf(reply, "+SLRETRY");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AT_Sublayer/Port/AtResponse.h"
 #include <optional>
 #include <string_view>
 
@@ -33,22 +34,22 @@ enum PinState {
 
 // The state named after the first "+CPIN" of the reply; none when the reply has no "+CPIN" or
 // names no known state.
-std::optional<int> pinState(std::string_view reply);
+std::optional<int> pinState(const AtResponse& reply);
 
 // True for the device lock states whose counters come from "AT+SMPN?" (phone-to-SIM, network,
 // network subset, service provider, corporate).
 bool isDeviceLockState(int state);
 
 // The value of "+CLCK: %d"; none when missing or unreadable.
-std::optional<int> lockStatus(std::string_view reply);
+std::optional<int> lockStatus(const AtResponse& reply);
 
 // "+PNNM: <pin attempts>, <puk attempts>".
-std::optional<TPinInfo> pinAttempts(std::string_view reply);
+std::optional<TPinInfo> pinAttempts(const AtResponse& reply);
 
 // The pair of "+SMPN: PN(..),PU(..),PP(..),PC(..),PF(..)" that belongs to the device lock `state`.
-std::optional<TPinInfo> lockAttempts(std::string_view reply, int state);
+std::optional<TPinInfo> lockAttempts(const AtResponse& reply, int state);
 
 // The value of "+SLRETRY: %d"; none when missing or unreadable.
-std::optional<int> simLockRetries(std::string_view reply);
+std::optional<int> simLockRetries(const AtResponse& reply);
 
 } // namespace PinReply

@@ -13,7 +13,7 @@ constexpr int kAttemptsMs = 10000;
 constexpr int kMaxSimLockRetries = 10;
 
 // An answer line counts only when the modem did not end the reply with an error.
-bool endsInError(std::string_view reply)
+bool endsInError(const AtResponse& reply)
 {
     const auto final = ReplyReader::finalResult(reply);
     return final != ReplyReader::FinalResult::Ok && final != ReplyReader::FinalResult::None;
@@ -28,7 +28,7 @@ bool CPinUtility::IsCode(const char* code)
 
 int CPinUtility::SendExpectingOk(const std::string& cmd)
 {
-    std::string reply;
+    AtResponse reply;
     const int result = WriteComm(reply, cmd.c_str(), nullptr, kShortMs);
     if (result != AtResult::Success)
         return result;
@@ -37,7 +37,7 @@ int CPinUtility::SendExpectingOk(const std::string& cmd)
 
 int CPinUtility::CheckState(int& state)
 {
-    std::string reply;
+    AtResponse reply;
     const int result = WriteComm(reply, "AT+CPIN?\r", "+CPIN", kShortMs);
     if (result != AtResult::Success)
         return result;
@@ -86,7 +86,7 @@ int CPinUtility::Enable(int enable, const char* pin)
 
 int CPinUtility::GetState(int& state)
 {
-    std::string reply;
+    AtResponse reply;
     const int result = WriteComm(reply, "AT+CLCK=\"SC\",2\r", "+CLCK", kLockQueryMs);
     if (result != AtResult::Success)
         return result;
@@ -103,7 +103,7 @@ int CPinUtility::GetState(int& state)
 int CPinUtility::GetInfo(int state, TPinInfo& info)
 {
     const bool deviceLock = PinReply::isDeviceLockState(state);
-    std::string reply;
+    AtResponse reply;
     const int result = WriteComm(reply, deviceLock ? "AT+SMPN?\r" : "AT+PNNM?\r", nullptr, kAttemptsMs);
     if (result != AtResult::Success)
         return result;
@@ -120,7 +120,7 @@ int CPinUtility::GetSLRetryTimes(int& times)
 {
     if (m_edition == Edition::C)
         return AtResult::Failure; // edition C has no SIM-lock retry counter
-    std::string reply;
+    AtResponse reply;
     const int result = WriteComm(reply, "AT+SLRETRY?\r", "+SLRETRY", kShortMs);
     if (result != AtResult::Success)
         return result;

@@ -20,29 +20,29 @@ bool CSTKUtility::IsSingleCommandLine(std::string_view cmd)
     return true;
 }
 
-bool CSTKUtility::ParseStin(std::string_view text, int& number)
+bool CSTKUtility::ParseStin(const AtResponse& reply, int& number)
 {
-    const auto payload = ReplyReader::payload(text, "+STIN");
+    const auto payload = ReplyReader::payload(reply, "+STIN");
     return payload && FieldReader(*payload).nextNumber(number);
 }
 
 int CSTKUtility::SendCommand(const char* cmd, std::string& reply, int timeoutMs)
 {
-    return Send(cmd, nullptr, reply, timeoutMs);
+    AtResponse answer;
+    const int result = Send(cmd, nullptr, answer, timeoutMs);
+    if (result == AtResult::Success)
+        reply = answer.textAfterEcho();
+    return result;
 }
 
-int CSTKUtility::Send(const char* cmd, const char* expect, std::string& reply, int timeoutMs)
+int CSTKUtility::Send(const char* cmd, const char* expect, AtResponse& answer, int timeoutMs)
 {
     if (!cmd || !IsSingleCommandLine(cmd))
         return AtResult::Failure;
-    std::string answer;
     int result = WriteComm(answer, cmd, expect, timeoutMs);
     if (result != AtResult::Success)
         return result;
-    if (!ReplyReader::succeeded(answer))
-        return AtResult::Failure;
-    reply = std::move(answer);
-    return AtResult::Success;
+    return ReplyReader::succeeded(answer) ? AtResult::Success : AtResult::Failure;
 }
 
 int CSTKUtility::Init(std::string& reply)
@@ -65,13 +65,14 @@ int CSTKUtility::HandleReport(const char* line, std::string& reply)
 
 int CSTKUtility::GetCurrentProactiveCommand(int& type, std::string& reply)
 {
-    std::string answer;
+    AtResponse answer;
     // "+STIN:" is also an unsolicited report: the expected prefix keeps the answer in the reply.
     int result = Send("AT+STIN?\r", "+STIN:", answer, kStinTimeoutMs);
     if (result != AtResult::Success)
         return result;
     int number = -1;
     type = ParseStin(answer, number) ? number : -1;
-    reply = std::move(answer);
+    // The toolkit page decodes the answer itself: it goes up as the text the modem sent.
+    reply = answer.textAfterEcho();
     return AtResult::Success;
 }

@@ -23,10 +23,10 @@ public:
     int GetCurrentProactiveCommand(int& type, std::string& reply);
 
     // The number of a "+STIN: <n>" text; false when there is none.
-    static bool ParseStin(std::string_view text, int& number);
+    static bool ParseStin(const AtResponse& reply, int& number);
     // True for one command line: "AT..." ending in its only CR, without LF, Ctrl-Z or ESC.
     static bool IsSingleCommandLine(std::string_view cmd);
 
 private:
-    int Send(const char* cmd, const char* expect, std::string& reply, int timeoutMs);
+    int Send(const char* cmd, const char* expect, AtResponse& answer, int timeoutMs);
 };

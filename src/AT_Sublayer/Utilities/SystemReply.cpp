@@ -9,23 +9,9 @@ namespace SystemReply {
 
 namespace {
 
-bool isLineEnd(char c)
-{
-    return c == '\r' || c == '\n';
-}
-
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-// The first final-result line of the reply; none when it has none.
-std::optional<std::string_view> finalLine(std::string_view reply)
-{
-    for (std::string_view line : ReplyReader::lines(reply))
-        if (ReplyReader::finalResult(line) != ReplyReader::FinalResult::None)
-            return line;
-    return std::nullopt;
 }
 
 } // namespace
@@ -39,27 +25,24 @@ void copyTerminated(std::string_view text, std::span<char> out)
     out[n] = '\0';
 }
 
-int trimContent(std::string_view reply, std::span<char> out)
+int trimContent(const AtResponse& reply, std::span<char> out)
 {
     // The payload ends at the final result, which must be OK: a line that merely begins with
-    // "OK" (a manufacturer, a name) is payload.
-    const auto last = finalLine(reply);
-    if (!last || ReplyReader::finalResult(*last) != ReplyReader::FinalResult::Ok)
+    // "OK" (a manufacturer, a name) is payload. Its lines stay apart by CRLF.
+    if (!ReplyReader::succeeded(reply))
         return 1;
-    const std::size_t ok = static_cast<std::size_t>(last->data() - reply.data());
-    std::size_t begin = 0;
-    while (begin < ok && isLineEnd(reply[begin]))
-        ++begin;
-    std::size_t end = ok;
-    while (end > begin + 1 && isLineEnd(reply[end - 1]))
-        --end;
-    const std::string_view payload = reply.substr(begin, end - begin);
+    std::string payload;
+    for (const std::string& line : reply.linesBeforeResult()) {
+        if (!payload.empty())
+            payload += "\r\n";
+        payload += line;
+    }
     if (!payload.empty())
         copyTerminated(payload, out);
     return 0;
 }
 
-std::optional<std::string> imsi(std::string_view reply)
+std::optional<std::string> imsi(const AtResponse& reply)
 {
     // An IMSI has at most 15 digits (3 of country, 2 or 3 of network, the rest the subscriber).
     for (std::string_view line : ReplyReader::lines(reply))
@@ -68,7 +51,7 @@ std::optional<std::string> imsi(std::string_view reply)
     return std::nullopt;
 }
 
-std::string ownNumber(std::string_view reply)
+std::string ownNumber(const AtResponse& reply)
 {
     // +CNUM: [<alpha>],<number>,<type>[,<speed>,<service>[,<itc>]]
     for (std::string_view line : ReplyReader::payloads(reply, "+CNUM")) {
@@ -93,18 +76,23 @@ std::string ownNumber(std::string_view reply)
     return {};
 }
 
-std::string traceHardwareVersion(std::string_view reply)
+std::string traceHardwareVersion(const AtResponse& reply)
 {
-    const std::size_t quote = reply.find('"');
-    if (!ReplyReader::succeeded(reply) || quote == std::string_view::npos)
+    if (!ReplyReader::succeeded(reply))
         return {};
-    const std::size_t from = quote + 17;
-    if (from >= reply.size())
-        return {};
-    return std::string(reply.substr(from, 2));
+    for (std::string_view line : ReplyReader::lines(reply)) {
+        const std::size_t quote = line.find('"');
+        if (quote == std::string_view::npos)
+            continue;
+        const std::size_t from = quote + 17;
+        if (from >= line.size())
+            return {};
+        return std::string(line.substr(from, 2));
+    }
+    return {};
 }
 
-std::optional<std::string> qcnVersion(std::string_view reply)
+std::optional<std::string> qcnVersion(const AtResponse& reply)
 {
     constexpr std::string_view marker = "QCN Version:";
     for (std::string_view line : ReplyReader::lines(reply)) {
@@ -119,7 +107,7 @@ std::optional<std::string> qcnVersion(std::string_view reply)
     return std::nullopt;
 }
 
-std::optional<std::string> customerReference(std::string_view reply)
+std::optional<std::string> customerReference(const AtResponse& reply)
 {
     const auto text = ReplyReader::payload(reply, "+CUREF");
     if (!text)
@@ -127,7 +115,7 @@ std::optional<std::string> customerReference(std::string_view reply)
     return std::string(*text);
 }
 
-std::optional<int> deviceStartState(std::string_view reply)
+std::optional<int> deviceStartState(const AtResponse& reply)
 {
     const auto text = ReplyReader::payload(reply, "+FUNC");
     int value = 0;

@@ -33,7 +33,7 @@ int CSystemUtility::InitComm()
 
 int CSystemUtility::SyncComm()
 {
-    std::string reply;
+    AtResponse reply;
     // Ends a text prompt or a half-sent command left behind; nothing need answer it.
     WriteComm(reply, "\x1b", nullptr, 100);
 
@@ -53,7 +53,7 @@ int CSystemUtility::InitModem()
 {
     // Factory profile, then no echo with verbose results, then verbose "+CME ERROR:" texts.
     for (const char* cmd : { "AT&F\r", "ATE0Q0V1\r", "AT+CMEE=2\r" }) {
-        std::string reply;
+        AtResponse reply;
         const int result = WriteComm(reply, cmd, nullptr, kShortMs);
         if (result != AtResult::Success)
             return result;
@@ -61,14 +61,14 @@ int CSystemUtility::InitModem()
     return AtResult::Success;
 }
 
-int CSystemUtility::TrimContent(std::string_view reply, std::span<char> out)
+int CSystemUtility::TrimContent(const AtResponse& reply, std::span<char> out)
 {
     return SystemReply::trimContent(reply, out);
 }
 
 int CSystemUtility::ReadTrimmed(const char* cmd, std::span<char> out)
 {
-    std::string reply;
+    AtResponse reply;
     const int result = WriteComm(reply, cmd, nullptr, kInfoMs);
     if (result != AtResult::Success)
         return result;
@@ -97,7 +97,7 @@ int CSystemUtility::GetSerialNumber(std::span<char> out)
 
 int CSystemUtility::GetImsi(std::span<char> out)
 {
-    std::string reply;
+    AtResponse reply;
     const int result = WriteComm(reply, "AT+CIMI\r", nullptr, kImsiMs);
     if (result != AtResult::Success)
         return result;
@@ -113,7 +113,7 @@ int CSystemUtility::GetImsi(std::span<char> out)
 int CSystemUtility::GetMsisdn(std::span<char> out)
 {
     clear(out);
-    std::string reply;
+    AtResponse reply;
     const int result = WriteComm(reply, "AT+CNUM\r", nullptr, kInfoMs);
     if (result != AtResult::Success)
         return result;
@@ -132,7 +132,7 @@ int CSystemUtility::GetHardwareVersion(std::span<char> out)
 int CSystemUtility::GetTraceHardwareVersion(std::span<char> out)
 {
     clear(out);
-    std::string reply;
+    AtResponse reply;
     const int result = WriteComm(reply, "AT+TRACE?\r", nullptr, kInfoMs);
     if (result != AtResult::Success)
         return result;
@@ -149,7 +149,7 @@ int CSystemUtility::GetHwvHardwareVersion(std::span<char> out)
 {
     // Cleared first: an empty answer leaves nothing of what the caller's buffer held.
     clear(out);
-    std::string reply;
+    AtResponse reply;
     const int result = WriteComm(reply, "AT+HWV\r", nullptr, kInfoMs);
     if (result != AtResult::Success)
         return result;
@@ -158,7 +158,7 @@ int CSystemUtility::GetHwvHardwareVersion(std::span<char> out)
 
 int CSystemUtility::GetQcn(std::span<char> out)
 {
-    std::string reply;
+    AtResponse reply;
     const int result = WriteComm(reply, "at+CGMR=?\r", nullptr, kInfoMs);
     if (result != AtResult::Success)
         return result;
@@ -193,7 +193,7 @@ int CSystemUtility::GetCUREF(char* buffer, std::size_t size)
 {
     if (!buffer || size == 0)
         return AtResult::Failure;
-    std::string reply;
+    AtResponse reply;
     const int result = WriteComm(reply, "AT+CUREF?\r", nullptr, kInfoMs);
     if (result != AtResult::Success)
         return result;
@@ -218,7 +218,7 @@ int CSystemUtility::SetPdpContext(const char* apn, const char* address)
     if (cmd.size() > kMaxCommand)
         return AtResult::Failure;
 
-    std::string reply;
+    AtResponse reply;
     const int result = WriteComm(reply, cmd.c_str(), nullptr, kInfoMs);
     if (result != AtResult::Success)
         return result;
@@ -227,7 +227,7 @@ int CSystemUtility::SetPdpContext(const char* apn, const char* address)
 
 int CSystemUtility::SetPhoneFunctionality(int fun)
 {
-    std::string reply;
+    AtResponse reply;
     const std::string cmd = "AT+CFUN=" + std::to_string(fun) + "\r";
     const int result = WriteComm(reply, cmd.c_str(), nullptr, kFunctionalityMs);
     if (result != AtResult::Success)
@@ -237,7 +237,7 @@ int CSystemUtility::SetPhoneFunctionality(int fun)
 
 int CSystemUtility::SetDeviceStartState(int state)
 {
-    std::string reply;
+    AtResponse reply;
     const std::string cmd = "AT+FUNC=5," + std::to_string(state) + "\r";
     const int result = WriteComm(reply, cmd.c_str(), nullptr, kInfoMs);
     if (result != AtResult::Success)
@@ -247,7 +247,7 @@ int CSystemUtility::SetDeviceStartState(int state)
 
 int CSystemUtility::GetDeviceStartState(int& state)
 {
-    std::string reply;
+    AtResponse reply;
     const int result = WriteComm(reply, "AT+FUNC=5,?\r", "+FUNC:", kInfoMs);
     if (result != AtResult::Success)
         return result;

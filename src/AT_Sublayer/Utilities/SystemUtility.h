@@ -56,7 +56,7 @@ public:
     int GetMsisdn(char* buffer, std::size_t size) { return GetMsisdn(std::span(buffer, buffer ? size : 0)); }
 
     // See SystemReply::trimContent.
-    static int TrimContent(std::string_view reply, std::span<char> out);
+    static int TrimContent(const AtResponse& reply, std::span<char> out);
 
 private:
     int ReadTrimmed(const char* cmd, std::span<char> out);

@@ -109,7 +109,7 @@ int CUssdUility::SelectTeCharacterSet(int id, int codePage, int part)
     if (!set)
         return AtResult::Failure;
     const std::string cmd = "AT+CSCS=\"" + *set + "\"\r";
-    std::string reply;
+    AtResponse reply;
     const int result = WriteComm(reply, cmd.c_str(), nullptr, kCharSetTimeoutMs);
     if (result != AtResult::Success)
         return result;
@@ -119,7 +119,7 @@ int CUssdUility::SelectTeCharacterSet(int id, int codePage, int part)
 int CUssdUility::sendCode(const std::string& text, int dcs)
 {
     const std::string cmd = "AT+CUSD=1,\"" + text + "\"," + std::to_string(dcs) + "\r";
-    std::string reply;
+    AtResponse reply;
     const int result = WriteComm(reply, cmd.c_str(), nullptr, kSendTimeoutMs);
     if (result != AtResult::Success)
         return result;
@@ -189,7 +189,7 @@ int CUssdUility::SendUssdCancelCmd()
     }
     if (!m_dialogueOpen)
         return AtResult::Success;
-    std::string reply;
+    AtResponse reply;
     const int result = WriteComm(reply, "AT+CUSD=2\r", nullptr, kCancelTimeoutMs);
     if (result != AtResult::Success)
         return result;
@@ -202,7 +202,7 @@ int CUssdUility::SendUssdCancelCmd()
 int CUssdUility::CheckUssdState(int& n)
 {
     const int timeout = m_edition == Edition::C ? kQueryTimeoutMsEditionC : kQueryTimeoutMs;
-    std::string reply;
+    AtResponse reply;
     const int result = WriteComm(reply, "AT+CUSD?\r", "+CUSD: ", timeout);
     if (result != AtResult::Success)
         return result;
@@ -220,7 +220,7 @@ int CUssdUility::CheckUssdState(int& n)
 int CUssdUility::SetUssdState(int& n)
 {
     const std::string cmd = "AT+CUSD=" + std::to_string(n) + "\r";
-    std::string reply;
+    AtResponse reply;
     const int result = WriteComm(reply, cmd.c_str(), nullptr, kSendTimeoutMs);
     if (result != AtResult::Success)
         return result;
@@ -230,7 +230,7 @@ int CUssdUility::SetUssdState(int& n)
 int CUssdUility::getEcodingFormat(int& set)
 {
     const char* cmd = m_edition == Edition::C ? "AT+CSCS=?\r" : "AT+CSCS?\r";
-    std::string reply;
+    AtResponse reply;
     const int result = WriteComm(reply, cmd, nullptr, kCharSetTimeoutMs);
     if (result != AtResult::Success)
         return result;
@@ -356,12 +356,14 @@ int CUssdUility::DecodeText(std::string_view hex, int dcs, bool teUcs2, Edition 
 int CUssdUility::DecodeLine(std::string_view line, bool teUcs2, Edition edition, TUssdItem& item, bool& statusRead)
 {
     statusRead = false;
-    const auto payload = ReplyReader::payload(line, "+CUSD");
+    // A report line comes with its CRLF around it.
+    while (!line.empty() && (line.front() == '\r' || line.front() == '\n'))
+        line.remove_prefix(1);
+    const auto payload = ReplyReader::linePayload(line, "+CUSD");
     if (!payload)
         return AtResult::Success;
     // A text written as characters may hold line feeds of its own: the answer runs to its CRLF.
-    std::string_view answer = line.substr(static_cast<std::size_t>(payload->data() - line.data()));
-    answer = answer.substr(0, answer.find("\r\n"));
+    std::string_view answer = payload->substr(0, payload->find("\r\n"));
     while (!answer.empty() && (answer.back() == '\r' || answer.back() == '\n'))
         answer.remove_suffix(1);
     FieldReader fields(answer);

@@ -416,6 +416,34 @@ TEST_F(ComOperationTest, CallResultsEndACallCommandAndStayInTheReply)
     }
 }
 
+TEST_F(ComOperationTest, TheReplyIsHandedOnAsLinesAndItsResult)
+{
+    struct Case {
+        const char* name;
+        const char* cmd;
+        std::vector<std::string> chunks;
+        AtResponse::Kind result;
+        const char* code;
+        std::vector<std::string> lines;
+    } cases[] = {
+        { "EchoAndReportLeftOut", "AT+CSQ\r", { "AT+CSQ\r\r\n+CSQ: 17,99\r\n", "\r\n" + CMTI + "\r\n\r\nOK\r\n" },
+          AtResponse::Kind::Ok, "", { "+CSQ: 17,99" } },
+        { "DialEndsAtItsCallResult", "ATD123;\r", { "ATD123;\r\r\nNO ANSWER\r\n" }, AtResponse::Kind::NoAnswer, "", {} },
+        { "ErrorCarriesItsCode", "AT+CPIN?\r", { "\r\n+CME ERROR: SIM busy\r\n" }, AtResponse::Kind::CmeError,
+          "SIM busy", {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer(c.chunks);
+        AtResponse reply;
+        ASSERT_EQ(com->writeCom(c.cmd, nullptr, 60, reply), ComOperation::Ok);
+        EXPECT_EQ(reply.result(), c.result);
+        EXPECT_EQ(reply.code(), c.code);
+        EXPECT_EQ(reply.lines(), c.lines);
+        drainReports();
+    }
+}
+
 TEST_F(ComOperationTest, CallResultsEndNoOtherCommand)
 {
     // "NO CARRIER" is a report and "BUSY" an ordinary line: the command waits out its limit.

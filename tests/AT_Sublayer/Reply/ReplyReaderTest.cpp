@@ -45,7 +45,8 @@ TEST(ReplyReaderTest, PayloadIsFoundAtALineStartWithOrWithoutTheBlank)
         { "\r\n+CME ERROR:SIM busy\r\n", "+CME ERROR", "SIM busy" },
     };
     for (const Case& c : cases) {
-        const auto found = ReplyReader::payload(c.reply, c.name);
+        const AtResponse reply(c.reply);
+        const auto found = ReplyReader::payload(reply, c.name);
         if (c.payload) {
             ASSERT_TRUE(found.has_value()) << c.reply;
             EXPECT_EQ(*found, c.payload) << c.reply;
@@ -53,7 +54,8 @@ TEST(ReplyReaderTest, PayloadIsFoundAtALineStartWithOrWithoutTheBlank)
             EXPECT_FALSE(found.has_value()) << c.reply;
         }
     }
-    const auto all = ReplyReader::payloads("\r\n+CNUM: \"a\",\"1\",129\r\n+CNUM: \"b\",\"2\",129\r\n\r\nOK\r\n", "+CNUM");
+    const AtResponse numbers("\r\n+CNUM: \"a\",\"1\",129\r\n+CNUM: \"b\",\"2\",129\r\n\r\nOK\r\n");
+    const auto all = ReplyReader::payloads(numbers, "+CNUM");
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[1], "\"b\",\"2\",129");
 }

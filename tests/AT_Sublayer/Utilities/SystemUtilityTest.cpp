@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Sent {
+struct SentCommand {
     std::string cmd;
     std::string expect;
     int timeoutMs;
@@ -17,7 +17,7 @@ struct Sent {
 
 // Answers each command with the next scripted (result, reply), or (0, "\r\nOK\r\n").
 struct SystemScriptedModem {
-    std::vector<Sent> sent;
+    std::vector<SentCommand> sent;
     std::deque<std::pair<int, std::string>> replies;
 
     ExecATFn fn()

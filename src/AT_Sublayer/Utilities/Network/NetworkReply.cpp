@@ -3,7 +3,6 @@
 #include "AT_Sublayer/AtResultCodes.h"
 #include "AT_Sublayer/Reply/ReplyReader.h"
 #include "AT_Sublayer/Utilities/SystemReply.h"
-#include "AT_Sublayer/Port/ComFinalResult.h"
 
 #include <algorithm>
 #include <iterator>
@@ -15,7 +14,7 @@ namespace {
 constexpr int kMinRssi = 0;
 constexpr int kMaxRssi = 31;
 
-std::optional<int> firstNumber(std::string_view reply, std::string_view name)
+std::optional<int> firstNumber(const AtResponse& reply, std::string_view name)
 {
     const auto text = ReplyReader::payload(reply, name);
     int value = 0;
@@ -37,7 +36,7 @@ void storeName(std::string_view text, OperatorName::Coding coding, std::size_t m
 
 } // namespace
 
-std::optional<CurrentOperatorFields> readCurrentOperator(std::string_view reply)
+std::optional<CurrentOperatorFields> readCurrentOperator(const AtResponse& reply)
 {
     const auto text = ReplyReader::payload(reply, "+COPS");
     if (!text)
@@ -60,16 +59,16 @@ std::optional<CurrentOperatorFields> readCurrentOperator(std::string_view reply)
     return fields;
 }
 
-std::string operatorPart(std::string_view reply)
+std::string operatorPart(const AtResponse& reply)
 {
     std::string part;
     bool started = false;
-    for (std::string_view line : ReplyReader::lines(reply)) {
-        const auto payload = ReplyReader::payload(line, "+COPS");
+    // The final result ends it, and so does another command's information line.
+    for (std::string_view line : reply.linesBeforeResult()) {
+        const auto payload = ReplyReader::linePayload(line, "+COPS");
         if (!started && !payload)
             continue;
-        // A final result or another command's information line ends it.
-        if (started && (ComFinalResult::isFinal(line) || (!payload && line.starts_with('+'))))
+        if (started && !payload && line.starts_with('+'))
             break;
         if (payload) {
             // A further "+COPS:" line goes on with the list where the last one stopped.
@@ -102,7 +101,7 @@ std::string operatorPart(std::string_view reply)
     return part;
 }
 
-std::vector<ScannedOperator> readOperatorList(std::string_view reply)
+std::vector<ScannedOperator> readOperatorList(const AtResponse& reply)
 {
     std::vector<ScannedOperator> list;
     const std::string part = operatorPart(reply);
@@ -176,7 +175,7 @@ TNetworkListItem listItem(const ScannedOperator& scanned, const NetworkProfile& 
     return item;
 }
 
-int parseCurrentOperator(std::string_view reply, const NetworkProfile& profile, OperatorName::Coding coding,
+int parseCurrentOperator(const AtResponse& reply, const NetworkProfile& profile, OperatorName::Coding coding,
                          TNetworkBaseInfo& info)
 {
     const auto fields = readCurrentOperator(reply);
@@ -186,7 +185,7 @@ int parseCurrentOperator(std::string_view reply, const NetworkProfile& profile, 
     return AtResult::Success;
 }
 
-std::vector<TNetworkListItem> parseOperatorList(std::string_view reply, const NetworkProfile& profile,
+std::vector<TNetworkListItem> parseOperatorList(const AtResponse& reply, const NetworkProfile& profile,
                                                 OperatorName::Coding coding)
 {
     std::vector<TNetworkListItem> list;
@@ -195,7 +194,7 @@ std::vector<TNetworkListItem> parseOperatorList(std::string_view reply, const Ne
     return list;
 }
 
-std::optional<std::string> parseCharacterSet(std::string_view reply)
+std::optional<std::string> parseCharacterSet(const AtResponse& reply)
 {
     const auto text = ReplyReader::payload(reply, "+CSCS");
     std::string_view set;
@@ -204,7 +203,7 @@ std::optional<std::string> parseCharacterSet(std::string_view reply)
     return std::string(set);
 }
 
-int parseRegistration(std::string_view reply, std::string_view prefix, int& state)
+int parseRegistration(const AtResponse& reply, std::string_view prefix, int& state)
 {
     const auto text = ReplyReader::payload(reply, prefix);
     if (!text)
@@ -220,7 +219,7 @@ int parseRegistration(std::string_view reply, std::string_view prefix, int& stat
     return AtResult::Success;
 }
 
-int parseAttach(std::string_view reply, int& state)
+int parseAttach(const AtResponse& reply, int& state)
 {
     const auto value = firstNumber(reply, "+CGATT");
     if (!value)
@@ -232,7 +231,7 @@ int parseAttach(std::string_view reply, int& state)
     return AtResult::Success;
 }
 
-int parseRssi(std::string_view reply, int& rssi)
+int parseRssi(const AtResponse& reply, int& rssi)
 {
     const auto value = firstNumber(reply, "+CSQ");
     if (!value)
@@ -259,7 +258,7 @@ int rssiToDbm(int rssi, const NetworkProfile& profile)
     return (profile.dbmFrom114 ? 114 : 113) - 2 * rssi;
 }
 
-int parseSysSel(std::string_view reply, SysSel& values)
+int parseSysSel(const AtResponse& reply, SysSel& values)
 {
     const auto text = ReplyReader::payload(reply, "+SYSSEL");
     if (!text)
@@ -291,7 +290,7 @@ std::optional<NetworkProfile::ModeRow> valuesForMode(int mode, const NetworkProf
     return std::nullopt;
 }
 
-int parseBearer(std::string_view reply, const NetworkProfile& profile, int& bearer)
+int parseBearer(const AtResponse& reply, const NetworkProfile& profile, int& bearer)
 {
     const auto text = ReplyReader::payload(reply, "+SSND");
     std::string_view name;
@@ -306,7 +305,7 @@ int parseBearer(std::string_view reply, const NetworkProfile& profile, int& bear
     return AtResult::Failure;
 }
 
-int parseImsi(std::string_view reply, std::string& imsi)
+int parseImsi(const AtResponse& reply, std::string& imsi)
 {
     auto found = SystemReply::imsi(reply);
     if (!found)

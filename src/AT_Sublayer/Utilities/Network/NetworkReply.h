@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AT_Sublayer/Port/AtResponse.h"
 #include "AT_Sublayer/Utilities/Network/NetworkProfile.h"
 #include "AT_Sublayer/Utilities/Network/NetworkTypes.h"
 #include "AT_Sublayer/Utilities/Network/OperatorName.h"
@@ -27,7 +28,7 @@ struct CurrentOperatorFields {
     std::optional<int> accessTechnology;
 };
 // nullopt when the reply has no "+COPS:" line.
-std::optional<CurrentOperatorFields> readCurrentOperator(std::string_view reply);
+std::optional<CurrentOperatorFields> readCurrentOperator(const AtResponse& reply);
 
 // One operator of "+COPS: (stat,long,short,numeric[,act]),...,,(modes),(formats)" as written.
 struct ScannedOperator {
@@ -40,10 +41,10 @@ struct ScannedOperator {
 // The operator part of a scan reply: from the first "+COPS:" up to the ",," before the supported
 // values, across lines (an entry may go on on the next line, and further "+COPS:" lines continue
 // the list). Empty without a "+COPS:" line.
-std::string operatorPart(std::string_view reply);
+std::string operatorPart(const AtResponse& reply);
 // Every operator of the operator part, in order. An entry without a leading status is no operator;
 // a malformed entry is skipped and reading goes on at the next "(".
-std::vector<ScannedOperator> readOperatorList(std::string_view reply);
+std::vector<ScannedOperator> readOperatorList(const AtResponse& reply);
 
 // True when a name could be UCS-2 hex (OperatorName::looksLikeUcs2): only then does the TE
 // character set matter.
@@ -59,21 +60,21 @@ void fillCurrentOperator(const CurrentOperatorFields& fields, const NetworkProfi
 TNetworkListItem listItem(const ScannedOperator& scanned, const NetworkProfile& profile, OperatorName::Coding coding);
 
 // Both steps at once: 1 when there is no "+COPS:", else 0 (info keeps what was not read).
-int parseCurrentOperator(std::string_view reply, const NetworkProfile& profile, OperatorName::Coding coding,
+int parseCurrentOperator(const AtResponse& reply, const NetworkProfile& profile, OperatorName::Coding coding,
                          TNetworkBaseInfo& info);
-std::vector<TNetworkListItem> parseOperatorList(std::string_view reply, const NetworkProfile& profile,
+std::vector<TNetworkListItem> parseOperatorList(const AtResponse& reply, const NetworkProfile& profile,
                                                 OperatorName::Coding coding);
 
 // "+CSCS: "<set>"" → the TE character set.
-std::optional<std::string> parseCharacterSet(std::string_view reply);
+std::optional<std::string> parseCharacterSet(const AtResponse& reply);
 
 // "+CREG: n,stat[,...]" / "+CGREG: n,stat[,...]" → the registration state (0 not registered,
 // 1 searching, 2 denied, 3 home, 4 roaming, 5 unknown). 1 when the line or either integer is missing.
-int parseRegistration(std::string_view reply, std::string_view prefix, int& state);
+int parseRegistration(const AtResponse& reply, std::string_view prefix, int& state);
 // "+CGATT: n" → 1 attached, 2 detached, 0 unknown.
-int parseAttach(std::string_view reply, int& state);
+int parseAttach(const AtResponse& reply, int& state);
 // "+CSQ: rssi,ber" → rssi, whatever its value.
-int parseRssi(std::string_view reply, int& rssi);
+int parseRssi(const AtResponse& reply, int& rssi);
 // rssi → signal level 0 to 5. Values outside 0 to 31 (99 "not known" among them) are no signal
 // the modem measured: level 0.
 int rssiLevel(int rssi);
@@ -87,16 +88,16 @@ struct SysSel {
     int domain = 0;
 };
 // "+SYSSEL: band,value1,value2,domain".
-int parseSysSel(std::string_view reply, SysSel& values);
+int parseSysSel(const AtResponse& reply, SysSel& values);
 // The mode the two values stand for, or the profile's unknown mode.
 int modeFromValues(int value1, int value2, const NetworkProfile& profile);
 // The two values of a mode; nullopt when the profile cannot set it.
 std::optional<NetworkProfile::ModeRow> valuesForMode(int mode, const NetworkProfile& profile);
 
 // "+SSND: text" → the bearer code of the first table row whose text begins it.
-int parseBearer(std::string_view reply, const NetworkProfile& profile, int& bearer);
+int parseBearer(const AtResponse& reply, const NetworkProfile& profile, int& bearer);
 
 // "AT+CIMI": the first line of 1 to 15 digits.
-int parseImsi(std::string_view reply, std::string& imsi);
+int parseImsi(const AtResponse& reply, std::string& imsi);
 
 } // namespace NetworkReply

@@ -39,14 +39,14 @@ CNetworkUtility::CNetworkUtility(Edition edition) : m_edition(edition), m_profil
 
 int CNetworkUtility::sendExpectingOk(const char* cmd, int timeoutMs)
 {
-    std::string reply;
+    AtResponse reply;
     const int result = WriteComm(reply, cmd, nullptr, timeoutMs);
     if (result != AtResult::Success)
         return result;
     return ReplyReader::succeeded(reply) ? AtResult::Success : AtResult::Failure;
 }
 
-int CNetworkUtility::readAnswer(const char* cmd, const char* expect, int timeoutMs, std::string& reply)
+int CNetworkUtility::readAnswer(const char* cmd, const char* expect, int timeoutMs, AtResponse& reply)
 {
     const int result = WriteComm(reply, cmd, expect, timeoutMs);
     if (result != AtResult::Success)
@@ -58,7 +58,7 @@ int CNetworkUtility::readAnswer(const char* cmd, const char* expect, int timeout
 OperatorName::Coding CNetworkUtility::ReadNameCoding()
 {
     // Only asked when a name could be UCS-2 hex, so the usual replies cost no extra command.
-    std::string reply;
+    AtResponse reply;
     if (readAnswer("AT+CSCS?\r", "+CSCS: ", kShortTimeoutMs, reply) != AtResult::Success)
         return OperatorName::Coding::Text;
     const auto set = NetworkReply::parseCharacterSet(reply);
@@ -75,7 +75,7 @@ int CNetworkUtility::GetBaseInfo(TNetworkBaseInfo& info)
 {
     info = TNetworkBaseInfo {};
     info.accessTechnology = m_profile.absentAccessTechnology;
-    std::string reply;
+    AtResponse reply;
     if (WriteComm(reply, "AT+COPS?\r", "+COPS: ", kCurrentOperatorTimeoutMs) != AtResult::Success)
         return AtResult::Timeout;
     const auto fields = NetworkReply::readCurrentOperator(reply);
@@ -88,7 +88,7 @@ int CNetworkUtility::GetBaseInfo(TNetworkBaseInfo& info)
 
 int CNetworkUtility::GetList(std::vector<TNetworkListItem>& list)
 {
-    std::string reply;
+    AtResponse reply;
     const int result = WriteComm(reply, "AT+COPS=?\r", "+COPS: ", kScanTimeoutMs);
     if (result != AtResult::Success)
         return result;
@@ -135,7 +135,7 @@ int CNetworkUtility::GetRegState(int type, int& state)
 {
     state = 5;
     const bool packet = type == kPacketRegistration;
-    std::string reply;
+    AtResponse reply;
     const int result = readAnswer(packet ? "AT+CGREG?\r" : "AT+CREG?\r", packet ? "+CGREG: " : "+CREG: ",
                                   kRegistrationTimeoutMs, reply);
     if (result != AtResult::Success)
@@ -146,7 +146,7 @@ int CNetworkUtility::GetRegState(int type, int& state)
 int CNetworkUtility::GetPSAttachState(int& state)
 {
     state = 0;
-    std::string reply;
+    AtResponse reply;
     const int result = readAnswer("AT+CGATT?\r", "+CGATT: ", kRegistrationTimeoutMs, reply);
     if (result != AtResult::Success)
         return result;
@@ -155,7 +155,7 @@ int CNetworkUtility::GetPSAttachState(int& state)
 
 int CNetworkUtility::ReadRssi(int& rssi)
 {
-    std::string reply;
+    AtResponse reply;
     const int result = readAnswer("AT+CSQ\r", "+CSQ: ", kShortTimeoutMs, reply);
     return result == AtResult::Success ? NetworkReply::parseRssi(reply, rssi) : result;
 }
@@ -184,7 +184,7 @@ int CNetworkUtility::GetSignalDBValue(int& value)
 
 int CNetworkUtility::readSysSel(NetworkReply::SysSel& values)
 {
-    std::string reply;
+    AtResponse reply;
     const int result = readAnswer("AT+SYSSEL?\r", "+SYSSEL:", kShortTimeoutMs, reply);
     if (result != AtResult::Success)
         return result;
@@ -242,7 +242,7 @@ int CNetworkUtility::SetMode(int mode)
 
 int CNetworkUtility::GetBearer(int& bearer)
 {
-    std::string reply;
+    AtResponse reply;
     const int result = readAnswer("AT+SSND?\r", "+SSND: ", kShortTimeoutMs, reply);
     if (result != AtResult::Success)
         return result;
@@ -252,7 +252,7 @@ int CNetworkUtility::GetBearer(int& bearer)
 int CNetworkUtility::GetSpInfo(TServiceProviderInfo& info)
 {
     info = TServiceProviderInfo {};
-    std::string reply;
+    AtResponse reply;
     const int result = readAnswer("AT+SPNM\r", "+SPNM: ", kShortTimeoutMs, reply);
     if (result != AtResult::Success)
         return result;
@@ -261,7 +261,7 @@ int CNetworkUtility::GetSpInfo(TServiceProviderInfo& info)
 
 int CNetworkUtility::GetImsi(std::string& imsi)
 {
-    std::string reply;
+    AtResponse reply;
     const int result = readAnswer("AT+CIMI\r", nullptr, kSimFileTimeoutMs, reply);
     if (result != AtResult::Success)
         return result;
@@ -272,7 +272,7 @@ int CNetworkUtility::GetSPDI(int& count, std::vector<std::string>& list)
 {
     count = 0;
     list.clear();
-    std::string reply;
+    AtResponse reply;
     const int result = readAnswer("AT+SPDI\r", nullptr, kSimFileTimeoutMs, reply);
     if (result != AtResult::Success)
         return result;

@@ -59,7 +59,7 @@ private:
     // The final result OK, else 1.
     int sendExpectingOk(const char* cmd, int timeoutMs);
     // Sends a query; 1 unless the reply ends in OK.
-    int readAnswer(const char* cmd, const char* expect, int timeoutMs, std::string& reply);
+    int readAnswer(const char* cmd, const char* expect, int timeoutMs, AtResponse& reply);
     // How operator names come: UCS-2 hex when the TE character set is "UCS2" ("AT+CSCS?"), else text.
     OperatorName::Coding ReadNameCoding();
     int readSysSel(NetworkReply::SysSel& values);

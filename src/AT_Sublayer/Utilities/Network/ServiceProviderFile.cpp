@@ -31,15 +31,14 @@ std::string withoutBlanks(std::string_view text)
 
 // The text of the line that begins with `name`, when a line end follows it: a file cut short
 // is no file.
-std::optional<std::string_view> completeLine(std::string_view reply, std::string_view name)
+std::optional<std::string_view> completeLine(const AtResponse& reply, std::string_view name)
 {
-    const auto text = ReplyReader::payload(reply, name);
-    if (!text)
-        return std::nullopt;
-    const std::size_t end = static_cast<std::size_t>(text->data() - reply.data()) + text->size();
-    if (end >= reply.size())
-        return std::nullopt;
-    return text;
+    const std::vector<std::string>& lines = reply.lines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (const auto text = ReplyReader::linePayload(lines[i], name))
+            return i + 1 == lines.size() && reply.lastLineOpen() ? std::nullopt : text;
+    }
+    return std::nullopt;
 }
 
 char16_t gsmCharacter(std::uint8_t code)
@@ -120,7 +119,7 @@ TServiceProviderInfo decodeServiceProviderName(std::span<const std::uint8_t> fil
     return info;
 }
 
-int parseSpnReply(std::string_view reply, TServiceProviderInfo& info)
+int parseSpnReply(const AtResponse& reply, TServiceProviderInfo& info)
 {
     const auto text = completeLine(reply, "+SPNM");
     if (!text)
@@ -160,7 +159,7 @@ int parseSpdiText(std::string_view text, bool checkTag, std::vector<std::string>
     return AtResult::Success;
 }
 
-int parseSpdiReply(std::string_view reply, bool checkTag, std::vector<std::string>& plmns)
+int parseSpdiReply(const AtResponse& reply, bool checkTag, std::vector<std::string>& plmns)
 {
     const auto text = completeLine(reply, "+SPDI");
     if (!text)

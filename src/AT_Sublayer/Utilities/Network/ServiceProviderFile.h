@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AT_Sublayer/Port/AtResponse.h"
 #include "AT_Sublayer/Utilities/Network/NetworkTypes.h"
 
 #include <cstddef>
@@ -31,14 +32,14 @@ TServiceProviderInfo decodeServiceProviderName(std::span<const std::uint8_t> fil
 
 // The "+SPNM:" line (its line end must follow): 1 when it is missing or the text is not whole
 // bytes of hex.
-int parseSpnReply(std::string_view reply, TServiceProviderInfo& info);
+int parseSpnReply(const AtResponse& reply, TServiceProviderInfo& info);
 
 // The display list file as hexadecimal text (blanks removed): the PLMN codes it holds, unused
 // entries left out. With `checkTag` the text must begin with tag A3 and be longer than 8
 // characters. 1 when the text is too short to hold the list length or a read part is not hex.
 int parseSpdiText(std::string_view text, bool checkTag, std::vector<std::string>& plmns);
 // The "+SPDI:" line (its line end must follow).
-int parseSpdiReply(std::string_view reply, bool checkTag, std::vector<std::string>& plmns);
+int parseSpdiReply(const AtResponse& reply, bool checkTag, std::vector<std::string>& plmns);
 
 // How to show the name: 1 show it, 2 leave it out, 3 another country's network. The network is
 // home when the numeric operator begins the IMSI or stands in the display list.

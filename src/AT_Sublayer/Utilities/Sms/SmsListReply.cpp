@@ -2,16 +2,18 @@
 
 #include "AT_Sublayer/Reply/ReplyReader.h"
 
+#include <span>
+#include <string>
+
 namespace SmsListReply {
 
 namespace {
 
 // The header on `lines[at]` (when it carries `name`) and the PDU on the line after it, unless that
-// line is already the next entry or a final result.
-bool entryAt(const std::vector<std::string_view>& lines, std::size_t& at, std::string_view name, bool withIndex,
-             Entry& entry)
+// line is already the next entry (the lines end before the final result).
+bool entryAt(std::span<const std::string> lines, std::size_t& at, std::string_view name, bool withIndex, Entry& entry)
 {
-    const auto header = ReplyReader::payload(lines[at], name);
+    const auto header = ReplyReader::linePayload(lines[at], name);
     if (!header)
         return false;
     entry = Entry {};
@@ -22,7 +24,7 @@ bool entryAt(const std::vector<std::string_view>& lines, std::size_t& at, std::s
             pdu.remove_prefix(1);
         while (!pdu.empty() && (pdu.back() == ' ' || pdu.back() == '\t'))
             pdu.remove_suffix(1);
-        if (!pdu.empty() && pdu.front() != '+' && ReplyReader::finalResult(pdu) == ReplyReader::FinalResult::None) {
+        if (!pdu.empty() && pdu.front() != '+') {
             entry.strPdu = std::string(pdu);
             ++at;
         }
@@ -63,9 +65,9 @@ bool ParseHeader(std::string_view header, bool withIndex, Entry& entry)
     return entry.nPduLen >= 0 && (!withIndex || entry.nIndex >= 0);
 }
 
-std::vector<Entry> ParseCmgl(std::string_view reply)
+std::vector<Entry> ParseCmgl(const AtResponse& reply)
 {
-    const std::vector<std::string_view> lines = ReplyReader::lines(reply);
+    const std::span<const std::string> lines = reply.linesBeforeResult();
     std::vector<Entry> entries;
     for (std::size_t at = 0; at < lines.size(); ++at) {
         Entry entry;
@@ -75,9 +77,9 @@ std::vector<Entry> ParseCmgl(std::string_view reply)
     return entries;
 }
 
-bool ParseCmgr(std::string_view reply, Entry& entry)
+bool ParseCmgr(const AtResponse& reply, Entry& entry)
 {
-    const std::vector<std::string_view> lines = ReplyReader::lines(reply);
+    const std::span<const std::string> lines = reply.linesBeforeResult();
     for (std::size_t at = 0; at < lines.size(); ++at) {
         Entry found;
         if (entryAt(lines, at, "+CMGR", false, found)) {

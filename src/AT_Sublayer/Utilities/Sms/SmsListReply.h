@@ -2,6 +2,7 @@
 
 // Cutting "+CMGL"/"+CMGR" replies in PDU mode into entries. Pure functions over the reply text.
 
+#include "AT_Sublayer/Port/AtResponse.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,9 +23,9 @@ bool ParseHeader(std::string_view header, bool withIndex, Entry& entry);
 
 // Every "+CMGL:" entry of a reply, in order. An entry whose header or PDU line is malformed is
 // still returned (nPduLen -1 or an empty PDU), so the caller can drop and report it.
-std::vector<Entry> ParseCmgl(std::string_view reply);
+std::vector<Entry> ParseCmgl(const AtResponse& reply);
 
 // The entry of a "+CMGR" reply; false when there is no "+CMGR:" line with a PDU line after it.
-bool ParseCmgr(std::string_view reply, Entry& entry);
+bool ParseCmgr(const AtResponse& reply, Entry& entry);
 
 } // namespace SmsListReply

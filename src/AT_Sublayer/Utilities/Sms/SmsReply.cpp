@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t kMaxCentreChars = 21; // "+" and 20 digits
 
 // The payload of the "+NAME:" line of a reply that ended in "OK".
-std::optional<std::string_view> okPayload(std::string_view reply, std::string_view name)
+std::optional<std::string_view> okPayload(const AtResponse& reply, std::string_view name)
 {
     if (!ReplyReader::succeeded(reply))
         return std::nullopt;
@@ -51,7 +51,7 @@ std::optional<std::string> centreFromUcs2(std::string_view hex)
 
 } // namespace
 
-bool ParseMessageFormat(std::string_view reply, int& pduMode)
+bool ParseMessageFormat(const AtResponse& reply, int& pduMode)
 {
     const auto line = okPayload(reply, "+CMGF");
     int mode = -1;
@@ -61,7 +61,7 @@ bool ParseMessageFormat(std::string_view reply, int& pduMode)
     return true;
 }
 
-bool ParseStorageCounts(std::string_view reply, int& used, int& total)
+bool ParseStorageCounts(const AtResponse& reply, int& used, int& total)
 {
     const auto line = okPayload(reply, "+CPMS");
     if (!line)
@@ -75,7 +75,7 @@ bool ParseStorageCounts(std::string_view reply, int& used, int& total)
     return true;
 }
 
-bool ParsePreferredStorages(std::string_view reply, int& id1, int& id2, int& id3)
+bool ParsePreferredStorages(const AtResponse& reply, int& id1, int& id2, int& id3)
 {
     const auto line = okPayload(reply, "+CPMS");
     if (!line)
@@ -97,7 +97,7 @@ bool ParsePreferredStorages(std::string_view reply, int& id1, int& id2, int& id3
     return true;
 }
 
-bool ParseServiceCentre(std::string_view reply, bool ucs2, std::string& number)
+bool ParseServiceCentre(const AtResponse& reply, bool ucs2, std::string& number)
 {
     const auto line = okPayload(reply, "+CSCA");
     if (!line)
@@ -128,24 +128,24 @@ bool ParseServiceCentre(std::string_view reply, bool ucs2, std::string& number)
     return true;
 }
 
-bool PromptOpened(std::string_view reply)
+bool PromptOpened(const AtResponse& reply)
 {
     const auto lines = ReplyReader::lines(reply);
     return std::any_of(lines.begin(), lines.end(), [](std::string_view l) { return l.front() == '>'; });
 }
 
-bool ParseSent(std::string_view reply)
+bool ParseSent(const AtResponse& reply)
 {
     return okPayload(reply, "+CMGS").has_value();
 }
 
-bool ParseWrittenIndex(std::string_view reply, int& index)
+bool ParseWrittenIndex(const AtResponse& reply, int& index)
 {
     const auto line = okPayload(reply, "+CMGW");
     return line && FieldReader(*line).nextNumber(index);
 }
 
-bool IsCmsError(std::string_view reply, int code)
+bool IsCmsError(const AtResponse& reply, int code)
 {
     if (ReplyReader::finalResult(reply) != ReplyReader::FinalResult::CmsError)
         return false;
@@ -161,9 +161,9 @@ bool IsCmsError(std::string_view reply, int code)
 bool ParseNewMessage(std::string_view line, bool statusReports, NewMessage& out)
 {
     bool report = false;
-    auto payload = ReplyReader::payload(line, "+CMTI");
+    auto payload = ReplyReader::reportPayload(line, "+CMTI");
     if (!payload && statusReports) {
-        payload = ReplyReader::payload(line, "+CDSI");
+        payload = ReplyReader::reportPayload(line, "+CDSI");
         report = payload.has_value();
     }
     if (!payload)

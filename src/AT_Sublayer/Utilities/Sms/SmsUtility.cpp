@@ -16,13 +16,13 @@ namespace {
 constexpr char kCtrlZ = '\x1a';
 
 // A reply that ends in a final error: the modem is not waiting for a body.
-bool endsInError(std::string_view reply)
+bool endsInError(const AtResponse& reply)
 {
     const ReplyReader::FinalResult final = ReplyReader::finalResult(reply);
     return final != ReplyReader::FinalResult::None && final != ReplyReader::FinalResult::Ok;
 }
 
-int okOrFailure(std::string_view reply)
+int okOrFailure(const AtResponse& reply)
 {
     return ReplyReader::succeeded(reply) ? AtResult::Success : AtResult::Failure;
 }
@@ -238,7 +238,7 @@ int CSmsUtility::PacketMsg(const TSmsSendItem& item, std::vector<TTpduSubmit>& p
 
 int CSmsUtility::GetMessageFormat(int& pduMode)
 {
-    std::string reply;
+    AtResponse reply;
     int result = WriteComm(reply, "AT+CMGF?\r", "+CMGF: ", 1000);
     if (result != AtResult::Success)
         return result;
@@ -247,7 +247,7 @@ int CSmsUtility::GetMessageFormat(int& pduMode)
 
 int CSmsUtility::SetMessageFormat(int pduMode)
 {
-    std::string reply;
+    AtResponse reply;
     const std::string cmd = std::string("AT+CMGF=") + (pduMode ? "0" : "1") + "\r";
     int result = WriteComm(reply, cmd.c_str(), nullptr, 1000);
     if (result != AtResult::Success)
@@ -274,7 +274,7 @@ bool CSmsUtility::IsPduMode(int& result)
 
 int CSmsUtility::SendEscape()
 {
-    std::string reply;
+    AtResponse reply;
     return WriteComm(reply, "\x1b", "OK", 1000);
 }
 
@@ -311,7 +311,7 @@ int CSmsUtility::SendInPduMode(const std::vector<TTpduSubmit>& parts)
 }
 
 int CSmsUtility::SubmitThroughPrompt(const std::string& cmd, const std::string& body, const char* expect,
-                                     int bodyTimeoutMs, std::string& reply)
+                                     int bodyTimeoutMs, AtResponse& reply)
 {
     int result = WriteComm(reply, cmd.c_str(), ">", 2000);
     if (result != AtResult::Success || !SmsReply::PromptOpened(reply)) {
@@ -331,7 +331,7 @@ int CSmsUtility::SubmitThroughPrompt(const std::string& cmd, const std::string& 
 int CSmsUtility::SendMessageInPduMode(const TProtocalTpduData& tpdu, bool& retry)
 {
     retry = false;
-    std::string reply;
+    AtResponse reply;
     const int result = SubmitThroughPrompt(format("AT+CMGS=%d\r", tpdu.nLength), "00" + SmsCodec::TpduToHex(tpdu),
                                            "+CMGS: ", 60000, reply);
     if (result != AtResult::Success)
@@ -421,7 +421,7 @@ int CSmsUtility::WriteInPduMode(const std::vector<TTpduSubmit>& parts, int stora
 int CSmsUtility::WriteMessageInPduMode(const TProtocalTpduData& tpdu, bool sent, bool& retry, int& index)
 {
     retry = false;
-    std::string reply;
+    AtResponse reply;
     const std::string cmd = format("AT+CMGW=%d,%d\r", tpdu.nLength, sent ? kSmsTagStoredSent : kSmsTagStoredUnsent);
     const int result = SubmitThroughPrompt(cmd, "00" + SmsCodec::TpduToHex(tpdu), "+CMGW: ", 60000, reply);
     if (result != AtResult::Success)
@@ -449,7 +449,7 @@ int CSmsUtility::Init()
         { "AT+CMGF=0\r", 1000 },
     };
     for (const Step& step : steps) {
-        std::string reply;
+        AtResponse reply;
         int result = WriteComm(reply, step.cmd.c_str(), nullptr, step.ms);
         if (result != AtResult::Success)
             return result;
@@ -461,7 +461,7 @@ int CSmsUtility::Init()
 
 int CSmsUtility::GetStorageInfo(int store, int& used, int& total)
 {
-    std::string reply;
+    AtResponse reply;
     const char* cmd = store == kSmsStoreSim ? "AT+CPMS=\"SM\"\r" : "AT+CPMS=\"ME\"\r";
     int result = WriteComm(reply, cmd, "+CPMS: ", 1000);
     if (result != AtResult::Success)
@@ -479,7 +479,7 @@ int CSmsUtility::GetStorageState(TSmsStorageState& state)
 
 int CSmsUtility::SetMemoryOfReadAndDeleted(int id)
 {
-    std::string reply;
+    AtResponse reply;
     const std::string cmd = "AT+CPMS=\"" + SmsCodec::GetMemStorageString(id) + "\"\r";
     if (WriteComm(reply, cmd.c_str(), "+CPMS: ", 3000) != AtResult::Success)
         return AtResult::Timeout;
@@ -488,7 +488,7 @@ int CSmsUtility::SetMemoryOfReadAndDeleted(int id)
 
 int CSmsUtility::GetPreferredMessageStorage(int& id1, int& id2, int& id3)
 {
-    std::string reply;
+    AtResponse reply;
     int result = WriteComm(reply, "AT+CPMS?\r", "+CPMS", 3000);
     if (result != AtResult::Success)
         return result;
@@ -497,7 +497,7 @@ int CSmsUtility::GetPreferredMessageStorage(int& id1, int& id2, int& id3)
 
 int CSmsUtility::SetPreferredMessageStorage(int id1, int id2, int id3)
 {
-    std::string reply;
+    AtResponse reply;
     const std::string cmd = "AT+CPMS=\"" + SmsCodec::GetMemStorageString(id1) + "\",\""
                             + SmsCodec::GetMemStorageString(id2) + "\",\"" + SmsCodec::GetMemStorageString(id3) + "\"\r";
     if (WriteComm(reply, cmd.c_str(), "+CPMS", 3000) != AtResult::Success)
@@ -552,7 +552,7 @@ int CSmsUtility::SelectTeCharacterSet(int id, int page, int part)
         name = SmsCodec::GetTeCharSetString(id);
     if (name.empty())
         return AtResult::Failure;
-    std::string reply;
+    AtResponse reply;
     const std::string cmd = "AT+CSCS=\"" + name + "\"\r";
     int result = WriteComm(reply, cmd.c_str(), nullptr, 1000);
     if (result != AtResult::Success)
@@ -580,7 +580,7 @@ int CSmsUtility::SetServiceCentre(const TSmsAddress& address)
     for (char c : number)
         encoded += editionC ? std::string(1, c) : format("00%02X", static_cast<unsigned char>(c));
     const std::string cmd = "AT+CSCA=\"" + encoded + "\"," + std::to_string(international ? 145 : 129) + "\r";
-    std::string reply;
+    AtResponse reply;
     result = WriteComm(reply, cmd.c_str(), nullptr, 1000);
     if (result != AtResult::Success)
         return result;
@@ -596,7 +596,7 @@ int CSmsUtility::GetServiceCentre(TSmsAddress& address)
     int result = SelectTeCharacterSet(editionC ? 2 : 5);
     if (result != AtResult::Success)
         return result;
-    std::string reply;
+    AtResponse reply;
     result = WriteComm(reply, "AT+CSCA?\r", "+CSCA: ", 1000);
     if (result != AtResult::Success)
         return result;
@@ -635,7 +635,7 @@ int CSmsUtility::ReadMessageItem(int id, int index, TMessageListItem& item)
 
 int CSmsUtility::ReadMessageItemBase(int index, TMessageListBaseItem& item)
 {
-    std::string reply;
+    AtResponse reply;
     const std::string cmd = format("AT+CMGR=%d\r", index);
     int result = WriteComm(reply, cmd.c_str(), "+CMGR: ", 3000);
     if (result != AtResult::Success)

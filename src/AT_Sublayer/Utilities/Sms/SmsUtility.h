@@ -30,7 +30,7 @@ public:
     // The command, its "> " prompt, then the body (hexadecimal PDU line) and Ctrl-Z; ESC after any
     // failed or late prompt and after a failed body.
     int SubmitThroughPrompt(const std::string& cmd, const std::string& body, const char* expect, int bodyTimeoutMs,
-                            std::string& reply);
+                            AtResponse& reply);
     int SendMessageInPduMode(const TProtocalTpduData& tpdu, bool& retry);
     int WriteSubmitSMS(const TSmsSendItem& item, int store, bool sent, TSmsListItem& stored);
     int WriteInPduMode(const std::vector<TTpduSubmit>& parts, int storageId, bool sent,

@@ -121,7 +121,7 @@ int CSmsUtility::CopyToStore(TMessageListItem& item, int storageId, int status, 
     int result = SetMemoryOfWrite(storageId);
     if (result != AtResult::Success)
         return result;
-    std::string reply;
+    AtResponse reply;
     char cmd[48];
     std::snprintf(cmd, sizeof cmd, "AT+CMGW=%d,%d\r", item.tItem.nPduLen, status);
     // The stored line already begins with its service-centre part.
@@ -192,7 +192,7 @@ int CSmsUtility::GetMessageList(int mask, int stat, std::vector<TMessageListItem
         int result = SetMemoryOfReadAndDeleted(storageIdOf(store));
         if (result != AtResult::Success)
             return result;
-        std::string reply;
+        AtResponse reply;
         char cmd[32];
         std::snprintf(cmd, sizeof cmd, "AT+CMGL=%d\r", stat);
         result = WriteComm(reply, cmd, nullptr, 30000);
@@ -516,7 +516,7 @@ int CSmsUtility::DeleteMsg(CMsgListTableItem& row)
 
 int CSmsUtility::DeletePacket(int index)
 {
-    std::string reply;
+    AtResponse reply;
     char cmd[32];
     std::snprintf(cmd, sizeof cmd, "AT+CMGD=%d\r", index);
     int result = WriteComm(reply, cmd, nullptr, 5000);
