@@ -1,4 +1,5 @@
 #include "editions/c/SMSController.h"
+#include "editions/c/SMSSettingsSheet.h"
 
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
@@ -74,6 +75,8 @@ SMSController::SMSController(const ModuleContext& context, std::function<void()>
                         alert(localizedText(QStringLiteral("IDS_SMS_EXPORT_KO")));
                     })
 {
+    m_settings = std::make_unique<SMSSettingsSheet>(
+        SMSSettingsSheet::Host { m_channel, _strSMSCenter, _blInitComplete, _nPreSetVP });
     buildPage();
     // The model is the module's: a page that outlives the module shows an empty table.
     m_model = new SMSListModel(BoxNone,
@@ -99,8 +102,6 @@ SMSController::~SMSController()
     stopRetries();
     if (_winNewSMS)
         delete _winNewSMS.data();
-    if (_winSMSSetting)
-        delete _winSMSSetting.data();
     if (QFileDialog* exportDialog = m_exportPanel.dialog())
         delete exportDialog;
 }
@@ -692,5 +693,20 @@ void SMSController::actionExport()
 {
     m_exportPanel.open(APPShell::getMainWindow(), fillSelectItemArray());
 }
+
+// ---- Settings sheet: the SMSSettingsSheet ---------------------------------------------------------
+
+void SMSController::showSMSSetting() { m_settings->showSMSSetting(); }
+void SMSController::actionSMSSettingOK() { m_settings->actionSMSSettingOK(); }
+void SMSController::actionSMSSettingCancel() { m_settings->actionSMSSettingCancel(); }
+void SMSController::closeWinSMSCenter() { m_settings->closeWinSMSCenter(); }
+bool SMSController::settingSheetOpen() const { return m_settings->settingSheetOpen(); }
+void SMSController::handleSmsSetSC(const QVariantMap& reply) { m_settings->handleSmsSetSC(reply); }
+int SMSController::sendSMSVaildPeriod(int code) { return m_settings->sendSMSVaildPeriod(code); }
+QDialog* SMSController::settingSheet() const { return m_settings->settingSheet(); }
+CNSTextField* SMSController::serviceCentreField() const { return m_settings->serviceCentreField(); }
+QComboBox* SMSController::validityPopup() const { return m_settings->validityPopup(); }
+QCheckBox* SMSController::soundCheckBox() const { return m_settings->soundCheckBox(); }
+QPushButton* SMSController::settingOKButton() const { return m_settings->settingOKButton(); }
 
 } // namespace zelmora

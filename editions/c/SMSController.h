@@ -6,10 +6,9 @@
 // menu opens. The pure parts are edition A's (src/Module/SMS: list conversion and box rebuild,
 // computer boxes in "LocalSMS.plist", send and delete runs, text counting, export).
 //
-// One class over two files: SMSController.cpp (page, start chain, boxes, table, sorting,
-// incoming messages, export) and SMSController_Settings.cpp (settings sheet). The editor, send,
-// drafts and delete are the shared SMSComposeFlow with this edition's profile; the boxes are the
-// page's SMSListModel, which holds their records and shows one.
+// The editor, send, drafts and delete are the shared SMSComposeFlow with this edition's profile;
+// the settings sheet is the SMSSettingsSheet the page owns; the boxes are the page's SMSListModel,
+// which holds their records and shows one.
 //
 // Start chain (initModule): "MESSAGE_SMS_INIT" → validity ("MESSAGE_SMS_SET_VALID_PERIOD") and
 // "…GET_LIST" → "…GET_STORAGE_STATE" → "…GET_SC". A failed step is re-sent through a bounded retry
@@ -54,6 +53,7 @@ class CNSTextField;
 namespace zelmora {
 
 class PhoneBookService;
+class SMSSettingsSheet;
 
 class SMSController : public SMSBoxPage {
 public:
@@ -113,11 +113,12 @@ public:
     // ---- Compose, send, drafts, delete: SMSBoxPage's forwards to the shared SMSComposeFlow ----
     void actionExport();
 
-    // ---- Settings sheet (SMSController_Settings.cpp) ----
+    // ---- Settings sheet: forwards to the page's SMSSettingsSheet ----
     void actionSMSSettingOK();
     void actionSMSSettingCancel();
     void closeWinSMSCenter();
     bool settingSheetOpen() const;
+    SMSSettingsSheet& settings() const { return *m_settings; }
 
     // ---- For tests, the screenshot and the benchmark ----
     bool started() const override { return m_channel.isOpen(); }
@@ -125,7 +126,7 @@ public:
     int presetValidity() const { return _nPreSetVP; }
     int sortedColumn() const { return _nLastFoucsColumns; }
     CNSTableView* tableView() const { return _tableView; }
-    QDialog* settingSheet() const { return _winSMSSetting; }
+    QDialog* settingSheet() const;
     QFileDialog* exportDialog() const { return m_exportPanel.dialog(); }
     // Replaces the boxes (benchmark and screenshots): no modem needed.
     void showMessages(const QList<MessageItem>& inbox, const QList<MessageItem>& outbox,
@@ -160,8 +161,6 @@ private:
 
     void initCompose();
 
-    // Settings (SMSController_Settings.cpp).
-    void buildSettingSheet();
     int sendSMSVaildPeriod(int code);
 
     const ModuleContext& m_context;
@@ -182,22 +181,15 @@ private:
 
     SMSExportPanel m_exportPanel;
 
-    // ---- Settings sheet ----
-    QPointer<QDialog> _winSMSSetting;
-    CNSTextField* _txtServiceCenter = nullptr;
-    QComboBox* _popupBtnVP = nullptr;
-    QCheckBox* _chkIncomingSMSSoundEnable = nullptr;
-    QPushButton* _btnSMSSettingOK = nullptr;
-    QPushButton* _btnSMSSettingCancel = nullptr;
-    QString m_requestedCentre;
+    std::unique_ptr<SMSSettingsSheet> m_settings;
     QString m_boxesFolder;
 
 public:
     // The settings sheet's controls, for tests and the screenshot.
-    CNSTextField* serviceCentreField() const { return _txtServiceCenter; }
-    QComboBox* validityPopup() const { return _popupBtnVP; }
-    QCheckBox* soundCheckBox() const { return _chkIncomingSMSSoundEnable; }
-    QPushButton* settingOKButton() const { return _btnSMSSettingOK; }
+    CNSTextField* serviceCentreField() const;
+    QComboBox* validityPopup() const;
+    QCheckBox* soundCheckBox() const;
+    QPushButton* settingOKButton() const;
 };
 
 } // namespace zelmora

@@ -22,8 +22,10 @@
 #include "Module/SMS/SMSBoxes.h"
 #include "Module/SMS/SMSComposeFlow.h"
 #include "Module/SMS/SMSEditWindow.h"
+#include "Module/SMS/SMSExportPanel.h"
 #include "Module/SMS/SMSListModel.h"
 #include "Module/SMS/SMSNewMessageSheet.h"
+#include "Module/SMS/SMSSettingsFlow.h"
 #include "Module/SMS/SMSStorage.h"
 #include "Module/SMS/SMSStoreFullness.h"
 #include "Platform/PreferredLanguages.h"
@@ -33,10 +35,12 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -361,15 +365,24 @@ void SMSController::reset()
 
 void SMSController::registerReply(const QString& name, void (SMSController::*handler)(const QVariantMap&))
 {
-    m_replyRegistrations.emplace_back(name, handler);
+    registerReply(name, [this, handler](const QVariantMap& reply) { (this->*handler)(reply); });
+}
+
+void SMSController::registerReply(const QString& name, std::function<void(const QVariantMap&)> handler)
+{
+    m_replyRegistrations.emplace_back(name, std::move(handler));
     if (_workNotification)
-        _workNotification->regeditNotifyMember(name, this, handler);
+        _workNotification->regeditNotifySelector(
+            name, [h = m_replyRegistrations.back().second](const QString&, const QVariantMap& reply, const void*) {
+                h(reply);
+            });
 }
 
 void SMSController::applyReplyRegistrations()
 {
     for (const auto& [name, handler] : m_replyRegistrations)
-        _workNotification->regeditNotifyMember(name, this, handler);
+        _workNotification->regeditNotifySelector(
+            name, [h = handler](const QString&, const QVariantMap& reply, const void*) { h(reply); });
 }
 
 void SMSController::dropChannel()
@@ -858,3 +871,112 @@ void SMSController::showEditMessageByNumbers(const QString& recipients, const QS
 void SMSController::handlePhoneBookSelected(const QVariantMap& userInfo) { m_compose->handlePhoneBookSelected(userInfo); }
 void SMSController::closeWinEditMessage() { m_compose->closeWinEditMessage(); }
 void SMSController::applicationWillSleep() { m_compose->applicationWillSleep(); }
+
+// ---- Settings: the SMSSettingsFlow --------------------------------------------------------------
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSmsSettings, "cm.sms.settings")
+
+// The computer store, as the contacts module numbers its stores.
+constexpr int kSmsSaveContactComputerStore = 2;
+
+} // namespace
+
+void SMSController::initSettings()
+{
+    m_settingsFlow = std::make_unique<SMSSettingsFlow>(SMSSettingsFlow::Host {
+        edition(),
+        [this](const QString& name, const QVariant& value) { return send(name, value); },
+        [this](const QString& key) { alert(key); },
+        [this](const QString& name, SMSSettingsFlow::ReplyHandler handler) {
+            registerReply(name, std::move(handler));
+        },
+        _strSMSCenter,
+        m_settingEnabled,
+    });
+    _viewSetting = m_settingsFlow->view();
+    m_exportPanel = std::make_unique<SMSExportPanel>(
+        [this](const MessageItem& item) { return getMessageDetail(item); },
+        [this](const QString& path, const QString& error) {
+            qCWarning(lcSmsSettings, "export to %s failed: %s", qPrintable(path), qPrintable(error));
+            alert(QStringLiteral("IDS_SMS_EXPORT_KO"));
+        });
+
+    if (_menuAchieve)
+        QObject::connect(_menuAchieve, &QAction::triggered, this, [this] { actionAchieved(); });
+    if (_menuExport)
+        QObject::connect(_menuExport, &QAction::triggered, this, [this] { actionExport(); });
+    if (_menuSaveContact)
+        QObject::connect(_menuSaveContact, &QAction::triggered, this, [this] { actionSaveContact(); });
+}
+
+void SMSController::resetSettings()
+{
+    if (m_settingsFlow)
+        m_settingsFlow->reset();
+    if (m_exportPanel)
+        m_exportPanel->close();
+}
+
+void SMSController::startSettings() { m_settingsFlow->start(); }
+SettingItemAgent* SMSController::getSettingItemByID(const QString& identifier)
+{
+    return m_settingsFlow ? m_settingsFlow->getSettingItemByID(identifier) : nullptr;
+}
+void SMSController::settingsEnableChanged(bool flag)
+{
+    if (m_settingsFlow)
+        m_settingsFlow->settingsEnableChanged(flag);
+}
+QFileDialog* SMSController::exportDialog() const { return m_exportPanel ? m_exportPanel->dialog() : nullptr; }
+
+// ---- Archive, export, save as contact ------------------------------------------------------------
+
+void SMSController::actionAchieved()
+{
+    if (currentBox() != BoxInbox)
+        return;
+    const QList<MessageItem> chosen = fillSelectItemArray();
+    SMSStorage* store = storage();
+    if (chosen.isEmpty() || !store)
+        return;
+    QList<MessageItem> copies;
+    copies.reserve(chosen.size());
+    for (const MessageItem& item : chosen) {
+        MessageItem copy = item.copyMe();
+        copy.setStore(SmsKeys::kStorageLocal);
+        copy.setBoxType(SmsKeys::kBoxArchive);
+        copies.append(copy);
+    }
+    // All copies in one write; a failed write keeps them for the next one.
+    const int result = store->saveMessageItems(copies);
+    if (result == SMSStorage::NoSuchBox) {
+        qCWarning(lcSmsSettings, "archive: the store has no archive box");
+        return;
+    }
+    for (const MessageItem& copy : copies)
+        m_model->insertRecord(BoxArchive, static_cast<int>(m_model->box(BoxArchive)->size()), copy);
+    reportSaveResult(result);
+}
+
+void SMSController::actionExport()
+{
+    const QList<MessageItem> chosen = fillSelectItemArray();
+    if (chosen.isEmpty() || !m_exportPanel)
+        return;
+    m_exportPanel->open(mainWindow(), chosen);
+}
+
+void SMSController::actionSaveContact()
+{
+    const QList<MessageItem> chosen = fillSelectItemArray();
+    if (chosen.isEmpty())
+        return;
+    const QVariantMap record {
+        { QStringLiteral("PB_STORE"), kSmsSaveContactComputerStore },
+        { QStringLiteral("PB_NAME"), QString() },
+        { QStringLiteral("PB_NUMBER"), chosen.constFirst().getFristNumber() },
+    };
+    m_context.center.post(PhoneBookNotification::PB_SAVE, { { PhoneBookNotification::VALUE_OBJECT, record } }, this);
+}

@@ -4,10 +4,9 @@
 // sent, drafts, archive) shown one at a time in a table with a viewer below, the storage counters,
 // the toolbar and context menu, messages that arrive while it runs, and the SMS settings page.
 //
-// One class over two files: SMSController.cpp (page, start chain, boxes, table, incoming
-// messages) and SMSController_Settings.cpp (settings page, archive, export, save as contact). The
-// editor, send, drafts and delete are the shared SMSComposeFlow the page owns; the boxes are the
-// page's SMSListModel, which holds their records and shows one.
+// The editor, send, drafts and delete are the shared SMSComposeFlow the page owns; the settings
+// page is the SMSSettingsFlow it owns; the boxes are the page's SMSListModel, which holds their
+// records and shows one.
 //
 // Start-up (initModule, sent once the contacts have loaded): open the computer boxes, send the
 // status-report flag and the validity, then "MESSAGE_SMS_INIT" → "…GET_LIST" → "…GET_STORAGE_STATE"
@@ -25,6 +24,7 @@
 #include "Shell/ModuleContract.h"
 #include "Module/SMS/MessageItem.h"
 #include "Module/SMS/SMSBoxPage.h"
+#include "Module/SMS/SMSSettingsFlow.h"
 #include "Platform/NotificationCenter.h"
 
 #include <QList>
@@ -35,6 +35,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -54,6 +55,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class SMSComposeFlow;
+class SMSExportPanel;
 class SMSEditWindow;
 class SMSListModel;
 class SMSNewMessageSheet;
@@ -145,6 +147,7 @@ public:
     // Registers a reply handler for name on the work channel: applied now when the channel is
     // open and again at every initModule; removed at every reset. Call once (from an init hook).
     void registerReply(const QString& name, void (SMSController::*handler)(const QVariantMap& reply));
+    void registerReply(const QString& name, std::function<void(const QVariantMap& reply)> handler);
     using SMSBoxPage::fillSelectItemArray;
     QWidget* mainWindow() const;
     Edition edition() const { return m_context.edition; }
@@ -166,7 +169,7 @@ public:
     SMSComposeFlow& compose() const { return *m_compose; }
     // ---- end compose ----
 
-    // ---- settings: SMSController_Settings.cpp ----
+    // ---- settings: the page's SMSSettingsFlow (these forward to it) ----
     // Builds the settings page (assigns _viewSetting), wires it, registers its replies. Called
     // once at the end of the page set-up.
     void initSettings();
@@ -177,34 +180,30 @@ public:
     // status-report flag was sent and before "MESSAGE_SMS_INIT".
     void startSettings();
     SettingItemAgent* getSettingItemByID(const QString& identifier) override;
-    // The page was picked in the settings tab: shows the stored values.
-    void settingViewSelected();
-    // Puts the stored values back into the controls; true when any control had to change.
-    bool restoreUIState();
-    // Apply is on while a control differs from its stored value (and no apply waits, edition A).
-    void updateApplyBtnState();
-    void actionSMSSettingUIDataChanged();
-    void handlePopVpSelectAction();
-    // Apply: stores the sound at once, sends what the modem keeps, one alert once all answered.
-    void actionSMSSettingOK();
-    // Cancel: restores the controls, or goes to the network settings when nothing had changed.
-    void actionSMSSettingCancel();
-    bool SMSUISoundCheckEnable() const;
-    bool SMSUIDeliveryReportEnable() const;
-    // Select the row for the value; true only when the control had to change.
-    bool SMSUISoundSetEnable(bool enable);
-    bool SMSUISetDeliveryReportEnable(bool enable);
-    bool SMSUISetVp(int code);
-    static BLSmsValidPeriod getVaildPeriodByVPCode(int code);
-    int sendSMSVaildPeriod(int code);
+    // The rest forward to the flow, which says what each does.
+    void settingViewSelected() { m_settingsFlow->settingViewSelected(); }
+    bool restoreUIState() { return m_settingsFlow->restoreUIState(); }
+    void updateApplyBtnState() { m_settingsFlow->updateApplyBtnState(); }
+    void actionSMSSettingUIDataChanged() { m_settingsFlow->actionSMSSettingUIDataChanged(); }
+    void handlePopVpSelectAction() { m_settingsFlow->handlePopVpSelectAction(); }
+    void actionSMSSettingOK() { m_settingsFlow->actionSMSSettingOK(); }
+    void actionSMSSettingCancel() { m_settingsFlow->actionSMSSettingCancel(); }
+    bool SMSUISoundCheckEnable() const { return m_settingsFlow->SMSUISoundCheckEnable(); }
+    bool SMSUIDeliveryReportEnable() const { return m_settingsFlow->SMSUIDeliveryReportEnable(); }
+    bool SMSUISoundSetEnable(bool enable) { return m_settingsFlow->SMSUISoundSetEnable(enable); }
+    bool SMSUISetDeliveryReportEnable(bool enable) { return m_settingsFlow->SMSUISetDeliveryReportEnable(enable); }
+    bool SMSUISetVp(int code) { return m_settingsFlow->SMSUISetVp(code); }
+    static BLSmsValidPeriod getVaildPeriodByVPCode(int code) { return SMSSettingsFlow::getVaildPeriodByVPCode(code); }
+    int sendSMSVaildPeriod(int code) { return m_settingsFlow->sendSMSVaildPeriod(code); }
     // Called by setSettingEnable after the page's enabled state changed.
     void settingsEnableChanged(bool flag);
     // Context-menu actions: archive copies, export to a text file, sender to the contacts.
     void actionAchieved();
     void actionExport();
     void actionSaveContact();
-    // For tests and the screenshot hook (elaborated names: these types are only declared here).
-    const struct SMSSettingPage& settingPage() const;
+    // For tests and the screenshot hook.
+    const SMSSettingPage& settingPage() const { return m_settingsFlow->page(); }
+    SMSSettingsFlow& settings() const { return *m_settingsFlow; }
     class QFileDialog* exportDialog() const;
     // ---- end settings ----
 
@@ -257,7 +256,7 @@ private:
     // ---- Modem state ----
     std::unique_ptr<WorkNotification> _workNotification;
     bool _blDeleteUnreadSMS = false;
-    std::vector<std::pair<QString, void (SMSController::*)(const QVariantMap&)>> m_replyRegistrations;
+    std::vector<std::pair<QString, std::function<void(const QVariantMap&)>>> m_replyRegistrations;
     // The store's load problem, shown once when the page is on screen.
     std::optional<QString> m_pendingLoadProblem;
 
@@ -276,18 +275,8 @@ private:
     void initCompose();
     // ---- end compose ----
 
-    // ---- settings: SMSController_Settings.cpp ----
-    struct SettingsState; // the page, its agent, the apply run, the export dialog
-    void handleSetServiceCentre(const QVariantMap& reply);
-    void handleSetValidPeriod(const QVariantMap& reply);
-    void handleSetStatusReport(const QVariantMap& reply);
-    void readStoredSettings();
-    void finishApply(const std::optional<QString>& alertKey);
-    // Shared so that the files that do not see the type can destroy it.
-    std::shared_ptr<SettingsState> m_settings;
-    // Stored values: what the modem and the configuration hold.
-    int _nPreSetVP = 0;
-    bool _blSoundEnabled = true;
-    bool _blDeliveryReportEnabled = false;
+    // ---- settings ----
+    std::unique_ptr<SMSSettingsFlow> m_settingsFlow;
+    std::unique_ptr<SMSExportPanel> m_exportPanel;
     // ---- end settings ----
 };

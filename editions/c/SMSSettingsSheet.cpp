@@ -1,5 +1,5 @@
 // Zelmora's SMS settings sheet: service centre, validity of sent messages, new-message sound.
-#include "editions/c/SMSController.h"
+#include "editions/c/SMSSettingsSheet.h"
 
 #include "Core/BusinessMessageParam.h"
 #include "Core/WorkMessageNames.h"
@@ -8,6 +8,7 @@
 #include "Shell/APPShell.h"
 #include "Shell/LocalizedText.h"
 #include "SystemUtility/CNSLog.h"
+#include "editions/c/ModuleChannel.h"
 #include "editions/c/ZelmoraAppConfig.h"
 
 #include <QCheckBox>
@@ -38,12 +39,24 @@ BLSmsValidPeriod zSmsSettings_period(int code)
 
 } // namespace
 
-int SMSController::sendSMSVaildPeriod(int code)
+SMSSettingsSheet::SMSSettingsSheet(Host host)
+    : m_host(host)
 {
-    return m_channel.send(WorkMessage::SMS_SET_VALID_PERIOD, QVariant::fromValue(zSmsSettings_period(code))) ? 0 : 32;
 }
 
-void SMSController::buildSettingSheet()
+SMSSettingsSheet::~SMSSettingsSheet()
+{
+    // The sheet's parent is the main window, which outlives the page.
+    if (_winSMSSetting)
+        delete _winSMSSetting.data();
+}
+
+int SMSSettingsSheet::sendSMSVaildPeriod(int code)
+{
+    return m_host.channel.send(WorkMessage::SMS_SET_VALID_PERIOD, QVariant::fromValue(zSmsSettings_period(code))) ? 0 : 32;
+}
+
+void SMSSettingsSheet::buildSettingSheet()
 {
     auto* sheet = new QDialog(APPShell::getMainWindow());
     sheet->setObjectName(QStringLiteral("_winSMSSetting"));
@@ -85,17 +98,17 @@ void SMSController::buildSettingSheet()
     _winSMSSetting = sheet;
 }
 
-bool SMSController::settingSheetOpen() const
+bool SMSSettingsSheet::settingSheetOpen() const
 {
     return _winSMSSetting && _winSMSSetting->isVisible();
 }
 
-void SMSController::showSMSSetting()
+void SMSSettingsSheet::showSMSSetting()
 {
     if (!_winSMSSetting)
         buildSettingSheet();
-    if (_blInitComplete)
-        _txtServiceCenter->setText(_strSMSCenter);
+    if (m_host.centreKnown)
+        _txtServiceCenter->setText(m_host.serviceCentre);
     const std::shared_ptr<AppConfig> config = getAppConfig();
     const int code = config ? config->getSMSValidityPeriod() : -1;
     // Codes outside 0-2 (and none stored) are the week the modem was given.
@@ -106,25 +119,25 @@ void SMSController::showSMSSetting()
     _winSMSSetting->open();
 }
 
-void SMSController::actionSMSSettingOK()
+void SMSSettingsSheet::actionSMSSettingOK()
 {
     if (!_winSMSSetting)
         return;
     const std::shared_ptr<AppConfig> config = getAppConfig();
     if (config)
         config->setSMSIncomingSoundEnable(_chkIncomingSMSSoundEnable->isChecked());
-    if (!m_channel.isOpen()) {
+    if (!m_host.channel.isOpen()) {
         CNSLOG(CNSLog::Warnning, "SMS settings: no channel, nothing sent");
         closeWinSMSCenter();
         return;
     }
     const int row = _popupBtnVP->currentIndex();
     if (!config || row != config->getSMSValidityPeriod()) {
-        _nPreSetVP = row;
+        m_host.presetValidity = row;
         sendSMSVaildPeriod(row);
     }
     const QString centre = _txtServiceCenter->text();
-    if (centre == _strSMSCenter) {
+    if (centre == m_host.serviceCentre) {
         closeWinSMSCenter();
         return;
     }
@@ -133,28 +146,28 @@ void SMSController::actionSMSSettingOK()
         CNSLOG(CNSLog::Warnning, "SMS settings: empty service centre not sent");
         return;
     }
-    if (m_channel.send(WorkMessage::SMS_SET_SC, centre)) {
+    if (m_host.channel.send(WorkMessage::SMS_SET_SC, centre)) {
         m_requestedCentre = centre;
         _btnSMSSettingOK->setEnabled(false);
     }
 }
 
-void SMSController::handleSmsSetSC(const QVariantMap& reply)
+void SMSSettingsSheet::handleSmsSetSC(const QVariantMap& reply)
 {
     if (_btnSMSSettingOK)
         _btnSMSSettingOK->setEnabled(true);
     if (WorkNotification::GetErrorCode(reply) != 0)
         return; // silent: the sheet stays open
-    _strSMSCenter = m_requestedCentre;
+    m_host.serviceCentre = m_requestedCentre;
     closeWinSMSCenter();
 }
 
-void SMSController::actionSMSSettingCancel()
+void SMSSettingsSheet::actionSMSSettingCancel()
 {
     closeWinSMSCenter();
 }
 
-void SMSController::closeWinSMSCenter()
+void SMSSettingsSheet::closeWinSMSCenter()
 {
     if (!_winSMSSetting)
         return;
