@@ -3,6 +3,7 @@
 #include "AT_Sublayer/Edition.h"
 #include "AT_Sublayer/Utilities/AtUtilityBase.h"
 #include "AT_Sublayer/Utilities/Sms/SmsInternal.h"
+#include "AT_Sublayer/Utilities/Sms/SmsListTable.h"
 #include "AT_Sublayer/SmsCodec/SmsRecords.h"
 
 #include <cstddef>
@@ -85,8 +86,6 @@ public:
     Edition edition() const { return m_edition; }
 
 private:
-    using Table = std::list<CMsgListTableItem>;
-
     void Log(const std::string& text) const;
     int SendEscape();
     int SelectStorageOf(int store); // the read/delete storage that holds items of `store`
@@ -97,8 +96,6 @@ private:
     int RewriteUnread(TMessageListItem& item);
     int ReadPart(int store, int index, TMessageListItem& item);
     bool IsPduMode(int& result);
-    int FileNewRow(Table& table, const TMsgPacket& packet);
-    CMsgListTableItem* FindRow(int ref, bool* inClassZero = nullptr);
     int ApplyFilter(const TSmsListItem& item, int& matched, std::wstring& target, int& deleteIt);
 
     Edition m_edition;
@@ -108,11 +105,9 @@ private:
     std::uint8_t m_bRef = 0; // concatenation reference
     std::uint8_t m_bMr = 1;  // TP-MR
     int m_preferredStorage = kSmsStoreMe;
-    int m_rowCounter = 0;
     bool m_initialised = false;
     TSmsAddress m_serviceCentre;
-    Table m_table;
-    Table m_classZero;
+    SmsListTable m_table;
 
     SmsFilterCallback m_filter = nullptr;
     SmsFilterNotifyCallback m_filterNotify = nullptr;

@@ -1,5 +1,5 @@
-// The message store side of CSmsUtility: listing, the table of concatenated messages, deleting,
-// re-marking, copying and moving.
+// The message store side of CSmsUtility: listing into its SmsListTable, deleting, re-marking,
+// copying and moving.
 #include "AT_Sublayer/Utilities/Sms/SmsUtility.h"
 
 #include "AT_Sublayer/AtResultCodes.h"
@@ -27,14 +27,7 @@ bool isDeliver8Bit(const TMessageListItem& item)
     return t.nType == kSmsKindDeliver && SmsCodec::DecodeDcsAlphabet(t.tDeliver.bDcs) == SmsCodec::kAlphabet8Bit;
 }
 
-std::uint8_t pageOf(const TMsgPacket& p)
-{
-    return p.bConcat && p.bConcatSeq > 0 ? static_cast<std::uint8_t>((p.bConcatSeq - 1) / 10) : 0;
-}
-
 } // namespace
-
-// ---- Helpers -------------------------------------------------------------------------------------
 
 int CSmsUtility::SelectStorageOf(int store)
 {
@@ -76,41 +69,6 @@ int CSmsUtility::ReadPart(int store, int index, TMessageListItem& item)
     if (store != kSmsStoreSim && store != kSmsStoreMe)
         return AtResult::Failure;
     return ReadMessageItem(storageIdOf(store), index, item);
-}
-
-int CSmsUtility::FileNewRow(Table& table, const TMsgPacket& p)
-{
-    CMsgListTableItem row;
-    row.nRef = m_rowCounter++;
-    row.nStatus = p.nStatus;
-    row.nType = p.nType;
-    row.nStoreIn = p.nStoreIn;
-    row.nSRStatus = p.nSRStatus;
-    row.bTotal = p.bConcat ? p.bConcatTotal : 1;
-    row.bPresent = 1;
-    row.bClass = static_cast<std::uint8_t>(p.nClass);
-    row.bConcatRef = p.bConcat ? p.bConcatRef : 0;
-    row.bPage = pageOf(p);
-    row.bPid = p.bPid;
-    row.szAddress = p.szAddress;
-    row.tDateTime = p.tDateTime;
-    row.packets.push_back({ p.nIndex, p.bConcat ? p.bConcatSeq : 1, p.strText });
-    table.push_back(std::move(row));
-    return table.back().nRef;
-}
-
-CMsgListTableItem* CSmsUtility::FindRow(int ref, bool* inClassZero)
-{
-    for (Table* table : { &m_table, &m_classZero }) {
-        for (CMsgListTableItem& row : *table) {
-            if (row.nRef == ref) {
-                if (inClassZero)
-                    *inClassZero = table == &m_classZero;
-                return &row;
-            }
-        }
-    }
-    return nullptr;
 }
 
 // ---- Copies --------------------------------------------------------------------------------------
@@ -240,11 +198,11 @@ int CSmsUtility::InitList()
     // are still waiting for the rest.
     m_initialised = false;
     if (m_pcListed) {
-        m_table.remove_if([](const CMsgListTableItem& row) { return row.nStoreIn != kSmsStorePc; });
-        for (CMsgListTableItem& row : m_table)
+        m_table.rows().remove_if([](const CMsgListTableItem& row) { return row.nStoreIn != kSmsStorePc; });
+        for (CMsgListTableItem& row : m_table.rows())
             row.nStatus = row.nType == kSmsKindSubmit ? kSmsTagStoredSent : kSmsTagReceivedRead;
     } else {
-        m_table.clear();
+        m_table.rows().clear();
     }
 
     std::vector<TMessageListItem> items;
@@ -315,7 +273,7 @@ int CSmsUtility::GetList(std::vector<TSmsListItem>& list)
     if (!m_initialised)
         return AtResult::Success;
     std::vector<int> filtered;
-    for (const CMsgListTableItem& row : m_table) {
+    for (const CMsgListTableItem& row : m_table.rows()) {
         TSmsListItem item;
         MergePackets(row.nRef, item);
         if (m_filter && m_edition != Edition::C && item.nCompleted) {
@@ -351,137 +309,52 @@ int CSmsUtility::AddMsgItemToListTable(const TMessageListItem& item, int& isNew,
         return AtResult::Success;
     }
 
-    Table* table = &m_table;
+    bool inClassZero = false;
     if (onReceive && p.nType == kSmsKindDeliver && p.nStatus == kSmsTagReceivedUnread && p.nClass == 0) {
         if (DeleteInStore(p.nStoreIn, p.nIndex) == AtResult::Success) {
             classZero = 1;
-            table = &m_classZero;
+            inClassZero = true;
         }
     }
 
     if (onReceive && !editionC && p.nType == kSmsKindDeliver && p.nClass != 0
         && SmsCodec::IsReplaceShortMessage(p.bPid)) {
-        for (CMsgListTableItem& r : m_table) {
+        for (CMsgListTableItem& r : m_table.rows()) {
             if (r.nType != kSmsKindDeliver || r.bPid != p.bPid || r.szAddress != p.szAddress
                 || !SmsParts::IsNewer(p.tDateTime, r.tDateTime))
                 continue;
             if (DeleteMsg(r) != AtResult::Success)
                 break; // a new row is made instead
-            r.nStoreIn = p.nStoreIn;
-            r.nStatus = p.nStatus;
-            r.nType = p.nType;
-            r.bClass = static_cast<std::uint8_t>(p.nClass);
-            r.szAddress = p.szAddress;
-            r.tDateTime = p.tDateTime;
-            r.bPage = pageOf(p);
-            r.bPid = p.bPid;
-            r.nSRStatus = p.nSRStatus;
-            r.bTotal = 1;
-            r.bPresent = 1;
-            r.bConcatRef = 0;
-            r.packets = { { p.nIndex, 1, p.strText } };
+            SmsListTable::ReplaceRow(r, p);
             replaced = 1;
             row = r.nRef;
             return AtResult::Success;
         }
     }
 
-    if (p.bConcat) {
-        for (CMsgListTableItem& r : *table) {
-            if (r.bTotal == 0 || r.bClass != p.nClass || r.nType != p.nType || r.szAddress != p.szAddress
-                || r.bTotal != p.bConcatTotal || r.bConcatRef != p.bConcatRef || r.nStoreIn != p.nStoreIn
-                || r.bPage != pageOf(p))
-                continue;
-            auto same = std::find_if(r.packets.begin(), r.packets.end(),
-                                     [&](const CMsgListPacket& x) { return x.nSeq == p.bConcatSeq; });
-            if (same != r.packets.end()) {
-                if (same->nIndex == p.nIndex)
-                    return AtResult::Failure; // duplicate
-                continue;
-            }
-            auto at = std::find_if(r.packets.begin(), r.packets.end(),
-                                   [&](const CMsgListPacket& x) { return x.nSeq > p.bConcatSeq; });
-            r.packets.insert(at, { p.nIndex, p.bConcatSeq, p.strText });
-            if (p.nStatus == kSmsTagReceivedUnread || p.nStatus == kSmsTagStoredUnsent)
-                r.nStatus = p.nStatus;
-            r.bPresent++;
-            row = r.nRef;
-            return AtResult::Success;
-        }
-    } else {
-        for (const CMsgListTableItem& r : *table)
-            if (r.nStoreIn == p.nStoreIn)
-                for (const CMsgListPacket& x : r.packets)
-                    if (x.nIndex == p.nIndex)
-                        return AtResult::Failure; // duplicate
-    }
-    row = FileNewRow(*table, p);
-    return AtResult::Success;
+    return m_table.AddPacket(p, inClassZero, row);
 }
 
 int CSmsUtility::AddItemIntoListTable(const TMessageListItem& item, int& row)
 {
-    const TMsgPacket p = SmsParts::ToPacket(item, m_edition);
-    if (row == -1) {
-        row = FileNewRow(m_table, p);
-        return AtResult::Success;
-    }
-    CMsgListTableItem* r = FindRow(row);
-    if (!r || !p.bConcat)
-        return AtResult::Failure;
-    for (const CMsgListPacket& x : r->packets)
-        if (x.nSeq == p.bConcatSeq)
-            return AtResult::Failure;
-    auto at = std::find_if(r->packets.begin(), r->packets.end(), [&](const CMsgListPacket& x) { return x.nSeq > p.bConcatSeq; });
-    r->packets.insert(at, { p.nIndex, p.bConcatSeq, p.strText });
-    r->bPresent++;
-    return AtResult::Success;
+    return m_table.AddItem(SmsParts::ToPacket(item, m_edition), row);
 }
 
 int CSmsUtility::MergePackets(int ref, TSmsListItem& out) const
 {
-    const CMsgListTableItem* found = nullptr;
-    for (const Table* table : { &m_table, &m_classZero })
-        for (const CMsgListTableItem& r : *table)
-            if (r.nRef == ref)
-                found = &r;
-    if (!found)
-        return AtResult::Failure;
-    const CMsgListTableItem& r = *found;
-    out = TSmsListItem {};
-    out.nRef = r.nRef;
-    out.nStoreIn = r.nStoreIn;
-    out.nTag = r.nStatus;
-    out.nType = r.nType;
-    out.nClass = r.bClass;
-    out.nStatusReportStatus = r.nSRStatus;
-    out.szAddress = r.szAddress;
-    out.tDateTime = r.tDateTime;
-    for (const CMsgListPacket& x : r.packets)
-        out.strContent += x.strText;
-    if (r.bTotal < 2) {
-        out.nTotalPacket = 1;
-        out.nPresentPacket = 1;
-        out.nCompleted = 1;
-        return AtResult::Success;
-    }
-    const int lastPage = (r.bTotal - 1) / 10;
-    out.nTotalPacket = r.bPage == lastPage ? r.bTotal - 10 * r.bPage : 10;
-    out.nPresentPacket = r.bPresent;
-    out.nCompleted = r.bPresent >= out.nTotalPacket ? 1 : 0;
-    return AtResult::Success;
+    return m_table.MergePackets(ref, out);
 }
 
 // ---- Deleting ------------------------------------------------------------------------------------
 
 int CSmsUtility::Delete(int ref)
 {
-    auto it = std::find_if(m_table.begin(), m_table.end(), [ref](const CMsgListTableItem& r) { return r.nRef == ref; });
-    if (it == m_table.end())
+    auto it = std::find_if(m_table.rows().begin(), m_table.rows().end(), [ref](const CMsgListTableItem& r) { return r.nRef == ref; });
+    if (it == m_table.rows().end())
         return AtResult::Failure;
     int result = DeleteMsg(*it);
     if (result == AtResult::Success)
-        m_table.erase(it);
+        m_table.rows().erase(it);
     return result;
 }
 
@@ -531,7 +404,7 @@ int CSmsUtility::ModifySMSTag(int ref, int unread)
 {
     if (m_edition != Edition::A)
         return AtResult::Failure;
-    CMsgListTableItem* row = FindRow(ref);
+    CMsgListTableItem* row = m_table.FindRow(ref);
     if (!row)
         return AtResult::Success;
     const int wanted = unread ? kSmsTagReceivedUnread : kSmsTagReceivedRead;
@@ -566,8 +439,8 @@ int CSmsUtility::MoveSMS(int ref, int store, TSmsListItem& moved)
 {
     if (m_edition == Edition::C)
         return AtResult::Failure;
-    auto it = std::find_if(m_table.begin(), m_table.end(), [ref](const CMsgListTableItem& r) { return r.nRef == ref; });
-    if (it == m_table.end())
+    auto it = std::find_if(m_table.rows().begin(), m_table.rows().end(), [ref](const CMsgListTableItem& r) { return r.nRef == ref; });
+    if (it == m_table.rows().end())
         return AtResult::Failure;
     const CMsgListTableItem source = *it;
     std::vector<TMessageListItem> copies;

@@ -105,7 +105,7 @@ int CSmsUtility::Receive(const char* line, TSmsListItem& item, int& packetType)
         return AtResult::Failure;
 
     bool inClassZero = false;
-    CMsgListTableItem* found = FindRow(row, &inClassZero);
+    CMsgListTableItem* found = m_table.FindRow(row, &inClassZero);
     if (!found)
         return AtResult::Failure;
     if (replaced && !editionC)
@@ -119,7 +119,7 @@ int CSmsUtility::Receive(const char* line, TSmsListItem& item, int& packetType)
     if (inClassZero) {
         if (item.nCompleted) {
             const int ref = found->nRef;
-            m_classZero.remove_if([ref](const CMsgListTableItem& r) { return r.nRef == ref; });
+            m_table.classZero().remove_if([ref](const CMsgListTableItem& r) { return r.nRef == ref; });
         }
         return AtResult::Success;
     }
@@ -187,8 +187,7 @@ int CSmsUtility::GetIncomingSMSInPC(std::vector<TSmsListItem>& list)
     if (m_edition == Edition::C)
         return AtResult::Failure;
     m_pcListed = false;
-    m_table.clear();
-    m_classZero.clear();
+    m_table.Clear();
     std::vector<TMessageListItem> items;
     int result = GetMessageList(4, 4, items);
     if (result != AtResult::Success)
@@ -200,7 +199,7 @@ int CSmsUtility::GetIncomingSMSInPC(std::vector<TSmsListItem>& list)
             return result;
     }
     m_pcListed = true;
-    for (const CMsgListTableItem& row : m_table) {
+    for (const CMsgListTableItem& row : m_table.rows()) {
         TSmsListItem out;
         MergePackets(row.nRef, out);
         list.push_back(std::move(out));
