@@ -228,6 +228,11 @@ void PhoneBookContoroller::alert(const QString& text, QWidget* window)
     messageOK(text, window);
 }
 
+void PhoneBookContoroller::alertText(const QString& text)
+{
+    alert(text, mainWindow());
+}
+
 // ---- Start-up chain -----------------------------------------------------------------------------
 
 void PhoneBookContoroller::startListTimer()

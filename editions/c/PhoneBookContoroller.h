@@ -106,6 +106,7 @@ private:
     void awakeFromNib();
     void localLizedUIComponent();
     void send(const QString& name, const QVariant& value = {}) override;
+    void alertText(const QString& text) override;
     QString localCounterText() const override;
     void startListTimer();
     void stopTimers();

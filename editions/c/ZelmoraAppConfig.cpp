@@ -3,6 +3,7 @@
 #include "Shell/APPShell.h"
 #include "Platform/Bundle.h"
 #include "Platform/CredentialStore.h"
+#include "Platform/PropertyList.h"
 #include "SystemUtility/CNSLog.h"
 #include "SystemUtility/SettingsEntries.h"
 #include "SystemUtility/StoreTables.h"
@@ -255,7 +256,7 @@ int AppConfig::recordIndexOf(const QString& imsi) const
     if (!zelmoraStoreValidIMSI(imsi))
         return -1;
     for (int i = 0; i < m_arrDefaultApnInfoList.size(); ++i)
-        if (m_arrDefaultApnInfoList.at(i).toMap().value(kZelmoraStoreIMSI).toString() == imsi)
+        if (PropertyList::storableString(m_arrDefaultApnInfoList.at(i).toMap().value(kZelmoraStoreIMSI)) == imsi)
             return i;
     return -1;
 }
@@ -318,7 +319,7 @@ bool AppConfig::isSetDefaultSIMApn()
     if (!zelmoraStoreValidIMSI(imsi))
         return false;
     if (const std::optional<QVariantMap> record = findDefaultApnInfoByIMSI(imsi))
-        return record->value(kZelmoraStoreCancelDefault).toString() != SettingsFile::kTrue;
+        return PropertyList::storableString(record->value(kZelmoraStoreCancelDefault)) != SettingsFile::kTrue;
     // First seen: the operator's main profile, when it leads the SIM's own list, is its default.
     const QList<APNInfo> operators = getFixApnByIMSI(imsi, currentSPN());
     if (operators.isEmpty() || operators.first().strAccount != kOperatorMainProfile)
@@ -339,13 +340,13 @@ int AppConfig::removeDefaultSIMApn()
     const std::optional<QVariantMap> record = findDefaultApnInfoByIMSI(imsi);
     if (!record)
         return 0;
-    return storeRecord(imsi, record->value(kZelmoraStoreDefaultName).toString(), true);
+    return storeRecord(imsi, PropertyList::storableString(record->value(kZelmoraStoreDefaultName)), true);
 }
 
 QString AppConfig::getDefaultUserSIMAPNName()
 {
     const std::optional<QVariantMap> record = findDefaultApnInfoByIMSI(currentIMSI());
-    return record ? record->value(kZelmoraStoreDefaultName).toString() : QString();
+    return record ? PropertyList::storableString(record->value(kZelmoraStoreDefaultName)) : QString();
 }
 
 // ---- settings ----

@@ -41,8 +41,8 @@ void ModemOperator::readTestProxy()
         if (!result.ok())
             continue;
         const QVariantMap proxy = result.value.toMap();
-        m_strIP = proxy.value(QStringLiteral("Proxy address")).toString();
-        m_strPort = proxy.value(QStringLiteral("Proxy port")).toString();
+        m_strIP = PropertyList::storableString(proxy.value(QStringLiteral("Proxy address")));
+        m_strPort = PropertyList::storableString(proxy.value(QStringLiteral("Proxy port")));
         return;
     }
     CNSLOG(CNSLog::Normal, "ForTestProxy incorrect!!\n");

@@ -339,6 +339,11 @@ QString storableString(const QString& text, int* replaced)
     return out;
 }
 
+QString storableString(const QVariant& value)
+{
+    return value.canConvert<QString>() ? storableString(value.toString()) : QString();
+}
+
 namespace {
 
 std::optional<QVariant> parseCounting(const QByteArray& bytes, QString* error, int& replaced)

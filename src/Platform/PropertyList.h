@@ -25,6 +25,10 @@ constexpr int kMaxNesting = 256;
 // texts from outside pass through it before they reach a record, so whatever was read or received
 // can always be written. replaced (when given) counts the characters replaced.
 QString storableString(const QString& text, int* replaced = nullptr);
+// The same rule for a value read from a file, whatever its type there: its text (QVariant::toString:
+// data as UTF-8, a number or date as text, a container or anything without text empty), so a
+// record built from what was read can always be written again.
+QString storableString(const QVariant& value);
 
 // Bytes of an XML or binary property list. nullopt (and the reason in error) when they do not
 // hold one, or hold one too large or nested too deep to read safely. Strings follow

@@ -1,11 +1,13 @@
 #include "SystemUtility/APNInfo.h"
 
+#include "Platform/PropertyList.h"
+
 namespace {
 
 QString textOf(const QVariantMap& dictionary, const QString& key)
 {
-    const QVariant value = dictionary.value(key);
-    return value.canConvert<QString>() ? value.toString() : QString();
+    // Whatever type the file gave the value: a profile read must always be writable again.
+    return PropertyList::storableString(dictionary.value(key));
 }
 
 } // namespace

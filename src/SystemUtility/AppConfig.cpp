@@ -40,7 +40,7 @@ QSet<QString> profileIDsOf(const QVariant& entry)
 {
     QSet<QString> ids;
     for (const QVariant& item : entry.toList()) {
-        const QString id = item.toMap().value(APNInfo::kProfileID).toString();
+        const QString id = PropertyList::storableString(item.toMap().value(APNInfo::kProfileID));
         if (!id.isEmpty())
             ids.insert(id);
     }
@@ -96,9 +96,9 @@ void AppConfig::initSystemConfig()
     m_settings.read();
     const QVariantMap marker = m_settings.value(setting(SettingId::DefaultApnInfo)).toMap();
     if (marker.contains(kIfSetDefault))
-        m_defAPNInfo.isSetDefault = marker.value(kIfSetDefault).toString();
+        m_defAPNInfo.isSetDefault = PropertyList::storableString(marker.value(kIfSetDefault));
     if (marker.contains(kDefaultIMSI))
-        m_defAPNInfo.defaultIMSI = marker.value(kDefaultIMSI).toString();
+        m_defAPNInfo.defaultIMSI = PropertyList::storableString(marker.value(kDefaultIMSI));
 }
 
 // ---- writing ----
@@ -126,10 +126,16 @@ int AppConfig::writeUserApnListToFile()
 
 int AppConfig::writeUserIMSIApnListToFile()
 {
+    return writeIMSIList().code();
+}
+
+UserProfileList::WriteResult AppConfig::writeIMSIList()
+{
+    UserProfileList::WriteResult result;
     if (!m_hasIMSIList || m_strIMSIRetain.isEmpty())
-        return 0;
+        return { true, true };
     if (!m_imsiListFile.mayWrite())
-        return 1;
+        return result;
     ProfilePasswords& passwords = m_users.passwords();
     const QSet<QString> oldIDs = profileIDsOf(m_imsiFile.value(m_strIMSIRetain));
     bool passwordsStored = true;
@@ -149,25 +155,33 @@ int AppConfig::writeUserIMSIApnListToFile()
         if (it.value().typeId() == QMetaType::QVariantList)
             it.value() = entry;
     }
+    result.passwordsStored = passwordsStored;
     if (!m_imsiListFile.write(file, "file write error!!!"))
-        return 1;
+        return result;
+    result.fileWritten = true;
     m_imsiFile = std::move(file);
     for (const QString& id : oldIDs)
         passwords.forget(id);
-    return passwordsStored ? 0 : 1;
+    return result;
 }
 
 // ---- profiles ----
 
 int AppConfig::addUserAPNItem(const APNInfo& profile)
 {
-    return m_users.add(profile);
+    const int result = m_users.add(profile);
+    m_lastProfileSave = m_users.lastWrite();
+    return result;
 }
 
 int AppConfig::saveUserAPNItem(int index, const APNInfo& profile)
 {
-    if (index < kIMSIListBase)
-        return m_users.replace(index, profile);
+    m_lastProfileSave = {};
+    if (index < kIMSIListBase) {
+        const int result = m_users.replace(index, profile);
+        m_lastProfileSave = m_users.lastWrite();
+        return result;
+    }
     const int position = index - kIMSIListBase;
     if (!m_hasIMSIList || position >= m_arrUserIMSIApnList.size()) {
         CNSLOG(CNSLog::Error, "index is over max count nIndex = %d", index);
@@ -176,7 +190,8 @@ int AppConfig::saveUserAPNItem(int index, const APNInfo& profile)
     APNInfo& slot = m_arrUserIMSIApnList[position];
     const QString oldID = slot.strProfileID;
     slot = ProfilePasswords::replacementFor(slot, profile);
-    const int result = writeUserIMSIApnListToFile();
+    m_lastProfileSave = writeIMSIList();
+    const int result = m_lastProfileSave.code();
     if (result == 0 && oldID != slot.strProfileID)
         m_users.passwords().forget(oldID);
     return result;
@@ -212,6 +227,14 @@ QList<APNInfo> AppConfig::getFixApnByIMSI(const QString& imsi, const QString& sp
 
     QList<APNInfo> result;
     const bool defaultForThisSIM = isSetDefaultUserApn() && isFromIMSI();
+    if (hasEntry && m_settings.readFailed()) {
+        // The settings, and with them the marker that would name this SIM, were not read in this
+        // run: the SIM is not new, and its list is used as stored, not rebuilt (nor rewritten).
+        CNSLOG(CNSLog::Warnning, "settings not read: the SIM's stored profile list is used as stored");
+        m_arrUserIMSIApnList = m_users.passwords().profilesOf(stored.toList());
+        m_hasIMSIList = true;
+        return m_arrUserIMSIApnList;
+    }
     if (defaultForThisSIM && hasEntry) {
         // As stored: the user put the default first.
         result = m_users.passwords().profilesOf(stored.toList());

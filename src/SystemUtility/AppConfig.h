@@ -66,6 +66,9 @@ public:
     // writes nothing and answers 1.
     int addUserAPNItem(const APNInfo& profile);
     int saveUserAPNItem(int index, const APNInfo& profile);
+    // What the last add or save reached: whether its file was written and its password stored,
+    // so an alert can name the real cause.
+    const UserProfileList::WriteResult& lastProfileSave() const { return m_lastProfileSave; }
     int deleteSingleUserApnItem(int index);
     int deleteUserApnItems() { return 0; }
 
@@ -133,6 +136,7 @@ private:
     bool profileIDInSIMLists(const QString& profileID) const;
 
     void storeDefaultMarker();
+    UserProfileList::WriteResult writeIMSIList();
 
     std::shared_ptr<Bundle> m_bundle;
 
@@ -148,4 +152,5 @@ private:
     QString m_userDataPath;
     QString m_strIMSIRetain;
     DefaultMarker m_defAPNInfo;
+    UserProfileList::WriteResult m_lastProfileSave;
 };

@@ -1,6 +1,7 @@
 #include "SystemUtility/ProfilePasswords.h"
 
 #include "Platform/CredentialStore.h"
+#include "Platform/PropertyList.h"
 #include "SystemUtility/CNSLog.h"
 
 #include <QSet>
@@ -96,15 +97,17 @@ QVariantList ProfilePasswords::dictionariesOf(QList<APNInfo>& profiles, bool& pa
 
 void ProfilePasswords::migrateFilePassword(QVariantMap& dictionary)
 {
-    const QString password = dictionary.value(APNInfo::kPassword).toString();
+    const QString password = PropertyList::storableString(dictionary.value(APNInfo::kPassword));
     if (password.isEmpty())
         return;
-    QString id = dictionary.value(APNInfo::kProfileID).toString();
-    if (id.isEmpty()) {
+    QString id = PropertyList::storableString(dictionary.value(APNInfo::kProfileID));
+    if (id.isEmpty())
         id = newProfileID();
+    // The key as the profile reader will see it, so the password is found again.
+    const QVariant storedID = dictionary.value(APNInfo::kProfileID);
+    if (storedID.typeId() != QMetaType::QString || storedID.toString() != id)
         dictionary.insert(APNInfo::kProfileID, id);
-    }
-    const QString label = profilePasswordLabel(dictionary.value(APNInfo::kAccount).toString());
+    const QString label = profilePasswordLabel(PropertyList::storableString(dictionary.value(APNInfo::kAccount)));
     if (m_credentials->save(id, label, password) == CredentialStore::Status::Ok) {
         m_storedPasswords.insert(id, password);
         dictionary.remove(APNInfo::kPassword);

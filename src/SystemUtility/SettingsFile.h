@@ -22,6 +22,9 @@ public:
     void read();
 
     const QString& path() const { return m_file.path(); }
+    // Whether the file was there but could not be read (set aside, or kept unread): what it held,
+    // the default-profile marker above all, is unknown in this run.
+    bool readFailed() const { return m_file.readFailed(); }
     const QVariantMap& dictionary() const { return m_dictionary; }
     QVariant value(const QString& key) const { return m_dictionary.value(key); }
     bool contains(const QString& key) const { return m_dictionary.contains(key); }

@@ -7,6 +7,7 @@ std::optional<QVariant> StoreFile::read(QMetaType::Type expectedRoot)
 {
     const PropertyList::ReadResult result = PropertyList::readFile(m_path, expectedRoot);
     m_writable = result.writable();
+    m_readFailed = result.status == PropertyList::ReadResult::Status::Unreadable;
     if (!m_writable)
         CNSLOG(CNSLog::Error, "%s cannot be read (%s): kept, and not written until it can", qPrintable(m_path),
                qPrintable(result.error));

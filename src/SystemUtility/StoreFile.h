@@ -24,6 +24,8 @@ public:
     // The file's value; nullopt when it is missing or was not read (logged).
     std::optional<QVariant> read(QMetaType::Type expectedRoot);
     bool writable() const { return m_writable; }
+    // Whether the last read found the file but could not use it (set aside, or kept unread).
+    bool readFailed() const { return m_readFailed; }
     // Whether a write may go ahead; logs when it may not.
     bool mayWrite() const;
     // Writes value atomically. false, logged with failureText, when read-only or not written.
@@ -32,4 +34,5 @@ public:
 private:
     QString m_path;
     bool m_writable = true;
+    bool m_readFailed = false;
 };

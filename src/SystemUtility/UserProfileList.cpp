@@ -30,13 +30,13 @@ void UserProfileList::read(const QString& path)
 
 UserProfileList::WriteResult UserProfileList::write()
 {
-    WriteResult result;
+    m_lastWrite = {};
     if (!m_file.mayWrite())
-        return result;
-    result.passwordsStored = true;
-    const QVariantList list = m_passwords.dictionariesOf(m_profiles, result.passwordsStored);
-    result.fileWritten = m_file.write(list, "file write error!!!");
-    return result;
+        return m_lastWrite;
+    m_lastWrite.passwordsStored = true;
+    const QVariantList list = m_passwords.dictionariesOf(m_profiles, m_lastWrite.passwordsStored);
+    m_lastWrite.fileWritten = m_file.write(list, "file write error!!!");
+    return m_lastWrite;
 }
 
 int UserProfileList::add(const APNInfo& profile)
@@ -52,6 +52,7 @@ int UserProfileList::add(const APNInfo& profile)
 
 int UserProfileList::replace(int index, const APNInfo& profile)
 {
+    m_lastWrite = {};
     if (index < 0 || index >= m_profiles.size()) {
         CNSLOG(CNSLog::Error, "index is over max count nIndex = %d", index);
         return 1;

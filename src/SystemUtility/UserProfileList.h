@@ -43,6 +43,8 @@ public:
 
     // Writes the list as it is (passwords first). "file write error!!!" logged on failure.
     WriteResult write();
+    // The result of the last write (of an add, replace or delete too); nothing written before any.
+    const WriteResult& lastWrite() const { return m_lastWrite; }
     // The write's result; an index out of range changes and writes nothing, logged, and answers 1.
     int add(const APNInfo& profile);
     int replace(int index, const APNInfo& profile);
@@ -51,6 +53,7 @@ public:
 private:
     ProfilePasswords::InUse m_alsoInUse;
     ProfilePasswords m_passwords;
+    WriteResult m_lastWrite;
     StoreFile m_file;
     QList<APNInfo> m_profiles;
 };

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -443,4 +444,121 @@ TEST(AppConfig, HomePageIsASettingWithADefault)
     odd.writeFile("SystemConfig.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
                                         "<key>HomePage</key><integer>5</integer></dict></plist>");
     EXPECT_EQ(odd.open(std::make_shared<MemoryCredentialStore>())->getHomePage(), AppConfig::kDefaultHomePage);
+}
+
+// Whatever type a profile field had in the file, the profile reads as text that can be written:
+// one such field must never block the saves of every later profile.
+TEST(AppConfig, ProfileFieldsOfEveryStoredTypeReadWriteAndReadTheSame)
+{
+    const struct {
+        const char* name;
+        const char* element;
+        const char* text;
+    } cases[] = {
+        {"string", "<string>*99#</string>", "*99#"},
+        {"data", "<data>Kjk5Iw==</data>", "*99#"},
+        {"data with a NUL", "<data>AA==</data>", "\xEF\xBF\xBD"},
+        {"data with a NUL inside", "<data>KgA5</data>", "*\xEF\xBF\xBD" "9"},
+        {"integer", "<integer>99</integer>", "99"},
+        {"real", "<real>1.5</real>", "1.5"},
+        {"bool", "<true/>", "true"},
+        {"date", "<date>2011-02-03T04:05:06Z</date>", "2011-02-03T04:05:06.000Z"},
+        {"dictionary", "<dict><key>a</key><string>b</string></dict>", ""},
+        {"array", "<array><string>a</string><string>b</string></array>", nullptr},
+    };
+    for (const auto& c : cases) {
+        ConfigFixture fixture;
+        auto credentials = std::make_shared<MemoryCredentialStore>();
+        const QByteArray field = c.element;
+        // The same field as the account, the number and the SIM's default marker.
+        fixture.writeFile("UserAPNList.plist",
+                          "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><dict><key>ACCOUNT</key>" + field
+                              + "<key>DIALNUM</key>" + field
+                              + "<key>PROFILE_ID</key><string>id-1</string></dict></array></plist>\n");
+        fixture.writeFile("SystemConfig.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                                                "<key>default APN info</key><dict><key>default IMSI</key>"
+                                                    + field + "<key>if setDefault</key>" + field
+                                                    + "</dict></dict></plist>\n");
+        APNInfo first;
+        {
+            auto config = fixture.open(credentials);
+            ASSERT_EQ(config->getUserApnList().size(), 1) << c.name;
+            first = config->getUserApnList().first();
+            if (c.text)
+                EXPECT_EQ(first.strDialNum, QString::fromUtf8(c.text)) << c.name;
+            EXPECT_EQ(config->addUserAPNItem(profile("Added", "pw")), 0) << c.name;
+            EXPECT_TRUE(config->lastProfileSave().fileWritten) << c.name;
+            EXPECT_EQ(config->setDefaultUserApnItemsByIndex(0), 0) << c.name << ": the settings are written too";
+        }
+        auto config = fixture.open(credentials);
+        ASSERT_EQ(config->getUserApnList().size(), 2) << c.name;
+        const APNInfo again = config->getUserApnList().first();
+        EXPECT_EQ(again.strAccount, first.strAccount) << c.name;
+        EXPECT_EQ(again.strDialNum, first.strDialNum) << c.name;
+        EXPECT_EQ(again.strProfileID, QStringLiteral("id-1")) << c.name;
+        EXPECT_EQ(config->getUserApnList().last().strPassword, QStringLiteral("pw")) << c.name;
+    }
+}
+
+// A settings file that was not read in this run has no default marker: the SIM's stored list must
+// not be taken for a new SIM's and rebuilt, nor its password lost.
+TEST(AppConfig, UnreadSettingsKeepTheSIMsStoredProfiles)
+{
+    const QString imsi = QStringLiteral("460071234567890");
+    const auto simLists = [&imsi] {
+        return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>" + imsi.toLatin1()
+               + "</key><array><dict><key>ACCOUNT</key><string>EditedByUser</string><key>APN</key>"
+                 "<string>custom.apn.edit</string><key>PROFILE_ID</key><string>id-edit</string></dict>"
+                 "</array></dict></plist>\n";
+    };
+    const struct {
+        const char* name;
+        QByteArray settings; // empty: a folder in the file's place, which no one can read
+        bool enforced;       // mode 0000 under enforced permissions
+    } cases[] = {
+        {"empty file", QByteArray(""), false},
+        {"not a property list", QByteArray("garbage"), false},
+        {"root not a dictionary", QByteArray("<plist version=\"1.0\"><array/></plist>"), false},
+        {"mode 0000", QByteArray("<plist version=\"1.0\"><dict/></plist>"), true},
+        {"folder in its place", QByteArray(), false},
+    };
+    for (const auto& c : cases) {
+        ConfigFixture fixture;
+        auto credentials = std::make_shared<MemoryCredentialStore>();
+        ASSERT_EQ(credentials->save("id-edit", "EditedByUser", "kept-secret"), CredentialStore::Status::Ok);
+        fixture.writeFile("UserIMSIAPNList.plist", simLists());
+        const QString settingsPath = fixture.filePath("SystemConfig.plist");
+        if (c.settings.isNull())
+            ASSERT_TRUE(QDir().mkpath(settingsPath));
+        else
+            fixture.writeFile("SystemConfig.plist", c.settings);
+        if (c.enforced)
+            ASSERT_EQ(::chmod(QFile::encodeName(settingsPath).constData(), 0), 0);
+        {
+            std::optional<FilePermissionsEnforced> enforced;
+            if (c.enforced)
+                enforced.emplace();
+            auto config = fixture.open(credentials);
+            const QList<APNInfo> chosen = config->getFixApnByIMSI(imsi, QString());
+            EXPECT_EQ(accounts(chosen), QStringList {"EditedByUser"}) << c.name;
+            ASSERT_EQ(chosen.size(), 1) << c.name;
+            EXPECT_EQ(chosen.first().strApn, "custom.apn.edit") << c.name;
+            EXPECT_EQ(chosen.first().strPassword, "kept-secret") << c.name;
+        }
+        if (c.enforced)
+            ::chmod(QFile::encodeName(settingsPath).constData(), 0600);
+        EXPECT_EQ(fixture.fileBytes("UserIMSIAPNList.plist"), simLists()) << c.name << ": not rewritten";
+        EXPECT_EQ(credentials->secrets().value("id-edit"), "kept-secret") << c.name;
+    }
+
+    // A SIM that really is new still gets the operator's profiles, also then.
+    ConfigFixture fixture;
+    fixture.writeFile("SystemConfig.plist", "garbage");
+    fixture.writeFile("UserIMSIAPNList.plist", simLists());
+    auto config = fixture.open(std::make_shared<MemoryCredentialStore>());
+    EXPECT_EQ(accounts(config->getFixApnByIMSI(QStringLiteral("460011111111111"), QString())),
+              QStringList {"Op A"});
+    const QVariantMap file = plist(fixture, "UserIMSIAPNList.plist").toMap();
+    EXPECT_TRUE(file.contains("460011111111111"));
+    EXPECT_EQ(file.value(imsi).toList().first().toMap().value("ACCOUNT").toString(), "EditedByUser");
 }

@@ -408,7 +408,10 @@ void ConnectSetting::actionForSaveProfile()
     // The typed password is not kept in the field once it went to the store.
     v.txtPassward->clear();
     if (result != 0) {
-        const QString message = localizedText(QStringLiteral("IDS_PROFILE_NOT_SAVED"));
+        // The keyring is named only when the file was written and the password was what failed.
+        const bool fileWritten = store && store->lastProfileSave().fileWritten;
+        const QString message = localizedText(fileWritten ? QStringLiteral("IDS_PROFILE_NOT_SAVED")
+                                                          : QStringLiteral("IDS_PROFILE_FILE_NOT_SAVED"));
         if (APPShell* shell = g_APPShell())
             shell->messageOK(message, APPShell::getModalWindow());
         else

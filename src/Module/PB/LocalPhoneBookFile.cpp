@@ -16,10 +16,15 @@ QString LocalPhoneBookFile::pathIn(const QString& folder)
     return QDir(folder).filePath(fileName());
 }
 
-std::optional<PBRecordList> LocalPhoneBookFile::load(const QString& folder)
+std::optional<PBRecordList> LocalPhoneBookFile::load(const QString& folder, std::optional<LoadProblem>* problem)
 {
     const QString path = pathIn(folder);
     const auto read = PropertyList::readFile(path, QMetaType::QVariantList);
+    if (problem) {
+        problem->reset();
+        if (read.status == PropertyList::ReadResult::Status::Unreadable)
+            *problem = LoadProblem { read.error, !read.writable() };
+    }
     if (!read.writable()) {
         CNSLOG(CNSLog::Error, "%s cannot be read (%s): kept, contacts not loaded", qPrintable(path),
                qPrintable(read.error));

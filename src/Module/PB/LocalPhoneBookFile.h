@@ -16,7 +16,13 @@ public:
     // The records of the file. Missing: an empty list. Unparsable (or not an array): set aside by
     // PropertyList, logged, an empty list. An entry that is not a dictionary is skipped and logged.
     // nullopt only when the file is still in place but could not be read: a save would lose it.
-    static std::optional<PBRecordList> load(const QString& folder);
+    // problem (when given) is set when the file was there but could not be used: why, and whether
+    // it is still in place (readOnly: this session saves no contacts) or was set aside.
+    struct LoadProblem {
+        QString why;
+        bool readOnly = false;
+    };
+    static std::optional<PBRecordList> load(const QString& folder, std::optional<LoadProblem>* problem = nullptr);
 
     // Writes every record's fields, atomically. false (logged) when the write failed.
     static bool save(const QString& folder, const PBRecordList& local);

@@ -1,5 +1,7 @@
 #include "Module/PB/PBRecord.h"
 
+#include "Platform/PropertyList.h"
+
 #include <utility>
 
 namespace {
@@ -49,12 +51,12 @@ std::shared_ptr<PBRecord> PBRecord::create(const QString& name, const QString& n
 
 QString PBRecord::name() const
 {
-    return m_fields.value(kPbRecordName).toString();
+    return PropertyList::storableString(m_fields.value(kPbRecordName));
 }
 
 QString PBRecord::number() const
 {
-    return m_fields.value(kPbRecordNumber).toString();
+    return PropertyList::storableString(m_fields.value(kPbRecordNumber));
 }
 
 int PBRecord::store() const

@@ -274,8 +274,18 @@ QWidget* PhoneBookContoroller::mainWindow() const
 
 void PhoneBookContoroller::alert(const char* key, QWidget* window)
 {
+    alertOn(localizedText(QString::fromLatin1(key)), window);
+}
+
+void PhoneBookContoroller::alertText(const QString& text)
+{
+    alertOn(text, mainWindow());
+}
+
+void PhoneBookContoroller::alertOn(const QString& text, QWidget* window)
+{
     if (APPShell* shell = g_APPShell())
-        shell->messageOK(localizedText(QString::fromLatin1(key)), window);
+        shell->messageOK(text, window);
 }
 
 void PhoneBookContoroller::rebuildAll()

@@ -127,11 +127,13 @@ private:
     void localLizedUIComponent();
     void dropChannel();
     void send(const QString& name, const QVariant& value = QVariant()) override;
+    void alertText(const QString& text) override;
     QString localCounterText() const override;
     void startListTimer();
     void stopTimers();
     QWidget* mainWindow() const;
     void alert(const char* key, QWidget* window);
+    void alertOn(const QString& text, QWidget* window);
     void selectRow(int row);
     void rebuildAll();
 

@@ -20,6 +20,7 @@
 #include "Module/PB/PhoneBookTableModel.h"
 #include "Module/PB/PhoneBookTextRules.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/PropertyList.h"
 #include "SystemUtility/CNSLog.h"
 
 #include <QComboBox>
@@ -69,8 +70,8 @@ void PhoneBookContorollerEdit::handleNotifyPhonebookSave(const QVariantMap& user
         return;
     const QVariantMap record = userInfo.value(PbEditPN::VALUE_OBJECT).toMap();
     m_owner.m_sheet._lblTitle->setText(localizedText(QStringLiteral("IDS_NEW_CONTACT")));
-    m_owner.m_sheet._txtNumber->setText(record.value(QStringLiteral("PB_NUMBER")).toString());
-    m_owner.m_sheet._txtName->setText(record.value(QStringLiteral("PB_NAME")).toString());
+    m_owner.m_sheet._txtNumber->setText(PropertyList::storableString(record.value(QStringLiteral("PB_NUMBER"))));
+    m_owner.m_sheet._txtName->setText(PropertyList::storableString(record.value(QStringLiteral("PB_NAME"))));
     enablePopupStorageCheck(true);
     _blOpenEditForAddNew = true;
     m_owner.m_editRecord.reset();

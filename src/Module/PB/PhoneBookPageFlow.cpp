@@ -10,9 +10,12 @@
 #include "Platform/NotificationCenter.h"
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
+#include "Shell/LocalizedText.h"
 #include "SystemUtility/CNSLog.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include <optional>
@@ -28,6 +31,7 @@ PhoneBookPageFlow::PhoneBookPageFlow(const ModuleContext& context, QString userD
 {
     m_model = new PhoneBookTableModel(m_page._tableView);
     m_page._tableView->setModel(m_model);
+    m_page._view->installEventFilter(this);
 }
 
 PhoneBookPageFlow::~PhoneBookPageFlow() = default;
@@ -83,10 +87,33 @@ void PhoneBookPageFlow::updateRecordIndication()
 
 void PhoneBookPageFlow::loadLocalList()
 {
-    const std::optional<PBRecordList> local = LocalPhoneBookFile::load(m_userDataFolder);
+    const std::optional<PBRecordList> local = LocalPhoneBookFile::load(m_userDataFolder, &m_pendingLoadProblem);
     m_lists->local = local.value_or(PBRecordList());
     m_localWritable = local.has_value();
     m_localLoaded = true;
+    showLoadProblemWhenVisible();
+}
+
+void PhoneBookPageFlow::showLoadProblemWhenVisible()
+{
+    if (!m_pendingLoadProblem || !m_page._view->isVisible())
+        return;
+    const LocalPhoneBookFile::LoadProblem problem = *std::exchange(m_pendingLoadProblem, std::nullopt);
+    CNSLOG(CNSLog::Error, "the saved contacts could not be read: %s", qPrintable(problem.why));
+    alertText(localizedText(problem.readOnly ? QStringLiteral("IDS_CONTACTS_LOAD_READONLY")
+                                             : QStringLiteral("IDS_CONTACTS_LOAD_KO")));
+}
+
+bool PhoneBookPageFlow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_page._view && event->type() == QEvent::Show && m_pendingLoadProblem) {
+        // After the show has finished: the alert is a sheet of the window the page is in.
+        m_context.scheduler.postAfter(0, [self = QPointer<PhoneBookPageFlow>(this)] {
+            if (self)
+                self->showLoadProblemWhenVisible();
+        });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool PhoneBookPageFlow::writeLocalList()

@@ -11,6 +11,7 @@
 #include "Core/BusinessMessageParam.h"
 #include "Shell/BoundedRetry.h"
 #include "Shell/ModuleContext.h"
+#include "Module/PB/LocalPhoneBookFile.h"
 #include "Module/PB/PBRecord.h"
 #include "Module/PB/PhoneBookEditSheet.h"
 #include "Module/PB/PhoneBookPageView.h"
@@ -23,6 +24,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
 class CNSProgressBar;
 class PhoneBookTableModel;
@@ -91,6 +93,8 @@ protected:
 
     // A work request of the page.
     virtual void send(const QString& name, const QVariant& value = QVariant()) = 0;
+    // An alert with this text on the window the page is in.
+    virtual void alertText(const QString& text) = 0;
     // The computer store's counter.
     virtual QString localCounterText() const = 0;
 
@@ -112,8 +116,11 @@ protected:
     void fillSelection();
     // The table follows a change of the list on show, row by row.
     void refreshTable();
-    // Reads the computer store; a file that is there but unreadable is never written over.
+    // Reads the computer store; a file that is there but unreadable is never written over. Such a
+    // file, or one set aside, is told once, when the page is next on show.
     void loadLocalList();
+    void showLoadProblemWhenVisible();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Writes the computer store; false when it was not written.
     bool writeLocalList();
     void closeEditWindow();
@@ -144,4 +151,5 @@ protected:
     // overwrite it.
     bool m_localLoaded = false;
     bool m_localWritable = true;
+    std::optional<LocalPhoneBookFile::LoadProblem> m_pendingLoadProblem;
 };

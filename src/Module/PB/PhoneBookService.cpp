@@ -1,6 +1,7 @@
 #include "Module/PB/PhoneBookService.h"
 
 #include "Module/PB/PhoneBookSelectWindow.h"
+#include "Platform/PropertyList.h"
 #include "SystemUtility/ConvertUtilty.h"
 
 #include <algorithm>
@@ -167,8 +168,8 @@ std::shared_ptr<const CPBSearcher::RecordList> PhoneBookService::initRecordList(
         const auto number = fields.constFind(kPbServiceNumber);
         if (name == fields.constEnd() || number == fields.constEnd())
             continue;
-        pairs->push_back({ ConvertUtilty::NSStringToWCharString(name->toString()),
-                           pbServiceUtf8(number->toString()) });
+        pairs->push_back({ ConvertUtilty::NSStringToWCharString(PropertyList::storableString(*name)),
+                           pbServiceUtf8(PropertyList::storableString(*number)) });
     }
     m_pairsFrom = all;
     m_pairsRevision = PBRecord::revision();

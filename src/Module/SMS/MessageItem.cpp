@@ -1,5 +1,6 @@
 #include "Module/SMS/MessageItem.h"
 
+#include "Platform/PropertyList.h"
 #include "SystemUtility/CStringUtility.h"
 
 MessageItem::Profile MessageItem::profileFor(Edition edition)
@@ -73,16 +74,16 @@ QStringList MessageItem::getNumbers() const
 {
     QStringList numbers;
     for (const QVariant& number : value(SmsKeys::kNumbers).toList())
-        numbers.append(number.toString());
+        numbers.append(PropertyList::storableString(number));
     return numbers;
 }
 
-QString MessageItem::getContent() const { return value(SmsKeys::kContent).toString(); }
-QString MessageItem::getReadTag() const { return value(SmsKeys::kTag).toString(); }
-QString MessageItem::getStore() const { return value(SmsKeys::kStorage).toString(); }
+QString MessageItem::getContent() const { return PropertyList::storableString(value(SmsKeys::kContent)); }
+QString MessageItem::getReadTag() const { return PropertyList::storableString(value(SmsKeys::kTag)); }
+QString MessageItem::getStore() const { return PropertyList::storableString(value(SmsKeys::kStorage)); }
 QDateTime MessageItem::getDateTime() const { return value(SmsKeys::kCreateTime).toDateTime(); }
 int MessageItem::getMessageRef() const { return value(SmsKeys::kMsgRef).toInt(); }
-QString MessageItem::getBoxType() const { return value(SmsKeys::kBox).toString(); }
+QString MessageItem::getBoxType() const { return PropertyList::storableString(value(SmsKeys::kBox)); }
 
 int MessageItem::getSegment() const
 {

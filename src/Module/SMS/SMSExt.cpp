@@ -253,7 +253,7 @@ int ImplGetSMSListInPC(void* ctx, const char* imsi, std::vector<TSMSRecordInPC>&
         TSMSRecordInPC out;
         out.nRef = *ref;
         out.nPduLen = record.value(kSmsExtPduLen).toInt();
-        out.strPdu = record.value(kSmsExtPdu).toString().toStdString();
+        out.strPdu = PropertyList::storableString(record.value(kSmsExtPdu)).toStdString();
         records.push_back(std::move(out));
     }
     return 0;

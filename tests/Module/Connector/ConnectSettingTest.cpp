@@ -121,7 +121,8 @@ protected:
     TestStringTable strings { { "IDS_EDIT", "Edit" },           { "IDS_VIEW", "View" },
                               { "IDS_SET_DEFAULT", "Set" },     { "IDS_OK", "OK" },
                               { "IDS_CANCEL", "Cancel" },       { "IDS_DELETE_ITEM_PROMPT", "Delete it?" },
-                              { "IDS_PROFILE_NOT_SAVED", "Not saved" } };
+                              { "IDS_PROFILE_NOT_SAVED", "Not saved" },
+                              { "IDS_PROFILE_FILE_NOT_SAVED", "File not written" } };
     ConnectSettingStoreDir store;
     std::shared_ptr<MemoryCredentialStore> credentials = std::make_shared<MemoryCredentialStore>();
     std::shared_ptr<AppConfig> config;
@@ -372,6 +373,22 @@ TEST_P(ConnectSettingTest, SaveWithoutACredentialStoreAlertsAndWritesNoPassword)
     EXPECT_EQ(alerts::openAlertTexts(), QStringList { QStringLiteral("Not saved") });
     EXPECT_FALSE(store.userListBytes().contains("hunter2-secret"));
     EXPECT_TRUE(ui().txtPassward->text().isEmpty());
+}
+
+TEST_P(ConnectSettingTest, SaveWhoseFileCannotBeWrittenNamesTheFileNotTheKeyring)
+{
+    // A folder in the file's place: the atomic rename over it fails, also for root.
+    const QString path = QDir(store.userData()).filePath(QStringLiteral("UserAPNList.plist"));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    open();
+    page->actionForAddProfile();
+    ui().txtAccount->setText(QStringLiteral("Office"));
+    ui().txtNumber->setText(QStringLiteral("*99#"));
+    page->actionForSaveProfile();
+    EXPECT_EQ(alerts::openAlertTexts(), QStringList { QStringLiteral("File not written") });
+    EXPECT_FALSE(config->lastProfileSave().fileWritten);
+    EXPECT_EQ(config->getUserApnList().size(), 3);
 }
 
 // The operator profiles follow the SIM of the page's own context, not the process's.

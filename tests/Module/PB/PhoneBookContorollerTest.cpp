@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -40,6 +41,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -176,7 +179,9 @@ protected:
                               { "IDS_FAIL_TO_SAVE_CONTACT", "Failed to save" },
                               { "IDS_INVALID_INPUT", "Invalid input" },
                               { "IDS_CONTACTS_DELETE_KO", "Delete failed" },
-                              { "IDS_CONTACT_DELETE_REQUEST", "Delete?" } };
+                              { "IDS_CONTACT_DELETE_REQUEST", "Delete?" },
+                              { "IDS_CONTACTS_LOAD_KO", "Contacts set aside" },
+                              { "IDS_CONTACTS_LOAD_READONLY", "Contacts read-only" } };
     QTemporaryDir shellDir;
     QTemporaryDir dataDir;
     QWidget mainWindow;
@@ -565,6 +570,65 @@ TEST_P(PhoneBookContorollerTest, CorruptFileIsSetAsideAndTheNextSaveStartsANewOn
     }
     EXPECT_TRUE(kept) << "the unreadable contacts stay on disk";
     EXPECT_EQ(LocalPhoneBookFile::load(dataDir.path())->size(), 1);
+}
+
+// A computer store that could not be read is told once, as the SMS boxes tell theirs; the page
+// that is hidden at the load tells it when it is next shown. Unreadable cases hold as root too: a
+// folder in the file's place, or mode 0000 with the permission checks enforced.
+TEST_P(PhoneBookContorollerTest, UnreadableComputerStoreIsToldOnce)
+{
+    const QString path = LocalPhoneBookFile::pathIn(dataDir.path());
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        bool enforced;
+        const char* alert;
+    } cases[] = {
+        { "set aside", [&] { QFile f(path); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); f.write("<plist><array>"); },
+          false, "Contacts set aside" },
+        { "folder in its place", [&] { ASSERT_TRUE(QDir().mkpath(path)); }, false, "Contacts read-only" },
+        { "mode 0000",
+          [&] {
+              pbTestWriteLocal(dataDir.path(), 1);
+              ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
+          },
+          true, "Contacts read-only" },
+    };
+    for (const auto& c : cases) {
+        for (const QString& name : QDir(dataDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            QFile::setPermissions(QDir(dataDir.path()).filePath(name), QFile::ReadOwner | QFile::WriteOwner);
+            QDir(QDir(dataDir.path()).filePath(name)).removeRecursively();
+            QFile::remove(QDir(dataDir.path()).filePath(name));
+        }
+        c.make();
+        std::optional<FilePermissionsEnforced> enforced;
+        if (c.enforced)
+            enforced.emplace();
+        page->reset();
+        page->view()->hide();
+        start({});
+        EXPECT_TRUE(alertTexts().isEmpty()) << c.name << ": not while the page is hidden";
+        page->view()->show();
+        clock.advance(0);
+        EXPECT_EQ(alertTexts(), QStringList { QString::fromLatin1(c.alert) }) << c.name;
+        closeAlerts();
+        EXPECT_EQ(page->counterText(2), QStringLiteral("0/1500")) << c.name;
+        page->view()->hide();
+        page->view()->show();
+        clock.advance(0);
+        const int added = page->addPhoneBookRecordByName(QStringLiteral("Kim"), QStringLiteral("1"), 2);
+        const QStringList after = alertTexts();
+        EXPECT_FALSE(after.contains(QString::fromLatin1(c.alert))) << c.name << ": told once";
+        closeAlerts();
+        if (QString::fromLatin1(c.alert) == QStringLiteral("Contacts read-only")) {
+            EXPECT_NE(added, 0) << c.name << ": the unread file is never written over";
+            EXPECT_TRUE(QFileInfo::exists(path)) << c.name;
+        } else {
+            EXPECT_EQ(added, 0) << c.name << ": a new file";
+        }
+        enforced.reset();
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 // A file larger than the store loads whole; adds and copies are refused, never a negative room.

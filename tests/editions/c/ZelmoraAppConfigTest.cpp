@@ -441,3 +441,74 @@ TEST(ZelmoraAppConfig, ProcessStoreIsTheShellsSettings)
     zelmora::setAppConfig(nullptr);
     EXPECT_EQ(APPShell::getAppSettings(), nullptr);
 }
+
+// The per-SIM records are found by their "IMSI" and their names written again: whatever type a
+// value had in the file, a record that was read is written and reads the same.
+TEST(ZelmoraAppConfig, DefaultRecordsOfEveryStoredTypeReadWriteAndReadTheSame)
+{
+    const struct {
+        const char* name;
+        const char* element;
+    } cases[] = {
+        {"string", "<string>My Net</string>"},
+        {"data", "<data>TXkgTmV0</data>"},
+        {"data with a NUL", "<data>TXkATmV0</data>"},
+        {"integer", "<integer>7</integer>"},
+        {"real", "<real>2.5</real>"},
+        {"bool", "<false/>"},
+        {"date", "<date>2011-02-03T04:05:06Z</date>"},
+        {"dictionary", "<dict><key>a</key><string>b</string></dict>"},
+        {"array", "<array><string>a</string></array>"},
+    };
+    for (const auto& c : cases) {
+        ZFixture fixture;
+        fixture.imsi = ZFixture::kOperatorSIM;
+        const QByteArray field = c.element;
+        // The IMSI as a number: still this SIM's record.
+        fixture.writeFile("defaultApnInfo.plist",
+                          "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><dict><key>IMSI</key><integer>"
+                              + ZFixture::kOperatorSIM.toLatin1() + "</integer><key>DEFAULT_APN_NAME</key>" + field
+                              + "<key>CANCEL_DEFAULT</key>" + field + "</dict></array></plist>\n");
+        QString name;
+        {
+            auto store = fixture.open();
+            EXPECT_TRUE(store->isSetDefaultSIMApn()) << c.name << ": not cancelled";
+            name = store->getDefaultUserSIMAPNName();
+            EXPECT_FALSE(name.contains(QChar(0))) << c.name;
+            EXPECT_EQ(store->addUserAPNItem(zstoreProfile("Mine")), 0) << c.name;
+            EXPECT_EQ(store->setDefaultUserApnItemsByIndex(0), 0) << c.name << ": cancels the SIM's record";
+        }
+        auto store = fixture.open();
+        EXPECT_FALSE(store->isSetDefaultSIMApn()) << c.name;
+        EXPECT_EQ(store->getDefaultUserSIMAPNName(), name) << c.name;
+        EXPECT_EQ(fixture.plist("defaultApnInfo.plist").toList().size(), 1) << c.name << ": one record per SIM";
+    }
+}
+
+// The per-SIM records do not depend on the settings: a settings file that was not read leaves the
+// SIM's record as stored, and the first-seen rule only reaches a SIM without one.
+TEST(ZelmoraAppConfig, UnreadSettingsKeepTheSIMsStoredDefault)
+{
+    const QByteArray records = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><dict><key>IMSI</key><string>"
+                               + ZFixture::kOperatorSIM.toLatin1()
+                               + "</string><key>DEFAULT_APN_NAME</key><string>EditedByUser</string>"
+                                 "<key>CANCEL_DEFAULT</key><string>FALSE</string></dict></array></plist>\n";
+    for (const QByteArray& settings : { QByteArray(""), QByteArray("garbage"), QByteArray() }) {
+        ZFixture fixture;
+        fixture.writeFile("defaultApnInfo.plist", records);
+        if (settings.isNull())
+            ASSERT_TRUE(QDir().mkpath(fixture.filePath("SystemConfig.plist"))); // unreadable, also for root
+        else
+            fixture.writeFile("SystemConfig.plist", settings);
+        fixture.imsi = ZFixture::kOperatorSIM;
+        auto store = fixture.open();
+        EXPECT_TRUE(store->isSetDefaultSIMApn());
+        EXPECT_EQ(store->getDefaultUserSIMAPNName(), "EditedByUser");
+        EXPECT_EQ(fixture.fileBytes("defaultApnInfo.plist"), records) << "not rewritten";
+
+        fixture.imsi = ZFixture::kOperatorSIM2; // new: the operator's main profile
+        EXPECT_TRUE(store->isSetDefaultSIMApn());
+        EXPECT_EQ(store->getDefaultUserSIMAPNName(), ZStore::kOperatorMainProfile);
+        EXPECT_EQ(fixture.plist("defaultApnInfo.plist").toList().size(), 2);
+    }
+}
