@@ -92,7 +92,7 @@ void MainController::actionAbout()
     box->setTextFormat(Qt::PlainText);
     box->setWindowTitle(name);
     box->setText(name);
-    box->setInformativeText(getVersion() + QLatin1Char('\n') + localizedText("IDS_ABOUT_DESCRIPTION"));
+    box->setInformativeText(getVersion() + QLatin1Char('\n') + localizedText("IDS_ZELMORA_ABOUT_DESCRIPTION"));
     box->setStandardButtons(QMessageBox::Ok);
     box->setWindowModality(Qt::WindowModal);
     m_aboutBox = box;

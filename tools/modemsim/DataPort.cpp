@@ -156,6 +156,9 @@ void DataPort::setRates(std::uint64_t upBytesPerSecond, std::uint64_t downBytesP
     std::lock_guard lock(mutex_);
     settings_.upBytesPerSecond = upBytesPerSecond;
     settings_.downBytesPerSecond = downBytesPerSecond;
+    // The new rates hold from now on: what the old ones had allowed and a full port left unsent
+    // is not sent after a rate of 0.
+    upBudget_ = downBudget_ = 0;
 }
 
 std::string DataPort::loadScenario(const QJsonValue& section)

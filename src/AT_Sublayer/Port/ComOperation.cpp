@@ -99,10 +99,10 @@ void ComOperation::trace(const std::string& text) const
 
 int ComOperation::openCom(const char* path)
 {
-    return openPort(path, !m_profile.openEmptiesQueue);
+    return openPort(path, !m_profile.openEmptiesQueue, false);
 }
 
-int ComOperation::openPort(const char* path, bool keepQueue)
+int ComOperation::openPort(const char* path, bool keepQueue, bool keepOwed)
 {
     std::string target = path ? std::string(path) : std::string();
     if (!keepQueue)
@@ -111,7 +111,8 @@ int ComOperation::openPort(const char* path, bool keepQueue)
         m_port->close();
     m_cancel.store(false);
     m_copsCancel.store(false);
-    m_owed.clear(); // a fresh port owes nothing: what an earlier open had pending is gone
+    if (!keepOwed)
+        m_owed.clear(); // a new modem owes nothing
     if (target.empty() || target.size() > kMaxDevicePath || !m_port->open(target))
         return OpenFailed;
     m_devicePath = target;
@@ -293,10 +294,12 @@ int ComOperation::writeCom(const char* cmd, const char* expect, int timeoutSecon
         if (m_clock.tickCount() - start > limit) {
             owe(cmd);
             if (++m_timeOutCount >= m_profile.reopenAtTimeout) {
-                // The device may have wedged: open it afresh, keeping the queued reports.
+                // The device may have wedged: open it afresh, keeping the queued reports. It is the
+                // same modem, which may still be producing the replies it owes: the flush at open
+                // drops only what has arrived, so the owed results are still drained.
                 m_port->close();
                 std::string path = m_devicePath;
-                openPort(path.c_str(), true);
+                openPort(path.c_str(), true, true);
                 m_timeOutCount = 0;
             }
             return TimedOut;

@@ -26,7 +26,8 @@
 // final result (time-out, cancel) still owes it: before the next write the port is drained until
 // every owed final result has come, or until the modem has been quiet for kSettleQuietTicks (it
 // dropped the command; the count settles at zero). Everything drained belongs to the earlier
-// commands: dropped, its report lines queued.
+// commands: dropped, its report lines queued. The re-open after repeated time-outs keeps the
+// count (the same modem still answers); only openCom, a new modem, starts at zero.
 //
 // Threads: everything but cancel() and setCopsCancel() runs on the worker thread that owns the
 // port. Other threads set a cancel flag and post the rest (reset, close) to the worker.
@@ -113,7 +114,7 @@ public:
     static bool endsWithPrompt(std::string_view text);
 
 private:
-    int openPort(const char* path, bool keepQueue);
+    int openPort(const char* path, bool keepQueue, bool keepOwed);
     int setAsidePending(std::string& carry);
     int readOwed(std::string& pending);
     void owe(const char* cmd);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +30,13 @@ protected:
     {
         state = std::make_shared<FakeComPort::State>();
         ticks = std::make_shared<std::uint64_t>(1000);
-        com = std::make_unique<ComOperation>(std::make_unique<FakeComPort>(state), ComClock::virtualTicks(ticks),
-                                             edition);
+        scheduled.clear();
+        ComClock clock = ComClock::virtualTicks(ticks);
+        clock.pollWait = [this, step = clock.pollWait] {
+            step();
+            releaseScheduled();
+        };
+        com = std::make_unique<ComOperation>(std::make_unique<FakeComPort>(state), std::move(clock), edition);
         com->setTrace([this](const std::string& t) { traces.push_back(t); });
         ASSERT_EQ(com->openCom("/dev/ttyFAKE0"), ComOperation::Ok);
     }
@@ -42,6 +48,15 @@ protected:
             s.chunks.insert(s.chunks.end(), chunks.begin(), chunks.end());
             s.onWrite = nullptr;
         };
+    }
+
+    // Chunks the modem sends at a virtual tick, in order, once that tick has come.
+    void releaseScheduled()
+    {
+        while (!scheduled.empty() && scheduled.front().first <= *ticks) {
+            state->chunks.push_back(scheduled.front().second);
+            scheduled.pop_front();
+        }
     }
 
     std::vector<Report> drainReports()
@@ -57,6 +72,7 @@ protected:
     std::shared_ptr<std::uint64_t> ticks;
     std::unique_ptr<ComOperation> com;
     std::vector<std::string> traces;
+    std::deque<std::pair<std::uint64_t, std::string>> scheduled;
 };
 
 struct CutCase {
@@ -646,46 +662,84 @@ namespace {
 
 // A command that timed out still owes its final result: before the next write the port is
 // drained until it comes, so a late reply never answers the next command, whatever that waits for.
+// The re-open after repeated time-outs keeps what the commands before it owe: the same modem is
+// still producing their replies.
 TEST_F(ComOperationTest, ALateReplyWithinTheQuietTimeIsDrainedBeforeTheNextWrite)
 {
     const std::string lateCops = "\r\n+COPS: 0,2,\"00101\",2\r\n\r\n" + CMTI + "\r\n\r\nOK\r\n";
     const std::string ownScan = "\r\n+COPS: (2,\"Net\",\"N\",\"00101\",2),,(0-4),(0-2)\r\n\r\nOK\r\n";
+    struct Next {
+        const char* cmd;
+        const char* expect;
+        std::string own;
+    };
     struct Case {
         const char* name;
+        Edition edition;
         const char* late;            // the command that times out
         const char* lateExpect;
+        int timeOuts;                // how often it is written and times out
         std::vector<std::string> lateChunks; // what the modem sends after the time-out ("" reads nothing)
-        const char* next;
-        const char* nextExpect;
-        std::string own;
+        std::uint64_t answerAfter;   // 0: lateChunks follow the last time-out; else they answer each
+                                     // write of `late` this many ticks after it, replies in order
+        std::vector<Next> next;
         std::vector<Report> reports;
+        std::size_t opens;           // the port was opened this often
     } cases[] = {
-        { "SamePrefixAsTheNextCommand", "AT+COPS?\r", "+COPS: ", { "", "", "", lateCops }, "AT+COPS=?\r", "+COPS: ", ownScan,
-          { { 0, "\r\n" + CMTI + "\r\n" } } },
-        { "NextCommandWithoutPrefix", "AT+CPIN?\r", "+CPIN", { "", "", "\r\n+CPIN: READY\r\n\r\nOK\r\n" }, "AT+COPS=3,2\r",
-          nullptr, "\r\nOK\r\n", {} },
-        { "ArrivingInPiecesWithPausesBetween", "AT+CPIN?\r", "+CPIN", { "", "\r\n+CPIN: RE", "", "", "ADY\r\n\r\nO", "", "K\r\n" },
-          "AT\r", nullptr, "\r\nOK\r\n", {} },
-        { "LateErrorResult", "AT+CPIN?\r", "+CPIN", { "", "\r\n+CME ERROR: SIM busy\r\n" }, "AT+CPIN?\r", "+CPIN",
-          "\r\n+CPIN: READY\r\n\r\nOK\r\n", {} },
-        { "LateResultWithExtraLineBreaks", "AT+CPIN?\r", "+CPIN", { "", "\r\n+CPIN: READY\r\r\n\r\nOK\r\r\n" }, "AT\r", nullptr,
-          "\r\nOK\r\n", {} },
-        { "LateCallResultOfADial", "ATD123;\r", nullptr, { "", "\r\nNO CARRIER\r\n" }, "AT\r", nullptr, "\r\nOK\r\n", {} },
+        { "SamePrefixAsTheNextCommand", Edition::A, "AT+COPS?\r", "+COPS: ", 1, { "", "", "", lateCops }, 0,
+          { { "AT+COPS=?\r", "+COPS: ", ownScan } }, { { 0, "\r\n" + CMTI + "\r\n" } }, 1 },
+        { "NextCommandWithoutPrefix", Edition::A, "AT+CPIN?\r", "+CPIN", 1, { "", "", "\r\n+CPIN: READY\r\n\r\nOK\r\n" }, 0,
+          { { "AT+COPS=3,2\r", nullptr, "\r\nOK\r\n" } }, {}, 1 },
+        { "ArrivingInPiecesWithPausesBetween", Edition::A, "AT+CPIN?\r", "+CPIN", 1,
+          { "", "\r\n+CPIN: RE", "", "", "ADY\r\n\r\nO", "", "K\r\n" }, 0, { { "AT\r", nullptr, "\r\nOK\r\n" } }, {}, 1 },
+        { "LateErrorResult", Edition::A, "AT+CPIN?\r", "+CPIN", 1, { "", "\r\n+CME ERROR: SIM busy\r\n" }, 0,
+          { { "AT+CPIN?\r", "+CPIN", "\r\n+CPIN: READY\r\n\r\nOK\r\n" } }, {}, 1 },
+        { "LateResultWithExtraLineBreaks", Edition::A, "AT+CPIN?\r", "+CPIN", 1, { "", "\r\n+CPIN: READY\r\r\n\r\nOK\r\r\n" },
+          0, { { "AT\r", nullptr, "\r\nOK\r\n" } }, {}, 1 },
+        { "LateCallResultOfADial", Edition::A, "ATD123;\r", nullptr, 1, { "", "\r\nNO CARRIER\r\n" }, 0,
+          { { "AT\r", nullptr, "\r\nOK\r\n" } }, {}, 1 },
+        // Edition C re-opens at the 5th time-out; the 5th command's reply comes after the re-open.
+        { "LateReplyAcrossTheReopen", Edition::C, "AT+CGMM\r", nullptr, 5, { "\r\nModel\r\n\r\nOK\r\n" }, 90,
+          { { "AT+CGMI\r", nullptr, "\r\nMaker\r\n\r\nOK\r\n" }, { "AT+CSQ\r", nullptr, "\r\n+CSQ: 20,99\r\n\r\nOK\r\n" } },
+          {}, 2 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        rebuild(Edition::A);
+        rebuild(c.edition);
+        if (c.answerAfter > 0) {
+            // A modem that answers in order: a reply never comes before the one ahead of it.
+            state->onWrite = [&](FakeComPort::State&, const std::string& cmd) {
+                std::uint64_t due = std::max(*ticks + (cmd == c.late ? c.answerAfter : 0),
+                                             scheduled.empty() ? 0 : scheduled.back().first);
+                for (const Next& n : c.next)
+                    if (cmd == n.cmd)
+                        scheduled.push_back({ due, n.own });
+                if (cmd == c.late)
+                    for (const std::string& chunk : c.lateChunks)
+                        scheduled.push_back({ due, chunk });
+            };
+        }
         std::string reply = "kept";
-        ASSERT_EQ(com->writeCom(c.late, c.lateExpect, 1, reply), ComOperation::TimedOut);
-        EXPECT_EQ(com->owedFinalResults(), 1);
-        state->chunks.assign(c.lateChunks.begin(), c.lateChunks.end());
-        answer({ c.own });
-        ASSERT_EQ(com->writeCom(c.next, c.nextExpect, 1, reply), ComOperation::Ok);
-        EXPECT_EQ(reply, c.own);
-        EXPECT_EQ(com->owedFinalResults(), 0);
+        std::string written;
+        for (int i = 1; i <= c.timeOuts; ++i) {
+            ASSERT_EQ(com->writeCom(c.late, c.lateExpect, 1, reply), ComOperation::TimedOut) << i;
+            EXPECT_EQ(com->owedFinalResults(), 1) << i;
+            written += c.late;
+        }
+        EXPECT_EQ(state->opened.size(), c.opens);
+        if (c.answerAfter == 0)
+            state->chunks.assign(c.lateChunks.begin(), c.lateChunks.end());
+        for (const Next& n : c.next) {
+            if (c.answerAfter == 0)
+                answer({ n.own });
+            ASSERT_EQ(com->writeCom(n.cmd, n.expect, 1, reply), ComOperation::Ok) << n.cmd;
+            EXPECT_EQ(reply, n.own) << n.cmd;
+            EXPECT_EQ(com->owedFinalResults(), 0);
+            written += n.cmd;
+        }
         EXPECT_EQ(drainReports(), c.reports);
         // Nothing of the late reply went out after the command was written.
-        EXPECT_EQ(state->written, std::string(c.late) + c.next);
+        EXPECT_EQ(state->written, written);
     }
 }
 

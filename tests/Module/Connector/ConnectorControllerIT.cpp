@@ -124,6 +124,12 @@ TEST_P(ConnectorControllerIT, TrafficIsShownAtTheModemsRatesAndHiddenWhileRoamin
     startModule();
     connectUp();
     const auto oneSecondOfTraffic = [&] {
+        // A rate needs a previous sample with bytes: the sample taken before the link has moved
+        // any (the host's first write may come late on a busy machine) gives the next one no rate.
+        ASSERT_TRUE(eventually([&] {
+            const auto [s, r] = linkCounters();
+            return s > 0 && r > 0;
+        }));
         pollOnce();
         const auto [sent, received] = linkCounters();
         // A real second's worth moves before the next virtual second is read.

@@ -112,8 +112,12 @@ TEST_F(ZelmoraConnectControllerIT, DialCountHangUpFailAndUnplugOnTheModem)
     EXPECT_EQ(opener.urls, QStringList({ ConnectContoroller::kDefaultCustomerUrl }));
     EXPECT_TRUE(store->getFristConnectFlag());
 
-    // Counters at the modem's rates.
-    ASSERT_TRUE(pollUntil([&] { return module().shownCounters().noRoamingReceiveBytes > 0; })) << where();
+    // Counters at the modem's rates. The host's first write may come a poll after the modem's
+    // first bytes: both directions are waited for.
+    ASSERT_TRUE(pollUntil([&] {
+        return module().shownCounters().noRoamingReceiveBytes > 0 && module().shownCounters().noRoamingSendBytes > 0;
+    })) << where();
+    EXPECT_GT(module().shownCounters().noRoamingReceiveBytes, 0u);
     EXPECT_GT(module().shownCounters().noRoamingSendBytes, 0u);
 
     // Reset Counter while connected: from zero, and on from there.

@@ -488,7 +488,7 @@ TEST_F(ZelmoraMenuActionsTest, AboutShowsTheNameAndVersionInOneWindowModalBox)
     EXPECT_EQ(box->text(), zelmora::getAppName());
     // The build's version and what the program is.
     EXPECT_FALSE(zelmora::getVersion().isEmpty());
-    EXPECT_EQ(box->informativeText(), zelmora::getVersion() + QLatin1Char('\n') + localizedText("IDS_ABOUT_DESCRIPTION"));
+    EXPECT_EQ(box->informativeText(), zelmora::getVersion() + QLatin1Char('\n') + localizedText("IDS_ZELMORA_ABOUT_DESCRIPTION"));
     view()._menuMainAbout->trigger();
     EXPECT_EQ(controller->aboutBox(), box);
     box->accept();
