@@ -118,7 +118,6 @@ TEST(RealModemManager, AModemPluggedInWhileTheProgramRunsIsTheProgramsAloneUntil
 {
     const QString root = qEnvironmentVariable("CM_MODEMMANAGER_ROOT");
     ASSERT_FALSE(root.isEmpty()) << "run through tests/support/with-modemmanager.sh";
-    const QString daemonBinary = root + "/usr/sbin/ModemManager";
     const QString mmcli = root + "/usr/bin/mmcli";
     const QString genericPlugin = findFile(root + "/usr/lib", "libmm-plugin-generic.so");
     ASSERT_FALSE(genericPlugin.isEmpty());
@@ -153,7 +152,7 @@ TEST(RealModemManager, AModemPluggedInWhileTheProgramRunsIsTheProgramsAloneUntil
     daemon.setProcessEnvironment(environment);
     daemon.setProcessChannelMode(QProcess::ForwardedChannels);
     daemon.start("setpriv", { "--pdeathsig", "TERM", "unshare", "--mount", "--propagation", "private", "sh",
-                              CM_MODEMMANAGER_NAMESPACE_SCRIPT, dir.path() + "/device", daemonBinary,
+                              CM_MODEMMANAGER_NAMESPACE_SCRIPT, dir.path() + "/device", root,
                               dir.path() + "/plugins", daemonLog });
     ASSERT_TRUE(daemon.waitForStarted(30000));
     {
@@ -216,17 +215,16 @@ TEST(RealModemManager, AModemPluggedInWhileTheProgramRunsIsTheProgramsAloneUntil
     ASSERT_EQ(channel->sendASyncWorkMessage(WM::PIN_CHECK_STATE, {}), 0);
     ASSERT_TRUE(pumpUntil([&] { return pinCheck.has_value(); }));
     EXPECT_EQ(*pinCheck, 0) << "PIN check failed";
-    const std::size_t commandsBeforeQuit = sim.commandLog().size();
+    const std::vector<std::string> commandsBeforeQuit = sim.commandLog();
+    const QString device = QFileInfo(dir.path() + "/device/sys/devices/usb1/1-1").canonicalFilePath();
+    const QString setup = "device inhibition setup for uid '" + device + "'";
+    const QString teardown = "device inhibition teardown for uid '" + device + "'";
+    QStringList log = fileLines(daemonLog);
+    EXPECT_EQ(lineWith(log, teardown), -1) << "released before the program quit";
 
     // Quitting hands the modem back.
     agent.stopWorkThread();
-    const QString device = QFileInfo(dir.path() + "/device/sys/devices/usb1/1-1").canonicalFilePath();
-    QStringList log;
-    const auto released = [&] {
-        log = fileLines(daemonLog);
-        return lineWith(log, "uninhibit") >= 0 || lineWith(log, "inhibition removed") >= 0;
-    };
-    EXPECT_TRUE(pumpUntil(released, 30s));
+    EXPECT_TRUE(pumpUntil([&] { return lineWith(log = fileLines(daemonLog), teardown) >= 0; }, 30s));
     daemon.terminate();
     if (!daemon.waitForFinished(10000)) {
         daemon.kill();
@@ -238,22 +236,25 @@ TEST(RealModemManager, AModemPluggedInWhileTheProgramRunsIsTheProgramsAloneUntil
     polkitThread.wait();
     delete polkit;
 
-    // The daemon probed the port, let go of it, sent nothing while the program had it, and took
-    // it back only at the release.
-    std::printf("%s\n", log.join('\n').toStdString().c_str());
-    const int inhibited = lineWith(log, "inhibit");
-    ASSERT_GE(inhibited, 0);
-    const int firstSent = lineWith(log, "-->");
-    EXPECT_GE(firstSent, 0) << "the daemon never probed the port";
-    EXPECT_LT(firstSent, inhibited);
-    int releasedAt = lineWith(log, "uninhibit", inhibited + 1);
-    if (releasedAt < 0)
-        releasedAt = lineWith(log, "inhibition removed", inhibited + 1);
-    ASSERT_GT(releasedAt, inhibited);
-    EXPECT_EQ(lineWith(log, "-->", inhibited), -1 == lineWith(log, "-->", releasedAt) ? -1 : lineWith(log, "-->", releasedAt))
-        << "the daemon sent a command while the program had the port";
-    EXPECT_GT(commandsBeforeQuit, 0u);
-    (void)device;
+    // The daemon probed the port, let go of it when asked, sent nothing while the program had it,
+    // and took it back at the release.
+    const int setupAt = lineWith(log, setup);
+    ASSERT_GE(setupAt, 0) << log.join('\n').toStdString();
+    const int teardownAt = lineWith(log, teardown, setupAt);
+    ASSERT_GT(teardownAt, setupAt);
+    int probes = 0;
+    for (int i = 0; i < setupAt; ++i)
+        probes += log[i].contains("-->") ? 1 : 0;
+    EXPECT_GT(probes, 0) << "the daemon never probed the port";
+    const int sentWhileHeld = lineWith(log, "-->", setupAt);
+    EXPECT_TRUE(sentWhileHeld < 0 || sentWhileHeld > teardownAt)
+        << "the daemon sent while the program had the port: " << log.value(sentWhileHeld).toStdString();
+    // The modem heard the daemon's probes first, then the program alone: its PIN check among them.
+    ASSERT_GT(commandsBeforeQuit.size(), static_cast<std::size_t>(probes));
+    bool pinAsked = false;
+    for (std::size_t i = static_cast<std::size_t>(probes); i < commandsBeforeQuit.size(); ++i)
+        pinAsked = pinAsked || commandsBeforeQuit[i].find("AT+CPIN?") != std::string::npos;
+    EXPECT_TRUE(pinAsked);
 }
 
 } // namespace realModemManager

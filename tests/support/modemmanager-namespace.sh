@@ -1,12 +1,15 @@
 #!/bin/sh
 # Runs ModemManager in this (private) mount namespace, where the serial ports it is told of are
 # modemsim's: /dev/ttyUSB<n> and /sys/class/tty/ttyUSB<n> lead into modemsim's device folder.
-# Arguments: device folder, ModemManager binary, plugin folder, log file.
+# Arguments: device folder, the package's extracted root, plugin folder, log file.
 set -eu
 devdir=$1
-daemon=$2
+root=$2
 plugins=$3
 log=$4
+
+# Without udev the daemon reads its own port rules from the udev rules folder: the package's.
+mount --bind "$root/lib/udev/rules.d" /lib/udev/rules.d
 
 # The machine's /dev stays reachable for the nodes every program needs and for the ptys.
 hostdev=$(mktemp -d)
@@ -24,4 +27,4 @@ for n in 0 1 2; do
   ln -s "$devdir/sys/class/tty/ttyUSB$n" "/sys/class/tty/ttyUSB$n"
 done
 
-exec "$daemon" --debug --test-no-udev --test-no-suspend-resume --test-plugin-dir="$plugins" --log-file="$log"
+exec "$root/usr/sbin/ModemManager" --debug --test-no-udev --test-no-suspend-resume --test-plugin-dir="$plugins" --log-file="$log"
