@@ -1,16 +1,12 @@
 // The worker against Debian's ModemManager daemon: the modem is plugged in while the program runs,
 // the daemon starts probing it at once, and the program must get the port alone. Run through
 // tests/support/with-modemmanager.sh, which provides the daemon (CM_MODEMMANAGER_ROOT).
-#include "AT_Sublayer/Port/ComOperation.h"
-#include "AT_Sublayer/Port/PosixComPort.h"
-#include "Core/GUIThreadAgent.h"
 #include "Core/WorkMessageNames.h"
 #include "Core/WorkNotification.h"
-#include "Core/WorkerServices.h"
 #include "Platform/DBusModemManagerInhibitor.h"
-#include "Platform/QtScheduler.h"
 #include "support/Eventually.h"
 #include "support/PrivateDBus.h"
+#include "support/SimulatedDeviceWorker.h"
 #include "support/TestApplication.h"
 
 #include "modemsim/DeviceDirectory.h"
@@ -170,22 +166,9 @@ TEST(RealModemManager, AModemPluggedInWhileTheProgramRunsIsTheProgramsAloneUntil
     ASSERT_EQ(daemon.state(), QProcess::Running) << fileLines(daemonLog).join('\n').toStdString();
 
     // The program's worker, as the program builds it.
-    WorkerServices::Options options(Edition::A);
-    options.simulatedDeviceDir = dir.path() + "/device";
-    options.trace = [](const std::string&) {};
-    options.modemManager = std::make_shared<DBusModemManagerInhibitor>(program);
-    WorkerServices services(options);
-    ComOperation com { std::make_unique<PosixComPort>(), ComClock::system(), Edition::A };
-    com.setTrace([](const std::string&) {});
-    QObject mainContext;
-    QtScheduler mainThread(&mainContext);
-    NotificationCenter center;
-    int controller = 0;
-    GUIThreadAgent agent(mainThread, &controller, QStringLiteral("MainController"), &center);
-    WorkNotification* channel = nullptr;
-    agent.setServerSetupCompleteTargetCallBack([&](WorkNotification& c) { channel = &c; });
-    agent.createWorkThread(services.dependencies(com, {}));
-    ASSERT_TRUE(pumpUntil([&] { return channel != nullptr; }));
+    SimulatedDeviceWorker worker(dir.path() + "/device", std::make_shared<DBusModemManagerInhibitor>(program));
+    ASSERT_TRUE(worker.start());
+    WorkNotification* channel = worker.channel;
     std::optional<int> startUp;
     std::optional<int> pinCheck;
     channel->regeditNotifySelector(WM::INIT_WORK_THREAD, [&](const QString&, const QVariantMap& reply, const void*) {
@@ -223,7 +206,7 @@ TEST(RealModemManager, AModemPluggedInWhileTheProgramRunsIsTheProgramsAloneUntil
     EXPECT_EQ(lineWith(log, teardown), -1) << "released before the program quit";
 
     // Quitting hands the modem back.
-    agent.stopWorkThread();
+    worker.agent.stopWorkThread();
     EXPECT_TRUE(pumpUntil([&] { return lineWith(log = fileLines(daemonLog), teardown) >= 0; }, 30s));
     daemon.terminate();
     if (!daemon.waitForFinished(10000)) {
