@@ -42,9 +42,12 @@ bench: build
 	cmake --build $(BUILD) --target benchmarks
 	for b in $(BUILD)/bench/bench_*; do $$b; done
 
-# The pppd options a desktop user may not give, for a real modem's data connection (as root).
+# The pppd options a desktop user may not give, for a real modem's data connection, and the udev
+# rule that keeps ModemManager off the modem (as root, once). The rule holds from the next plug.
 install-ppp-peer:
 	install -D -m 0640 -o root -g dip resources/ppp/usbmodem-connection /etc/ppp/peers/usbmodem-connection
+	install -D -m 0644 resources/udev/77-usbmodem-modemmanager.rules /etc/udev/rules.d/77-usbmodem-modemmanager.rules
+	-udevadm control --reload
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)

@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   python3-gammu
   libplist-dev libsecret-1-dev gnome-keyring dbus
+  libmm-glib0 libmbim-glib4 libqmi-glib5 libqrtr-glib0 libgudev-1.0-0 libpolkit-gobject-1-0
   libtinyxml-dev mobile-broadband-provider-info
   fonts-dejavu-core
   xvfb imagemagick

@@ -80,7 +80,11 @@ Scheduler::TaskId WorkThread::postToWorker(int ms, Scheduler::Task task)
 
 void WorkThread::asyncRequest(const QString& name, const WorkRequester& sender, const QVariantMap& userInfo)
 {
-    postToWorker(0, [this, name, sender, userInfo] { handleRequest(name, sender, userInfo); });
+    postToWorker(0, [this, request = Request { name, sender, userInfo }] {
+        // The name only: request values may hold a PIN, PUK or password.
+        CNSLOG(CNSLog::ForTest, "asyncRequest message = %s", qUtf8Printable(request.name));
+        handleRequest(request);
+    });
 }
 
 bool WorkThread::gateOpen() const
@@ -88,21 +92,35 @@ bool WorkThread::gateOpen() const
     return m_usbDetector && !m_usbDetector->unplugged();
 }
 
-void WorkThread::handleRequest(const QString& name, const WorkRequester& sender, const QVariantMap& userInfo)
+void WorkThread::handleRequest(const Request& request)
 {
-    // The name only: request values may hold a PIN, PUK or password.
-    CNSLOG(CNSLog::ForTest, "asyncRequest message = %s", qUtf8Printable(name));
-    if (name != WM::INIT_WORK_THREAD && !gateOpen()) {
-        CNSLOG(CNSLog::Warnning, "No modem: message dropped = %s", qUtf8Printable(name));
+    // In arrival order behind the start-up, as if it had not waited.
+    if (m_startUpWait) {
+        m_heldBack.push_back(request);
         return;
     }
-    attempt(Request { name, sender, userInfo }, 1);
+    if (request.name != WM::INIT_WORK_THREAD && !gateOpen()) {
+        CNSLOG(CNSLog::Warnning, "No modem: message dropped = %s", qUtf8Printable(request.name));
+        return;
+    }
+    attempt(request, 1);
 }
 
 void WorkThread::attempt(const Request& request, int tries)
 {
     QVariantMap reply;
-    const int result = messageHandle(request.name, request.userInfo, reply);
+    int result = 0;
+    if (request.name == WM::INIT_WORK_THREAD) {
+        if (m_edition == Edition::C)
+            CNSLOG(CNSLog::Normal, "MESSAGE: %s", qUtf8Printable(request.name));
+        result = startUp(true);
+        if (result == kStartUpWaiting) {
+            m_startUpWait->request = request;
+            return;
+        }
+    } else {
+        result = messageHandle(request.name, request.userInfo, reply);
+    }
     if (const auto pause = m_pBusinessLayerObject->retryPause(request.name, result, tries)) {
         // The next try is a task of its own, so the worker stays free and a reset can drop it.
         CNSLOG(CNSLog::Normal, "%s answered %d: try %d in %d ms", qUtf8Printable(request.name), result, tries + 1,
@@ -119,6 +137,11 @@ void WorkThread::attempt(const Request& request, int tries)
         m_retries.emplace(key, std::make_pair(id, request.name));
         return;
     }
+    answer(request, result, std::move(reply));
+}
+
+void WorkThread::answer(const Request& request, int result, QVariantMap reply)
+{
     const int code = BusinessOperator::answerCode(result);
     if (code != WR::Success) {
         CNSLOG(CNSLog::Error, "Business error Err =  %d", code);
@@ -179,8 +202,12 @@ void WorkThread::setDeviceFound(bool found)
 
 int WorkThread::initWrokThread()
 {
-    ComOperation& com = *m_deps.com;
+    // One attempt for a synchronous caller: the port opens without waiting for ModemManager.
+    return startUp(false);
+}
 
+int WorkThread::startUp(bool mayWait)
+{
     if (!m_usbDetector && m_deps.makeDetector) {
         m_usbDetector = m_deps.makeDetector();
         if (m_usbDetector)
@@ -221,8 +248,27 @@ int WorkThread::initWrokThread()
         return WR::NoDataDevice;
     }
 
-    holdFromModemManager(m_deps.devices->usbDevicePath(dataName));
+    // The udev rule that makes ModemManager ignore the modem: nothing to ask, nothing to wait for.
+    if (m_deps.modemManager && !m_deps.devices->modemManagerIgnores(dataName)) {
+        const QString usbDevicePath = m_deps.devices->usbDevicePath(dataName);
+        if (holdFromModemManager(usbDevicePath)) {
+            // Ports that just appeared: it may still be probing them, and would go on beside us.
+            if (mayWait && usbDevicePath != m_modemManagerSkipped) {
+                CNSLOG(CNSLog::Normal, "ModemManager has no modem on %s yet: waiting up to %d s",
+                       qUtf8Printable(usbDevicePath), kModemManagerWaitMs / 1000);
+                m_startUpWait = StartUpWait { {}, modemName, dataName, usbDevicePath, 0, 0 };
+                m_startUpWait->poll = postToWorker(kModemManagerPollMs, [this] { pollModemManager(); });
+                return kStartUpWaiting;
+            }
+            CNSLOG(CNSLog::Normal, "ModemManager has no modem on %s", qUtf8Printable(usbDevicePath));
+        }
+    }
+    return openAndStart(modemName, dataName);
+}
 
+int WorkThread::openAndStart(const QString& modemName, const QString& dataName)
+{
+    ComOperation& com = *m_deps.com;
     const QString path = m_deps.devices->devicePath(dataName);
     if (com.openCom(path.toUtf8().constData()) != ComOperation::Ok) {
         CNSLOG(CNSLog::Error, "WORKER_ERR_COM_OPEN_FAILED");
@@ -268,13 +314,60 @@ int WorkThread::initWrokThread()
     return WR::Success;
 }
 
-void WorkThread::holdFromModemManager(const QString& usbDevicePath)
+void WorkThread::pollModemManager()
+{
+    m_startUpWait->poll = 0;
+    m_startUpWait->waitedMs += kModemManagerPollMs;
+    if (!gateOpen()) {
+        // Unplugged meanwhile: nothing opens, nothing is held.
+        unpluggedDev();
+        return;
+    }
+    if (holdFromModemManager(m_startUpWait->usbDevicePath)) {
+        if (m_startUpWait->waitedMs < kModemManagerWaitMs) {
+            m_startUpWait->poll = postToWorker(kModemManagerPollMs, [this] { pollModemManager(); });
+            return;
+        }
+        CNSLOG(CNSLog::Warnning, "ModemManager published no modem on %s in %d s: the port opens beside it",
+               qUtf8Printable(m_startUpWait->usbDevicePath), kModemManagerWaitMs / 1000);
+        m_modemManagerSkipped = m_startUpWait->usbDevicePath;
+    }
+    finishStartUpWait();
+}
+
+void WorkThread::finishStartUpWait()
+{
+    const StartUpWait wait = std::move(*m_startUpWait);
+    m_startUpWait.reset();
+    answer(wait.request, openAndStart(wait.modemName, wait.dataName), {});
+    replayHeldBack();
+}
+
+void WorkThread::dropStartUpWait()
+{
+    if (!m_startUpWait)
+        return;
+    if (m_startUpWait->poll)
+        m_deps.worker->cancel(m_startUpWait->poll);
+    m_startUpWait.reset();
+    CNSLOG(CNSLog::Warnning, "Start-up dropped unanswered while waiting for ModemManager");
+    replayHeldBack();
+}
+
+void WorkThread::replayHeldBack()
+{
+    // Each as a task of its own, after what runs now; the gate then decides as for any request.
+    for (Request& request : std::exchange(m_heldBack, {}))
+        postToWorker(0, [this, request = std::move(request)] { handleRequest(request); });
+}
+
+bool WorkThread::holdFromModemManager(const QString& usbDevicePath)
 {
     if (!m_deps.modemManager || usbDevicePath.isEmpty())
-        return;
+        return false;
     // A start-up again on the same modem: it is still held.
     if (!m_modemManagerUid.isEmpty() && m_modemManagerDevice == usbDevicePath)
-        return;
+        return false;
     releaseFromModemManager();
 
     using Result = ModemManagerInhibitor::Result;
@@ -282,15 +375,14 @@ void WorkThread::holdFromModemManager(const QString& usbDevicePath)
     const QByteArray device = usbDevicePath.toUtf8();
     switch (result.kind) {
     case Result::NoDaemon:
-        return;
+        return false;
     case Result::NotManaged:
-        CNSLOG(CNSLog::Normal, "ModemManager has no modem on %s", device.constData());
-        return;
+        return true;
     case Result::Inhibited:
         m_modemManagerDevice = usbDevicePath;
         m_modemManagerUid = result.uid;
         CNSLOG(CNSLog::Normal, "ModemManager let go of %s", qUtf8Printable(result.uid));
-        return;
+        return false;
     case Result::Refused:
         CNSLOG(CNSLog::Error, "ModemManager refused to let go of %s: %s", device.constData(),
                qUtf8Printable(result.error));
@@ -299,7 +391,7 @@ void WorkThread::holdFromModemManager(const QString& usbDevicePath)
             m_modemManagerRefusalTold = true;
             send(WM::MODEM_MANAGER_REFUSED, std::nullopt);
         }
-        return;
+        return false;
     case Result::Failed:
         CNSLOG(CNSLog::Error, "ModemManager did not let go of %s: %s", device.constData(),
                qUtf8Printable(result.error));
@@ -308,8 +400,9 @@ void WorkThread::holdFromModemManager(const QString& usbDevicePath)
             m_modemManagerDevice = usbDevicePath;
             m_modemManagerUid = result.uid;
         }
-        return;
+        return false;
     }
+    return false;
 }
 
 void WorkThread::releaseFromModemManager()
@@ -424,11 +517,13 @@ void WorkThread::unpluggedDev()
 {
     reset();
     m_networkServiceKnown = false;
+    m_modemManagerSkipped.clear();
     send(WM::USB_UNPLUGGED, std::nullopt);
 }
 
 void WorkThread::reset()
 {
+    dropStartUpWait();
     cancelRetries();
     stopDetectTimer();
     if (m_netwrokOpObject) {
@@ -469,6 +564,7 @@ void WorkThread::applicationWillTerminate()
 {
     m_deps.com->cancel();
     postToWorker(0, [this] {
+        dropStartUpWait();
         cancelRetries();
         if (m_netwrokOpObject) {
             if (m_edition != Edition::C)

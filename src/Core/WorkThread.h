@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class ComOperation;
 class DeviceUtility;
@@ -60,6 +61,10 @@ public:
     static constexpr int kSwitchTries = 21;
     static constexpr int kSwitchPauseMicroseconds = 500;
     static constexpr int kPollTimeoutMs = 1000;
+    // ModemManager publishes a modem whose ports just appeared only once it has probed them (6 to
+    // 10 s seen); until then the start-up asks again at each poll, up to the bound.
+    static constexpr int kModemManagerWaitMs = 20000;
+    static constexpr int kModemManagerPollMs = 500;
 
     explicit WorkThread(Dependencies deps);
     ~WorkThread() override;
@@ -104,6 +109,8 @@ public:
     bool networkServiceKnown() const { return m_networkServiceKnown; }
     // The modem ModemManager let go of for this worker; empty when none.
     const QString& modemManagerHold() const { return m_modemManagerUid; }
+    // A start-up is waiting for ModemManager to publish the modem before the port opens.
+    bool waitingForModemManager() const { return m_startUpWait.has_value(); }
     // Requests waiting to be tried again.
     std::size_t pendingRetries() const { return m_retries.size(); }
 
@@ -113,17 +120,40 @@ private:
         WorkRequester sender;
         QVariantMap userInfo;
     };
+    // A start-up whose port opens once ModemManager published the modem, or the bound passed.
+    struct StartUpWait {
+        Request request;
+        QString modemName;
+        QString dataName;
+        QString usbDevicePath;
+        int waitedMs = 0;
+        Scheduler::TaskId poll = 0;
+    };
+    static constexpr int kStartUpWaiting = -1;
 
     // Posts to the worker's scheduler; the task does not run once this object is gone.
     Scheduler::TaskId postToWorker(int ms, Scheduler::Task task);
-    void handleRequest(const QString& name, const WorkRequester& sender, const QVariantMap& userInfo);
+    void handleRequest(const Request& request);
     void attempt(const Request& request, int tries);
+    void answer(const Request& request, int result, QVariantMap reply);
+    // Start-up up to the port; kStartUpWaiting when it waits for ModemManager (only when mayWait).
+    int startUp(bool mayWait);
+    // Start-up from opening the data port on.
+    int openAndStart(const QString& modemName, const QString& dataName);
+    void pollModemManager();
+    // Ends the wait: the port opens and the start-up is answered.
+    void finishStartUpWait();
+    // Unplug, sleep, reset and quit: the waiting start-up is dropped unanswered.
+    void dropStartUpWait();
+    // The requests that came during the wait, handled in their order.
+    void replayHeldBack();
     void cancelRetries();
     bool gateOpen() const;
     void send(const QString& name, const std::optional<QVariantMap>& reply);
     void setDeviceFound(bool found);
     // ModemManager lets go of the modem on that USB device, or the user hears why it did not.
-    void holdFromModemManager(const QString& usbDevicePath);
+    // True when it runs but lists no modem there (yet).
+    bool holdFromModemManager(const QString& usbDevicePath);
     void releaseFromModemManager();
 
     Dependencies m_deps;
@@ -134,6 +164,11 @@ private:
     QString m_modemManagerDevice; // our USB device path, and ModemManager's name for it
     QString m_modemManagerUid;
     bool m_modemManagerRefusalTold = false;
+    // The USB device ModemManager did not publish within the bound: not waited for again until
+    // it is unplugged.
+    QString m_modemManagerSkipped;
+    std::optional<StartUpWait> m_startUpWait;
+    std::vector<Request> m_heldBack;
     std::unique_ptr<TInterfaceAtSublayer> m_pAtLayerObject;
     std::unique_ptr<NetworkOperator> m_netwrokOpObject;
     std::unique_ptr<NetworkOperatorDialer> m_dialerView;

@@ -18,4 +18,6 @@ public:
     // device it was mounted from.
     virtual bool ejectMedium(const QString& mountPoint, const QString& deviceNode) = 0;
     virtual std::unique_ptr<UsbEventSource> openUsbEvents() = 0;
+    // A udev property of a tty ("ttyUSB2"); empty when it is not set.
+    virtual QString ttyProperty(const QString& ttyName, const QString& key) const = 0;
 };

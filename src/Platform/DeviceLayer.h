@@ -20,6 +20,8 @@ public:
         // The sysfs folder of the USB device the port belongs to (what ModemManager calls the
         // modem's "Device"); empty when unknown.
         QString usbDevicePath;
+        // Its udev properties tell ModemManager to leave it alone (ID_MM_DEVICE_IGNORE).
+        bool modemManagerIgnores = false;
     };
     struct UsbDevice {
         QString id;

@@ -1,6 +1,7 @@
 #include "Platform/HardwareDeviceActions.h"
 
 #include "Platform/UdevMonitorSource.h"
+#include "Platform/UdevProperties.h"
 
 HardwareDeviceActions::HardwareDeviceActions(std::unique_ptr<ProcessRunner> runner) : m_runner(std::move(runner))
 {
@@ -32,4 +33,9 @@ bool HardwareDeviceActions::ejectMedium(const QString&, const QString& deviceNod
 std::unique_ptr<UsbEventSource> HardwareDeviceActions::openUsbEvents()
 {
     return UdevMonitorSource::open();
+}
+
+QString HardwareDeviceActions::ttyProperty(const QString& ttyName, const QString& key) const
+{
+    return UdevProperties::ofTty(ttyName, key);
 }

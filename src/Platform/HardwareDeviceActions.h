@@ -15,6 +15,7 @@ public:
     bool unmount(const QString& mountPoint) override;
     bool ejectMedium(const QString& mountPoint, const QString& deviceNode) override;
     std::unique_ptr<UsbEventSource> openUsbEvents() override;
+    QString ttyProperty(const QString& ttyName, const QString& key) const override;
 
     static constexpr int kTimeoutMs = 30000;
 

@@ -1,6 +1,7 @@
 #include "Platform/SimulatedDeviceActions.h"
 
 #include "Platform/InotifyUsbSource.h"
+#include "Platform/UdevProperties.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -68,4 +69,14 @@ bool SimulatedDeviceActions::ejectMedium(const QString& mountPoint, const QStrin
 std::unique_ptr<UsbEventSource> SimulatedDeviceActions::openUsbEvents()
 {
     return InotifyUsbSource::open(m_dir + QStringLiteral("/sys/bus/usb/devices"));
+}
+
+QString SimulatedDeviceActions::ttyProperty(const QString& ttyName, const QString& key) const
+{
+    if (ttyName.isEmpty() || ttyName.contains(QLatin1Char('/')))
+        return {};
+    QFile file(m_dir + QStringLiteral("/udev/") + ttyName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return UdevProperties::fromDatabase(QString::fromUtf8(file.readAll()), key);
 }

@@ -10,6 +10,8 @@
 //   <dir>/requests/<key>.req      "modeswitch <usb id>", "unmount <mount point>" or
 //                                 "eject <mount point>" (one line)
 //   <dir>/requests/<key>.status   "0" done, anything else refused; written by modemsim
+//   <dir>/udev/<tty name>         the tty's udev properties, "E:KEY=VALUE" lines as in udev's
+//                                 database; absent when it has none
 class SimulatedDeviceActions : public DeviceActions {
 public:
     explicit SimulatedDeviceActions(QString deviceDir,
@@ -19,6 +21,7 @@ public:
     bool unmount(const QString& mountPoint) override;
     bool ejectMedium(const QString& mountPoint, const QString& deviceNode) override;
     std::unique_ptr<UsbEventSource> openUsbEvents() override;
+    QString ttyProperty(const QString& ttyName, const QString& key) const override;
 
     // Writes the request and waits (bounded) for modemsim's status; -1 without an answer.
     int request(const QString& line);

@@ -3,6 +3,7 @@
 #include "Platform/HardwareDeviceActions.h"
 #include "Platform/MountInfo.h"
 #include "Platform/SimulatedDeviceActions.h"
+#include "Platform/UdevProperties.h"
 
 #include <QFileInfo>
 
@@ -50,6 +51,7 @@ QList<DeviceLayer::SerialDevice> SysfsDeviceLayer::serialDevices() const
             continue;
         s.path = m_paths.devRoot + QLatin1Char('/') + tty.name;
         s.usbDevicePath = tty.usbDevicePath;
+        s.modemManagerIgnores = UdevProperties::isTrue(m_actions->ttyProperty(tty.name, QStringLiteral("ID_MM_DEVICE_IGNORE")));
         if (QFileInfo::exists(s.path))
             out.append(s);
     }

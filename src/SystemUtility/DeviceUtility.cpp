@@ -67,6 +67,14 @@ QString DeviceUtility::usbDevicePath(const QString& name) const
     return {};
 }
 
+bool DeviceUtility::modemManagerIgnores(const QString& name) const
+{
+    for (const DeviceLayer::SerialDevice& d : m_layer.serialDevices())
+        if (d.name == name)
+            return d.modemManagerIgnores;
+    return false;
+}
+
 QStringList DeviceUtility::acceptedDriverClasses(Edition edition)
 {
     QStringList classes = { QStringLiteral("TarvikMassStorageDriverType05"), QStringLiteral("TarvikMassStorageDriver64") };

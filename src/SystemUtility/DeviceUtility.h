@@ -27,6 +27,8 @@ public:
     QString devicePath(const QString& name) const;
     // The sysfs folder of the USB device behind a name found above; empty when unknown.
     QString usbDevicePath(const QString& name) const;
+    // Whether ModemManager is told by udev to leave the port of a name found above alone.
+    bool modemManagerIgnores(const QString& name) const;
     // Storage devices switched to modem mode (0 none), -1 when the devices cannot be listed.
     // Edition C: 1 when the card volume was ejected, else 0.
     int switchDiskToUSBModem();

@@ -805,7 +805,6 @@ TEST_F(WorkThreadTest, WithoutAnInhibitionTheStartUpGoesOnAndNothingIsReleased)
 {
     const std::pair<const char*, MMResult> answers[] = {
         { "no ModemManager", { MMResult::NoDaemon, {}, {} } },
-        { "not its modem", { MMResult::NotManaged, {}, {} } },
         { "another error", { MMResult::Failed, {}, "org.freedesktop.ModemManager1.Error.Core.InProgress: busy" } },
     };
     for (const auto& [what, answer] : answers) {
@@ -821,6 +820,121 @@ TEST_F(WorkThreadTest, WithoutAnInhibitionTheStartUpGoesOnAndNothingIsReleased)
         f.thread->applicationWillTerminate();
         f.worker.runPending();
         EXPECT_EQ(f.modemManager.calls, (QStringList { "inhibit " + kUsbDevice, "inhibit " + kUsbDevice }));
+    }
+}
+
+// The start-up's answer to "MESSAGE_INIT_WORK_THREAD" among what the worker sent; nullopt before it.
+std::optional<int> startUpAnswer(const RecordingAgent& agent)
+{
+    for (const Sent& s : agent.sent)
+        if (s.name == WM::INIT_WORK_THREAD)
+            return WorkNotification::GetErrorCode(*s.reply);
+    return std::nullopt;
+}
+
+TEST_F(WorkThreadTest, AModemModemManagerPublishesDuringTheWaitIsHeldBeforeThePortOpens)
+{
+    // Still probing the new ports for three polls, then published.
+    modemManager.answer = { MMResult::NotManaged, {}, {} };
+    std::vector<bool> portOpenAtCall;
+    modemManager.onCall = [this, &portOpenAtCall] {
+        portOpenAtCall.push_back(com.isOpen());
+        if (modemManager.calls.size() == 4)
+            modemManager.answer = { MMResult::Inhibited, {}, {} };
+    };
+    request(WM::INIT_WORK_THREAD);
+    EXPECT_TRUE(thread->waitingForModemManager());
+    EXPECT_EQ(agent.names(), QStringList { WM::DEVICE_FIND }) << "the window shows the modem found, as after a switch";
+    // The worker stays free meanwhile: a request waits its turn behind the start-up.
+    thread->asyncRequest(WM::PIN_CHECK_STATE, { "Module", &token }, {});
+    worker.advance(WorkThread::kModemManagerPollMs * 2);
+    EXPECT_TRUE(portState->opened.empty());
+    EXPECT_EQ(agent.names(), QStringList { WM::DEVICE_FIND });
+
+    worker.advance(WorkThread::kModemManagerPollMs);
+    EXPECT_EQ(modemManager.calls, QStringList(4, "inhibit " + kUsbDevice));
+    EXPECT_EQ(portOpenAtCall, std::vector<bool>(4, false));
+    EXPECT_EQ(portState->opened.size(), 1u);
+    EXPECT_EQ(thread->modemManagerHold(), kUsbDevice);
+    EXPECT_EQ(startUpAnswer(agent), 0);
+    EXPECT_FALSE(thread->waitingForModemManager());
+    worker.runPending();
+    EXPECT_EQ(agent.names(), (QStringList { WM::DEVICE_FIND, WM::INIT_WORK_THREAD, WM::PIN_CHECK_STATE }));
+
+    thread->applicationWillTerminate();
+    worker.runPending();
+    EXPECT_EQ(modemManager.calls.last(), "release " + kUsbDevice);
+}
+
+TEST_F(WorkThreadTest, AModemModemManagerNeverPublishesGetsItsPortAfterTheBoundAndIsNotWaitedForAgain)
+{
+    modemManager.answer = { MMResult::NotManaged, {}, {} };
+    request(WM::INIT_WORK_THREAD);
+    worker.advance(WorkThread::kModemManagerWaitMs - 1);
+    EXPECT_TRUE(portState->opened.empty());
+    EXPECT_EQ(startUpAnswer(agent), std::nullopt);
+    worker.advance(1);
+    EXPECT_EQ(startUpAnswer(agent), 0);
+    EXPECT_EQ(portState->opened.size(), 1u);
+    EXPECT_TRUE(thread->modemManagerHold().isEmpty());
+    const int asked = static_cast<int>(modemManager.calls.size());
+    EXPECT_EQ(asked, 1 + WorkThread::kModemManagerWaitMs / WorkThread::kModemManagerPollMs);
+
+    // It ignores this modem: a start-up again asks once and goes on.
+    EXPECT_EQ(init(), 0);
+    EXPECT_EQ(modemManager.calls.size(), asked + 1);
+    // Plugged in again, the modem is new to it: waited for again.
+    thread->usbDetector()->markAsUnplugged();
+    worker.runPending();
+    agent.sent.clear();
+    request(WM::INIT_WORK_THREAD);
+    EXPECT_TRUE(thread->waitingForModemManager());
+    thread->applicationWillTerminate();
+    worker.advance(WorkThread::kModemManagerWaitMs);
+    EXPECT_EQ(startUpAnswer(agent), std::nullopt);
+}
+
+TEST(WorkThreadEditionTest, APortThatUdevKeepsFromModemManagerIsNeitherAskedForNorWaitedFor)
+{
+    for (Edition edition : { Edition::A, Edition::C }) {
+        SCOPED_TRACE(editionProgramName(edition));
+        WorkThreadFixture f(edition);
+        f.modemManager.answer = { MMResult::NotManaged, {}, {} };
+        for (auto& port : f.layer.serial)
+            port.modemManagerIgnores = true;
+        ASSERT_EQ(f.init(), 0);
+        EXPECT_EQ(f.portState->opened.size(), 1u);
+        EXPECT_TRUE(f.modemManager.calls.isEmpty());
+        EXPECT_FALSE(f.thread->waitingForModemManager());
+    }
+}
+
+TEST_F(WorkThreadTest, UnplugSleepOrQuitDuringTheWaitOpenNothingAndHoldNothing)
+{
+    const std::pair<const char*, std::function<void(WorkThreadFixture&)>> events[] = {
+        { "unplug", [](WorkThreadFixture& f) { f.thread->usbDetector()->markAsUnplugged(); } },
+        { "sleep", [](WorkThreadFixture& f) { f.thread->willSleepNotification(); } },
+        { "quit", [](WorkThreadFixture& f) { f.thread->applicationWillTerminate(); } },
+    };
+    for (const auto& [what, event] : events) {
+        SCOPED_TRACE(what);
+        WorkThreadFixture f(Edition::A);
+        f.modemManager.answer = { MMResult::NotManaged, {}, {} };
+        f.request(WM::INIT_WORK_THREAD);
+        f.worker.advance(WorkThread::kModemManagerPollMs);
+        ASSERT_TRUE(f.thread->waitingForModemManager());
+        // Published just as the event comes: too late, the start-up is over.
+        f.modemManager.answer = { MMResult::Inhibited, {}, {} };
+        event(f);
+        f.worker.runPending();
+        const int asked = static_cast<int>(f.modemManager.calls.size());
+        f.worker.advance(WorkThread::kModemManagerWaitMs);
+        EXPECT_FALSE(f.thread->waitingForModemManager());
+        EXPECT_TRUE(f.portState->opened.empty());
+        EXPECT_TRUE(f.thread->modemManagerHold().isEmpty());
+        EXPECT_EQ(f.modemManager.calls.size(), asked) << "not asked again";
+        EXPECT_FALSE(f.modemManager.calls.join(' ').contains("release"));
+        EXPECT_EQ(startUpAnswer(f.agent), std::nullopt);
     }
 }
 
@@ -870,6 +984,17 @@ TEST(WorkThreadModemManagerLogTest, NoDaemonLogsNothingAndARefusalLogsTheDaemons
     EXPECT_TRUE(logText().contains(
         "ModemManager refused to let go of " + kUsbDevice
         + ": org.freedesktop.ModemManager1.Error.Core.Unauthorized: Not authorized"));
+
+    // A modem it never publishes: one line when the wait begins, one when the bound passed.
+    WorkThreadFixture g(Edition::A);
+    g.modemManager.answer = { MMResult::NotManaged, {}, {} };
+    g.request(WM::INIT_WORK_THREAD);
+    g.worker.advance(WorkThread::kModemManagerWaitMs);
+    ASSERT_EQ(g.portState->opened.size(), 1u);
+    EXPECT_EQ(logText().count("ModemManager has no modem on " + kUsbDevice + " yet: waiting up to 20 s"), 1);
+    EXPECT_EQ(logText().count("ModemManager published no modem on " + kUsbDevice
+                              + " in 20 s: the port opens beside it"),
+              1);
 }
 
 // ---- Executor ---------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "Platform/QtScheduler.h"
 #include "support/Eventually.h"
 #include "support/PrivateDBus.h"
+#include "support/SimulatedDeviceWorker.h"
 #include "support/TestApplication.h"
 
 #include "modemsim/DeviceDirectory.h"
@@ -356,23 +357,9 @@ TEST_F(WorkerModemManagerIT, TheWorkerHoldsTheModemFromBeforeItsPortOpensUntilTh
         (std::string(when) == "arrived" ? commandsAsked : commandsAnswered) = n;
     };
 
-    WorkerServices::Options options(Edition::A);
-    options.simulatedDeviceDir = dir.path() + "/device";
-    options.trace = [](const std::string&) {};
-    options.modemManager = client();
-    WorkerServices services(options);
-    ComOperation com { std::make_unique<PosixComPort>(), ComClock::system(), Edition::A };
-    com.setTrace([](const std::string&) {});
-
-    QObject mainContext;
-    QtScheduler mainThread(&mainContext);
-    NotificationCenter center;
-    int controller = 0;
-    GUIThreadAgent agent(mainThread, &controller, QStringLiteral("MainController"), &center);
-    WorkNotification* channel = nullptr;
-    agent.setServerSetupCompleteTargetCallBack([&](WorkNotification& c) { channel = &c; });
-    agent.createWorkThread(services.dependencies(com, {}));
-    ASSERT_TRUE(pumpUntil([&] { return channel != nullptr; }));
+    SimulatedDeviceWorker worker(dir.path() + "/device", client());
+    ASSERT_TRUE(worker.start());
+    WorkNotification* channel = worker.channel;
     std::vector<QString> replies;
     std::optional<int> startUp;
     for (const QString& name : { WM::INIT_WORK_THREAD, WM::MODEM_MANAGER_REFUSED })
@@ -392,7 +379,7 @@ TEST_F(WorkerModemManagerIT, TheWorkerHoldsTheModemFromBeforeItsPortOpensUntilTh
     EXPECT_EQ(replies, std::vector<QString> { WM::INIT_WORK_THREAD });
 
     // Quitting hands the modem back before the worker thread ends.
-    agent.stopWorkThread();
+    worker.agent.stopWorkThread();
     EXPECT_EQ(s_fake->calls().value(2), "InhibitDevice " + usbDevice + " false");
     EXPECT_EQ(s_fake->calls().size(), 3);
 }

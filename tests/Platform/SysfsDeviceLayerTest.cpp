@@ -1,5 +1,6 @@
 #include "Platform/HardwareDeviceActions.h"
 #include "Platform/SysfsDeviceLayer.h"
+#include "Platform/UdevProperties.h"
 #include "SystemUtility/DeviceUtility.h"
 #include "SystemUtility/USBDetector.h"
 
@@ -43,7 +44,12 @@ public:
         return m_hardware.ejectMedium(mountPoint, node);
     }
     std::unique_ptr<UsbEventSource> openUsbEvents() override { return m_events->openUsbEvents(); }
+    QString ttyProperty(const QString& ttyName, const QString& key) const override
+    {
+        return ttyProperties.value(ttyName + QLatin1Char(' ') + key);
+    }
     std::function<void()> onUnmount;
+    QMap<QString, QString> ttyProperties; // "<tty> <key>" → value
 
 private:
     struct Forward : ProcessRunner {
@@ -128,6 +134,48 @@ TEST_F(SysfsDeviceLayerTest, PresentsTheModemPortsUnderTheProgramsNames)
     EXPECT_EQ(util.devicePath(data), dir.path() + "/dev/ttyUSB2");
     EXPECT_EQ(util.usbDevicePath(data), usbDevice);
     EXPECT_EQ(util.usbDevicePath("cu.nothing"), QString());
+}
+
+TEST_F(SysfsDeviceLayerTest, APortWhoseUdevPropertiesKeepModemManagerAwayIsMarked)
+{
+    tree->add(modemDevice("1-2"));
+    for (const char* n : { "ttyUSB0", "ttyUSB2" })
+        node(n);
+    const struct {
+        QString value;
+        bool ignores;
+    } cases[] = { { "1", true }, { "true", true }, { "0", false }, { "", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.value));
+        actions->ttyProperties["ttyUSB2 ID_MM_DEVICE_IGNORE"] = c.value;
+        const auto ports = layer->serialDevices();
+        ASSERT_EQ(ports.size(), 2);
+        EXPECT_EQ(ports[0].path, dir.path() + "/dev/ttyUSB2");
+        EXPECT_EQ(ports[0].modemManagerIgnores, c.ignores);
+        EXPECT_FALSE(ports[1].modemManagerIgnores) << "only the port udev marked";
+    }
+}
+
+TEST(UdevPropertiesTest, ReadsAPropertyFromADatabaseEntry)
+{
+    const QString entry = "S:serial/by-id/usb-Tarvik_Modem-if02-port0\nE:ID_VENDOR_ID=1ee7\n"
+                          "E:ID_MM_DEVICE_IGNORE=1\nE:ID_MM_DEVICE_IGNORE_X=0\nG:systemd\n";
+    EXPECT_EQ(UdevProperties::fromDatabase(entry, "ID_MM_DEVICE_IGNORE"), "1");
+    EXPECT_EQ(UdevProperties::fromDatabase(entry, "ID_VENDOR_ID"), "1ee7");
+    EXPECT_EQ(UdevProperties::fromDatabase(entry, "ID_MM_CANDIDATE"), "");
+    EXPECT_EQ(UdevProperties::fromDatabase("S:ID_MM_DEVICE_IGNORE=1", "ID_MM_DEVICE_IGNORE"), "") << "a link, no property";
+}
+
+TEST(UdevPropertiesTest, TheInstalledRuleNamesTheModemThatTheProgramLooksFor)
+{
+    QFile rule(CM_RESOURCES_SOURCE_DIR "/udev/77-usbmodem-modemmanager.rules");
+    ASSERT_TRUE(rule.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(rule.readAll());
+    const ModemUsbIds ids;
+    const auto hex = [](std::uint16_t v) { return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')); };
+    EXPECT_TRUE(text.contains("ATTRS{idVendor}==\"" + hex(ids.vendorId) + "\"")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("ATTRS{idProduct}==\"" + hex(ids.modemProductId) + "\"")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("ENV{ID_MM_DEVICE_IGNORE}=\"1\""));
 }
 
 TEST_F(SysfsDeviceLayerTest, AcmPortsAndMissingNodes)

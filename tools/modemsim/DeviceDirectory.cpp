@@ -111,6 +111,11 @@ void DeviceDirectory::presentLocked()
         // The PPP port reaches the modem port, the AT port the command port.
         sim_.createModemPortLink((fs::path(options_.dir) / "dev" / "ttyUSB0").string());
         sim_.createLink((fs::path(options_.dir) / "dev" / "ttyUSB2").string());
+        if (options_.modemManagerIgnores) {
+            fs::create_directories(fs::path(options_.dir) / "udev");
+            for (const char* tty : { "ttyUSB0", "ttyUSB1", "ttyUSB2" })
+                writeAtomically(fs::path(options_.dir) / "udev" / tty, "E:ID_MM_DEVICE_IGNORE=1\n");
+        }
     }
     tree_.add(device);
     plugged_ = true;
@@ -125,6 +130,8 @@ void DeviceDirectory::removeLocked()
     if (!storage_)
         sim_.unplug();
     plugged_ = false;
+    std::error_code ec;
+    fs::remove_all(fs::path(options_.dir) / "udev", ec);
     writeMountInfoLocked();
     tree_.remove(options_.usbId);
 }

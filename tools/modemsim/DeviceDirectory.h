@@ -18,6 +18,7 @@ class ModemSim;
 //   <dir>/dev/        device nodes: the modem's tty ports are links to the modem's pty
 //   <dir>/mountinfo   the card volume's mount, in /proc/self/mountinfo's format
 //   <dir>/media/      the card volume's mount point
+//   <dir>/udev/       udev properties of the modem's ttys, one file each in udev's database format
 //   <dir>/requests/   "<key>.req" files ("modeswitch <usb id>", "unmount <mount point>",
 //                     "eject <mount point>", "unplug", "plug"), answered with "<key>.status" ("0" done)
 // Ejecting the card's medium (after its unmount) makes a storage-mode modem leave and come back in
@@ -34,6 +35,7 @@ public:
         std::string usbId = "1-1";
         std::string cardLabel = "USB CARD";   // a blank, as card labels often have
         bool ejectSwitches = true;       // false: a firmware that stays in storage mode
+        bool modemManagerIgnores = false; // the modem's ttys carry udev's ID_MM_DEVICE_IGNORE=1
     };
 
     // Creates the folder (private to the user) and plugs the modem in. Throws std::system_error.

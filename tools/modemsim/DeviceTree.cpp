@@ -39,7 +39,8 @@ void relink(const fs::path& link, const fs::path& target)
 
 DeviceTree::DeviceTree(std::string root) : root_(std::move(root))
 {
-    for (const char* sub : { "devices", "bus/usb/devices", "class/tty", "class/block" })
+    for (const char* sub : { "devices", "bus/usb/devices", "bus/usb/drivers/option", "bus/usb/drivers/usb-storage",
+                             "bus/usb-serial/drivers/option1", "class/tty", "class/block" })
         fs::create_directories(fs::path(root_) / sub);
 }
 
@@ -52,6 +53,7 @@ void DeviceTree::add(const UsbDevice& device)
     write(dir / "idProduct", hex(device.productId, 4));
     write(dir / "busnum", busOf(device.id));
     write(dir / "devnum", std::to_string(device.deviceNumber));
+    relink(dir / "subsystem", root / "bus/usb");
 
     int host = 0;
     for (const Interface& itf : device.interfaces) {
@@ -59,9 +61,19 @@ void DeviceTree::add(const UsbDevice& device)
         fs::create_directories(idir);
         write(idir / "bInterfaceNumber", hex(static_cast<unsigned>(itf.number), 2));
         write(idir / "bInterfaceClass", hex(static_cast<unsigned>(itf.interfaceClass), 2));
+        relink(idir / "subsystem", root / "bus/usb");
+        if (!itf.disks.empty())
+            relink(idir / "driver", root / "bus/usb/drivers/usb-storage");
         if (!itf.tty.empty()) {
-            const fs::path tty = idir / itf.tty / "tty" / itf.tty;
+            // A USB serial port of the modem's driver, and its tty.
+            relink(idir / "driver", root / "bus/usb/drivers/option");
+            const fs::path port = idir / itf.tty;
+            const fs::path tty = port / "tty" / itf.tty;
             fs::create_directories(tty);
+            relink(port / "subsystem", root / "bus/usb-serial");
+            relink(port / "driver", root / "bus/usb-serial/drivers/option1");
+            relink(tty / "subsystem", root / "class/tty");
+            relink(tty / "device", port);
             relink(root / "class/tty" / itf.tty, tty);
         }
         for (const Disk& disk : itf.disks) {

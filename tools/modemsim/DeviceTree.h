@@ -8,7 +8,9 @@ namespace modemsim {
 
 // Writes USB devices into a folder shaped like Linux sysfs: devices/usbN/<id>/ with their
 // interfaces, tty ports and SCSI disks, and the bus/usb/devices, class/tty and class/block links
-// to them. What the device layer reads, for modemsim's device folder and for tests.
+// to them. What the device layer reads, for modemsim's device folder and for tests. Each device
+// also has its "subsystem" and "driver" links (the modem's serial ports are "option1" ports), as
+// ModemManager's sysfs reader wants them.
 class DeviceTree {
 public:
     struct Disk {

@@ -48,6 +48,10 @@ int main(int argc, char* argv[])
                                                      QStringLiteral("With --storage-mode: ejecting the card medium "
                                                                     "does not switch to modem mode."));
     parser.addOption(ejectKeepsStorageOption);
+    const QCommandLineOption modemManagerIgnoresOption(QStringLiteral("modem-manager-ignores"),
+                                                       QStringLiteral("With --device-dir: the modem's ports carry "
+                                                                      "udev's ID_MM_DEVICE_IGNORE=1."));
+    parser.addOption(modemManagerIgnoresOption);
     parser.process(app);
 
     try {
@@ -71,6 +75,7 @@ int main(int argc, char* argv[])
             options.dir = parser.value(deviceDirOption).toStdString();
             options.storageMode = parser.isSet(storageModeOption);
             options.ejectSwitches = !parser.isSet(ejectKeepsStorageOption);
+            options.modemManagerIgnores = parser.isSet(modemManagerIgnoresOption);
             devices = std::make_unique<modemsim::DeviceDirectory>(sim, options);
             std::cout << "modemsim: device folder " << options.dir
                       << (options.storageMode ? " (storage mode)" : "") << std::endl;
