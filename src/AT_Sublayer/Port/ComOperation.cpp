@@ -248,6 +248,10 @@ void ComOperation::owe(const char* cmd)
 int ComOperation::writeCom(const char* cmd, const char* expect, int timeoutSeconds, std::string& reply)
 {
     const bool operatorScan = m_profile.copsAbort && cmd && std::strstr(cmd, "AT+COPS=?");
+    // A lone ESC leaves the input prompt: a prompt read now is the late one of the command before,
+    // and the modem's "OK" for the ESC is still to come. Ending at that prompt would hand the "OK"
+    // to the next command.
+    const bool leavesPrompt = cmd && std::strcmp(cmd, "\x1b") == 0;
     const std::uint64_t limit = static_cast<std::uint64_t>(timeoutSeconds > 0 ? timeoutSeconds : 0) * 60;
 
     if (!m_port->isOpen())
@@ -323,6 +327,8 @@ int ComOperation::writeCom(const char* cmd, const char* expect, int timeoutSecon
         if (!dropped.empty())
             traceDropped("Dropped late reply: ", dropped);
 
+        if (progress == ComReply::Progress::Prompt && leavesPrompt)
+            continue;
         if (progress == ComReply::Progress::Prompt)
             trace("need input text!!");
         if (progress != ComReply::Progress::Waiting) {

@@ -743,6 +743,30 @@ TEST_F(ComOperationTest, ALateReplyWithinTheQuietTimeIsDrainedBeforeTheNextWrite
     }
 }
 
+// The ESC that closes a timed-out prompt may bring that late prompt ahead of its own "OK" (the
+// modem frees the prompt on the ESC): the prompt does not end the ESC, so its "OK" never answers the
+// next command, however the two are split across reads.
+TEST_F(ComOperationTest, ALatePromptAheadOfTheEscapesOkIsNotItsEnd)
+{
+    for (const Edition edition : { Edition::A, Edition::C }) {
+        SCOPED_TRACE(static_cast<int>(edition));
+        rebuild(edition);
+        std::string reply;
+        ASSERT_EQ(com->writeCom("AT+CMGS=20\r", ">", 1, reply), ComOperation::TimedOut);
+        state->onWrite = [](FakeComPort::State& s, const std::string& cmd) {
+            if (cmd == "\x1b")
+                s.chunks.assign({ "\r\n> ", "", "", "\r\nOK\r\n" });
+            else
+                s.chunks.assign({ "\r\n+CMGF: 0\r\n\r\nOK\r\n" });
+        };
+        ASSERT_EQ(com->writeCom("\x1b", "OK", 1, reply), ComOperation::Ok);
+        EXPECT_EQ(reply, "\r\n> \r\nOK\r\n");
+        ASSERT_EQ(com->writeCom("AT+CMGF?\r", "+CMGF", 1, reply), ComOperation::Ok);
+        EXPECT_EQ(reply, "\r\n+CMGF: 0\r\n\r\nOK\r\n");
+        EXPECT_EQ(com->owedFinalResults(), 0);
+    }
+}
+
 // A modem that never answers a timed-out command costs the next one a short quiet wait, no more.
 TEST_F(ComOperationTest, AModemThatNeverAnswersIsSettledAfterTheQuietTime)
 {
